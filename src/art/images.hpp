@@ -1,0 +1,43 @@
+#pragma once
+// Every image the game names, drawn by code at start-up (deterministic, no files).
+//
+// Tinting: solids, hazards, bullets and background layers are drawn multiplied by a
+// colour chosen per level, so they are painted in white and greys; ships, pickups, glows
+// and the interface are drawn untinted and carry their own colours. The contact mask of a
+// frame is its pixels with alpha > 0, so solid and hazard pictures leave empty space at
+// alpha 0 and fill their lethal shape with alpha > 0.
+#include <string>
+#include <vector>
+
+#include "engine/image.hpp"
+#include "engine/image_store.hpp"
+
+namespace orb {
+
+// Adds every image of the game to the store and registers the image numbers used by the
+// settings files (ships 73 .. 90, the lock 130, pickup pointers 97 .. 102).
+void generateImages(ImageStore& store);
+
+// The images the loading screen draws once each, in its order (141 names).
+std::vector<std::string> warmUpImageNames();
+
+namespace art {
+
+// Image assembly: origin at the top-left corner, at the centre (w/2, h/2), or given.
+Image imageTopLeft(std::string name, std::vector<ImageFrame> frames);
+Image imageCentred(std::string name, std::vector<ImageFrame> frames);
+Image imageAt(std::string name, std::vector<ImageFrame> frames, double originX, double originY);
+
+// One group of images per file (images_<group>.cpp).
+void addShipImages(ImageStore& store);        // ships, the lock, pickup pointers
+void addEffectImages(ImageStore& store);      // exhaust, glows, pickups, gate, covers
+void addSolidImages(ImageStore& store);       // shape pieces and per-level solid tiles
+void addDecorImages(ImageStore& store);       // shadows and highlights over solids
+void addHazardImages(ImageStore& store);      // bars, crushers, movers, turrets, bullets
+void addBackgroundImages(ImageStore& store);  // tiling layers and full-screen pictures
+void addUiImages(ImageStore& store);          // menus, toasts, level and ship select
+void addTitleImages(ImageStore& store);       // loading screen, main menu, controls pictures
+
+}  // namespace art
+
+}  // namespace orb

@@ -1,0 +1,155 @@
+// Shadows and highlights laid over or beside solids: low-alpha black (or, for the one
+// highlight, white) shapes, so they darken or lighten whatever colour lies below.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "art/images.hpp"
+#include "art/paint.hpp"
+
+namespace orb::art {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kTile = 32;                 // px
+constexpr double kShadowAlphaMax = 96;    // strongest shadow alpha
+constexpr Pixel kShadow = 0x00000000u;    // black, alpha set per pixel
+constexpr Pixel kLight = 0x00FFFFFFu;     // white, alpha set per pixel
+
+unsigned toAlpha(double a) { return unsigned(std::clamp(a, 0.0, 255.0) + 0.5); }
+
+// A tile of one colour whose alpha is fn(x, y) (0 .. 255).
+template <class Fn>
+ImageFrame alphaTile(int w, int h, Pixel colour, Fn fn) {
+    ImageFrame f(w, h);
+    paint::shade(f, [&](int x, int y, Pixel) { return paint::withAlpha(colour, toAlpha(fn(x + 0.5, y + 0.5))); });
+    return f;
+}
+
+double centreDistance(double x, double y) { return std::hypot(x - 16, y - 16) / 16.0; }
+
+ImageFrame level0Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double, double y) { return kShadowAlphaMax * y / kTile; });
+}
+
+ImageFrame lv1Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double, double) { return 72.0; });
+}
+
+ImageFrame lv3Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        return std::fmod(x + y, 8.0) < 4 ? 56.0 : 18.0;
+    });
+}
+
+ImageFrame lv3aShadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        double dx = std::fmod(x, 8.0) - 4, dy = std::fmod(y, 8.0) - 4;
+        return dx * dx + dy * dy <= 5.0 ? 80.0 : 12.0;
+    });
+}
+
+// Shadow cast into the lower-right half.
+ImageFrame lv3bShadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) { return x + y > kTile ? 70.0 : 0.0; });
+}
+
+ImageFrame lv4Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double, double y) {
+        return 20 + 50 * (0.5 + 0.5 * std::cos(2 * kPi * y / 16));
+    });
+}
+
+ImageFrame lv5Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        return kShadowAlphaMax * std::clamp(centreDistance(x, y) - 0.3, 0.0, 1.0);
+    });
+}
+
+ImageFrame lv6Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        return (int(x) / 8 + int(y) / 8) % 2 == 0 ? 48.0 : 16.0;
+    });
+}
+
+ImageFrame lv7Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double) { return kShadowAlphaMax * (1 - x / kTile); });
+}
+
+ImageFrame lv8Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        double d = centreDistance(x, y);
+        return (d > 0.55 && d < 0.8) ? 76.0 : d <= 0.55 ? 24.0 : 0.0;
+    });
+}
+
+ImageFrame lv9Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        double u = std::fmod(x, 16.0), v = std::fmod(y, 16.0);
+        bool cross = (std::fabs(u - 8) < 1.5 && std::fabs(v - 8) < 5) || (std::fabs(v - 8) < 1.5 && std::fabs(u - 8) < 5);
+        return cross ? 84.0 : 14.0;
+    });
+}
+
+// Inner shadow: dark along the edges, clear in the middle.
+ImageFrame lv10Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        double edge = std::min({x, y, kTile - x, kTile - y});
+        return kShadowAlphaMax * std::clamp(1 - edge / 8, 0.0, 1.0);
+    });
+}
+
+ImageFrame secretLevel1Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        return 80 * paint::fractalNoise(x / 8, y / 8, 4, 2, 201);
+    });
+}
+
+ImageFrame secretLevel3Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) { return kShadowAlphaMax * (x + y) / (2 * kTile); });
+}
+
+ImageFrame secretLevel4Shadow() {
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        return kShadowAlphaMax * std::clamp(1 - centreDistance(x, y), 0.0, 1.0);
+    });
+}
+
+// A diagonal sheen across the top-left.
+ImageFrame secretLevel4Highlight() {
+    return alphaTile(kTile, kTile, kLight, [](double x, double y) {
+        double band = std::fabs(x + y - 20) / 6;
+        return 90 * std::clamp(1 - band, 0.0, 1.0) + (x + y < 20 ? 18 : 0);
+    });
+}
+
+ImageFrame halfCircleDecor() {
+    return alphaTile(kTile, kTile / 2, kShadow, [](double x, double y) {
+        return std::hypot(x - 16, y - 16) <= 16 ? 80.0 : 0.0;
+    });
+}
+
+}  // namespace
+
+void addDecorImages(ImageStore& store) {
+    store.add(imageTopLeft("spr_level0_shadowDecor", {level0Shadow()}));
+    store.add(imageTopLeft("spr_lv1_shadow", {lv1Shadow()}));
+    store.add(imageTopLeft("spr_lv3_shadowDecor", {lv3Shadow()}));
+    store.add(imageTopLeft("spr_lv3a_shadowDecor", {lv3aShadow()}));
+    store.add(imageTopLeft("spr_lv3b_shadowDecor", {lv3bShadow()}));
+    store.add(imageTopLeft("spr_lv4_shadowDecor", {lv4Shadow()}));
+    store.add(imageTopLeft("spr_lv5_shadowDecor", {lv5Shadow()}));
+    store.add(imageTopLeft("spr_lv6_shadowDecor", {lv6Shadow()}));
+    store.add(imageTopLeft("spr_lv7_shadowDecor", {lv7Shadow()}));
+    store.add(imageTopLeft("spr_lv8_shadowDecor", {lv8Shadow()}));
+    store.add(imageTopLeft("spr_lv9_shadowDecor", {lv9Shadow()}));
+    store.add(imageTopLeft("spr_lv10_shadowDecor", {lv10Shadow()}));
+    store.add(imageTopLeft("spr_secretLevel1_shadowDecor", {secretLevel1Shadow()}));
+    store.add(imageTopLeft("spr_secretLevel3_shadowDecor", {secretLevel3Shadow()}));
+    store.add(imageTopLeft("spr_secretLevel4_shadowDecor", {secretLevel4Shadow()}));
+    store.add(imageTopLeft("spr_secretLevel4_highlightDecor", {secretLevel4Highlight()}));
+    store.add(imageTopLeft("spr_halfCircle", {halfCircleDecor()}));
+}
+
+}  // namespace orb::art

@@ -1,0 +1,224 @@
+// Exhaust puffs and explosions, glows, pickups, the secret gate and the level-end cover.
+// Soft images are radial gradients; the pickups keep a faint round halo so their contact
+// shape stays round while they spin.
+#include <cmath>
+#include <vector>
+
+#include "art/images.hpp"
+#include "art/paint.hpp"
+
+namespace orb::art {
+
+namespace {
+
+using paint::Point;
+using paint::rgb;
+
+constexpr double kPi = 3.14159265358979323846;
+
+constexpr int kBlastSize = 64;       // px
+constexpr int kVesperSize = 48;      // px
+constexpr int kCoinSize = 24;        // px
+constexpr int kTinyPuffSize = 8;     // px
+constexpr int kGlowSize = 48;        // px
+constexpr int kPickupSize = 12;      // px
+constexpr double kPickupHalo = 5.8;  // px radius of the round contact halo
+
+ImageFrame blastHr() {
+    ImageFrame f(kBlastSize, kBlastSize);
+    double c = kBlastSize / 2.0;
+    paint::radialGlow(f, c, c, c, rgb(0xFFFFFF, 255), rgb(0xFF6A18), 1.4);
+    paint::radialGlow(f, c, c, c * 0.45, rgb(0xFFFFFF, 230), rgb(0xFFE0A0), 1.2);
+    return f;
+}
+
+// A yellower flash whose rim flickers with angular noise.
+ImageFrame blast() {
+    ImageFrame f(kBlastSize, kBlastSize);
+    double c = kBlastSize / 2.0;
+    paint::shade(f, [c](int x, int y, Pixel) {
+        double dx = x + 0.5 - c, dy = y + 0.5 - c;
+        double angle = std::atan2(dy, dx) / (2 * kPi) + 0.5;  // 0..1
+        double rim = 0.78 + 0.22 * paint::valueNoise(angle * 12, 0.5, 12, 7);
+        double t = std::sqrt(dx * dx + dy * dy) / (c * rim);
+        if (t >= 1) return Pixel(0);
+        unsigned a = unsigned(255 * std::pow(1 - t, 1.2));
+        return paint::withAlpha(paint::lerp(rgb(0xFFFFF0), rgb(0xFFB030), t), a);
+    });
+    return f;
+}
+
+ImageFrame blastPrism() {
+    ImageFrame f(kBlastSize, kBlastSize);
+    paint::radialGlow(f, 32, 32, 30, rgb(0xFFFFFF, 90), rgb(0xA0C0FF), 1.5);
+    ImageFrame shard(kBlastSize, kBlastSize);
+    paint::fillPolygon(shard, {{32, 3}, {45, 30}, {34, 61}, {20, 34}}, paint::grey(255));
+    paint::fillPolygon(shard, {{10, 18}, {22, 26}, {14, 34}}, paint::grey(255));
+    paint::fillPolygon(shard, {{50, 40}, {58, 48}, {46, 54}}, paint::grey(255));
+    paint::shade(shard, [](int x, int y, Pixel p) {
+        if (pixelA(p) == 0) return p;
+        bool facet = x * 2 > y + 30;
+        return paint::hsv(6.0 * y + 2.0 * x, facet ? 0.45 : 0.7, 1.0, facet ? 230 : 200);
+    });
+    paint::blit(f, shard, 0, 0);
+    return f;
+}
+
+// Soft sparkle: the shape's alpha falls off with the distance from the centre.
+void softenFromCentre(ImageFrame& f, double radius, double power) {
+    double c = f.width / 2.0;
+    paint::shade(f, [&](int x, int y, Pixel p) {
+        if (pixelA(p) == 0) return p;
+        double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / radius;
+        return paint::scaleAlpha(p, std::pow(std::max(0.0, 1 - d), power));
+    });
+}
+
+ImageFrame vesperSparkle(int variant) {
+    ImageFrame f(kVesperSize, kVesperSize);
+    const double c = kVesperSize / 2.0;
+    const Pixel petal = rgb(0xE6A8FF);
+    if (variant == 0) {
+        paint::fillPolygon(f, paint::starPoints(c, c, 23, 3.5, 4), petal);
+    } else if (variant == 1) {
+        paint::fillPolygon(f, paint::starPoints(c, c, 19, 5, 6, 30), petal);
+    } else {
+        paint::strokeCircle(f, c, c, 14, 3, petal);
+        paint::fillPolygon(f, paint::starPoints(c, c, 22, 2.5, 4, 45), petal);
+    }
+    softenFromCentre(f, 24, 0.6);
+    paint::radialGlow(f, c, c, 9, rgb(0xFFFFFF, 240), rgb(0xFFD8FF), 1.0);
+    return f;
+}
+
+// A coin turning about its vertical axis: `phase` 0..3 is a quarter of a half turn.
+ImageFrame coinFrame(int phase) {
+    ImageFrame f(kCoinSize, kCoinSize);
+    const double c = kCoinSize / 2.0;
+    const double turn = phase * kPi / 4;
+    const double rx = std::max(1.5, 10.0 * std::fabs(std::cos(turn)));
+    const Pixel rim = rgb(0xB07810), face = rgb(0xFFD040), shine = rgb(0xFFF6C8);
+    const double rimShift = phase == 1 ? 1.0 : phase == 3 ? -1.0 : 0.0;
+    paint::fillEllipse(f, c + rimShift, c, rx, 10, rim);
+    paint::fillEllipse(f, c, c, std::max(1.0, rx - 1.5), 8.5, face);
+    if (phase == 0) {
+        paint::strokeCircle(f, c, c, 6, 1, rgb(0xD89E20));
+        paint::fillRect(f, 11, 8, 2, 8, rgb(0xC08818));
+    }
+    if (phase != 2) paint::fillEllipse(f, c - rx * 0.4, c - 4, std::max(0.8, rx * 0.18), 2.2, shine);
+    return f;
+}
+
+ImageFrame blastLancer() {
+    ImageFrame f(kTinyPuffSize, kTinyPuffSize);
+    paint::fillCapsule(f, {0.8, 4}, {7.2, 4}, 1.2, rgb(0xFF9040));
+    paint::drawLine(f, 2, 3, 7, 3, rgb(0xFFF4E0));
+    paint::shade(f, [](int x, int, Pixel p) { return paint::scaleAlpha(p, 0.35 + 0.65 * x / 7.0); });
+    return f;
+}
+
+ImageFrame blastKestrel() {
+    ImageFrame f(kTinyPuffSize, kTinyPuffSize);
+    paint::fillEllipse(f, 4, 4, 2.2, 3.8, rgb(0xE8C890, 200));
+    paint::drawLine(f, 4, 1, 4, 7, rgb(0xFFFFFF, 230));
+    paint::put(f, 2, 3, rgb(0xB08850, 200));
+    paint::put(f, 5, 5, rgb(0xB08850, 200));
+    return f;
+}
+
+ImageFrame playerGlow() {
+    ImageFrame f(kGlowSize, kGlowSize);
+    paint::radialGlow(f, 24, 24, 24, rgb(0xE8FFFF, 72), rgb(0x40C0FF), 1.8);
+    return f;
+}
+
+ImageFrame winCover() { return ImageFrame(16, 16, rgb(0x06060A)); }
+
+ImageFrame pickup(Pixel halo, Pixel star, Pixel core, bool diamond) {
+    ImageFrame f(kPickupSize, kPickupSize);
+    const double c = kPickupSize / 2.0;
+    paint::fillCircle(f, c, c, kPickupHalo, halo);
+    if (diamond) {
+        paint::fillPolygon(f, {{c, 0.8}, {c + 4.2, c}, {c, 11.2}, {c - 4.2, c}}, star);
+    } else {
+        paint::fillPolygon(f, paint::starPoints(c, c, 5.6, 2.0, 4), star);
+    }
+    paint::fillPolygon(f, {{c, c - 2.2}, {c + 1.6, c}, {c, c + 2.2}, {c - 1.6, c}}, core);
+    return f;
+}
+
+ImageFrame secretGate() {
+    constexpr int kW = 32, kH = 48;
+    ImageFrame f(kW, kH);
+    auto inArch = [](double x, double y, double halfWidth, double spring) {
+        double dx = x - 16;
+        if (y >= spring) return std::fabs(dx) <= halfWidth;
+        double dy = y - spring;
+        return dx * dx + dy * dy <= halfWidth * halfWidth;
+    };
+    // Glow inside the opening, brighter toward the floor.
+    paint::shade(f, [&](int x, int y, Pixel) {
+        double px = x + 0.5, py = y + 0.5;
+        if (!inArch(px, py, 15.5, 16)) return Pixel(0);
+        if (inArch(px, py, 9, 18)) return paint::withAlpha(rgb(0xA8F4FF), unsigned(50 + 110 * py / kH));
+        return rgb(0xE4FCFF);
+    });
+    paint::bevel(f, 1, 1.1, 0.72, true);
+    paint::fillWhere(f, [&](double x, double y) { return inArch(x, y, 12.5, 17) && !inArch(x, y, 11, 17.5); },
+                     rgb(0x70E0FF, 200));
+    paint::fillPolygon(f, paint::starPoints(16, 7, 3, 1.1, 4), rgb(0xFFFFFF));
+    return f;
+}
+
+ImageFrame counterIcon() {
+    ImageFrame f(16, 16);
+    paint::fillCircle(f, 8, 8, 7.5, rgb(0x3A2C08, 210));
+    paint::strokeCircle(f, 8, 8, 7.5, 1.2, rgb(0xF2C440));
+    paint::fillPolygon(f, paint::starPoints(8, 8, 5, 1.8, 4), rgb(0xFFF07A));
+    paint::put(f, 7, 7, rgb(0xFFFFFF));
+    return f;
+}
+
+ImageFrame upStart() {
+    ImageFrame f(32, 16);
+    paint::radialGlow(f, 16, 8, 16, rgb(0xC8F4FF, 60), rgb(0x60B8FF), 1.5);
+    for (int row : {2, 8}) {
+        double a = row == 2 ? 240 : 170;
+        paint::fillPolygon(f, {{16, row + 0.0}, {23, row + 5.0}, {20.5, row + 5.0}, {16, row + 2.0}, {11.5, row + 5.0},
+                               {9, row + 5.0}},
+                           rgb(0xF0FAFF, unsigned(a)));
+    }
+    return f;
+}
+
+ImageFrame finaleGlow() {
+    ImageFrame f(64, 64);
+    paint::radialGlow(f, 32, 32, 32, rgb(0xF4FAFF, 150), rgb(0x90B8E0), 2.2);
+    return f;
+}
+
+}  // namespace
+
+void addEffectImages(ImageStore& store) {
+    store.add(imageCentred("spr_blast_hr", {blastHr()}));
+    store.add(imageCentred("spr_blast", {blast()}));
+    store.add(imageCentred("spr_blast_prism", {blastPrism()}));
+    store.add(imageCentred("spr_blast_vesper", {vesperSparkle(0), vesperSparkle(1), vesperSparkle(2)}));
+    store.add(imageCentred("spr_blast_coins", {coinFrame(0), coinFrame(1), coinFrame(2), coinFrame(3)}));
+    store.add(imageCentred("spr_blast_lancer", {blastLancer()}));
+    store.add(imageCentred("spr_blast_kestrel", {blastKestrel()}));
+    store.add(imageCentred("spr_playerGlow", {playerGlow()}));
+    store.add(imageTopLeft("spr_win", {winCover()}));
+
+    const Pixel goldHalo = rgb(0xFFF2A0, 46), violetHalo = rgb(0xD8A8FF, 56);
+    store.add(imageCentred("spr_collectible", {pickup(goldHalo, rgb(0xF0C040), rgb(0xFFF8D0), true),
+                                               pickup(goldHalo, rgb(0xFFF07A), rgb(0xFFFFFF), false)}));
+    store.add(imageCentred("spr_secretCollectible", {pickup(violetHalo, rgb(0xB890F0), rgb(0xF4E8FF), true),
+                                                     pickup(violetHalo, rgb(0xDCB8FF), rgb(0xFFFFFF), false)}));
+    store.add(imageCentred("spr_secretGate", {secretGate()}));
+    store.add(imageTopLeft("spr_counter", {counterIcon()}));
+    store.add(imageTopLeft("spr_upStart", {upStart()}));
+    store.add(imageCentred("spr_lvfinaleGlow", {finaleGlow()}));
+}
+
+}  // namespace orb::art

@@ -1,0 +1,265 @@
+// Full-screen pictures: the loading screen with the game's title, the main-menu overlay,
+// the load-file screens and the controls pictures. Drawn untinted in their own colours.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "art/images.hpp"
+#include "art/paint.hpp"
+
+namespace orb::art {
+
+namespace {
+
+using paint::rgb;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kScreenW = 384, kScreenH = 216;  // px
+
+constexpr Pixel kInk = rgb(0x0C0A18);
+constexpr Pixel kTitleTop = rgb(0xF4FCFF);
+constexpr Pixel kTitleBottom = rgb(0x86A4FF);
+constexpr Pixel kOrbit = rgb(0x7FE8FF);
+constexpr Pixel kPanelEdge = rgb(0x3A4A78);
+
+// ---- Title lettering: 5 x 7 capitals of our own ---------------------------------------
+
+constexpr int kGlyphW = 5, kGlyphH = 7;
+
+struct TitleGlyph {
+    char c;
+    const char* rows;  // kGlyphH rows of kGlyphW cells
+};
+
+constexpr TitleGlyph kTitleGlyphs[] = {
+    {'O', "01110100011000110001100011000101110"}, {'R', "11110100011000111110101001001010001"},
+    {'B', "11110100011000111110100011000111110"}, {'I', "11111001000010000100001000010011111"},
+    {'V', "10001100011000110001010100101000100"}, {'A', "01110100011000111111100011000110001"},
+    {'N', "10001110011100110101100111001110001"}, {'E', "11111100001000011110100001000011111"},
+};
+
+const char* titleGlyph(char c) {
+    for (const auto& g : kTitleGlyphs)
+        if (g.c == c) return g.rows;
+    return nullptr;
+}
+
+int titleWidth(std::string_view text, int scale) { return int(text.size()) * (kGlyphW + 1) * scale - scale; }
+
+// Draws the word centred on cx with its top at `top`: gradient letters, lit top edges,
+// a dark outline and a drop shadow.
+void drawTitle(ImageFrame& dst, std::string_view text, int cx, int top, int scale) {
+    constexpr int kMargin = 2;  // px around the letters for outline and shadow
+    const int w = titleWidth(text, scale), h = kGlyphH * scale;
+    ImageFrame letters(w + 2 * kMargin, h + 2 * kMargin);
+    int pen = kMargin;
+    for (char ch : text) {
+        if (const char* rows = titleGlyph(ch))
+            for (int gy = 0; gy < kGlyphH; ++gy)
+                for (int gx = 0; gx < kGlyphW; ++gx)
+                    if (rows[gy * kGlyphW + gx] == '1')
+                        paint::fillRect(letters, pen + gx * scale, kMargin + gy * scale, scale, scale, kTitleTop);
+        pen += (kGlyphW + 1) * scale;
+    }
+    paint::shade(letters, [&](int, int y, Pixel p) {
+        return pixelA(p) == 0 ? p : paint::lerp(kTitleTop, kTitleBottom, double(y - kMargin) / h);
+    });
+    paint::bevel(letters, 2, 1.25, 0.7, false);
+    ImageFrame shadow = letters;
+    paint::shade(shadow, [](int, int, Pixel p) { return pixelA(p) ? rgb(0x000000, 150) : p; });
+    paint::outline(letters, kInk, true);
+    const int x0 = cx - w / 2 - kMargin, y0 = top - kMargin;
+    paint::blit(dst, shadow, x0 + 2, y0 + 3);
+    paint::blit(dst, letters, x0, y0);
+}
+
+// An elliptic orbit line; `frontOnly` draws just the half nearer the viewer.
+void orbitRing(ImageFrame& f, double cx, double cy, double rx, double ry, Pixel c, bool frontOnly) {
+    constexpr int kSteps = 1600;
+    // Plot into a layer of its own first, so pixels hit by several steps blend once.
+    ImageFrame ring(f.width, f.height);
+    for (int i = 0; i < kSteps; ++i) {
+        double t = 2 * kPi * i / kSteps;
+        if (frontOnly && std::sin(t) <= 0) continue;
+        paint::put(ring, int(std::floor(cx + rx * std::cos(t))), int(std::floor(cy + ry * std::sin(t))), c);
+    }
+    paint::blit(f, ring, 0, 0);
+}
+
+// Deep-space backdrop: dark gradient, violet haze and stars.
+void spaceBackdrop(ImageFrame& f, std::uint32_t seed) {
+    paint::verticalGradient(f, rgb(0x070614), rgb(0x1D1238));
+    paint::shade(f, [&](int x, int y, Pixel p) {
+        double haze = paint::fractalNoise(x / 48.0, y / 48.0, 0, 4, seed);
+        return paint::over(p, rgb(0x5A2E8A, unsigned(110 * paint::smooth(0.5, 0.85, haze))));
+    });
+    for (int i = 0; i < 140; ++i) {
+        int x = int(paint::hashUnit(i, 0, seed + 1) * f.width), y = int(paint::hashUnit(i, 1, seed + 1) * f.height);
+        double b = paint::hashUnit(i, 2, seed + 1);
+        paint::blend(f, x, y, rgb(0xFFFFFF, unsigned(60 + 195 * b)));
+        if (b > 0.93) {
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                paint::blend(f, x + dx, y + dy, rgb(0xBFD8FF, 110));
+        }
+    }
+}
+
+void titleWithOrbit(ImageFrame& f, int top) {
+    constexpr int kScale = 5;
+    const double cy = top + kGlyphH * kScale / 2.0;
+    orbitRing(f, kScreenW / 2.0, cy, 150, 24, rgb(0x7FE8FF, 90), false);
+    drawTitle(f, "ORBIVANE", kScreenW / 2, top, kScale);
+    orbitRing(f, kScreenW / 2.0, cy, 150, 24, rgb(0x7FE8FF, 200), true);
+    paint::fillCircle(f, kScreenW / 2.0 + 118, cy + 15, 3.5, rgb(0xFFD25A));
+    paint::fillCircle(f, kScreenW / 2.0 + 117, cy + 14, 1.5, rgb(0xFFF6D0));
+}
+
+ImageFrame loadingScreen() {
+    ImageFrame f(kScreenW, kScreenH);
+    spaceBackdrop(f, 601);
+    titleWithOrbit(f, 62);
+    // A small ship climbing along the orbit at the left.
+    paint::fillPolygon(f, {{62, 104}, {67, 114}, {62, 111}, {57, 114}}, rgb(0xDDE6F2));
+    paint::put(f, 62, 112, rgb(0xFF9A3C));
+    return f;
+}
+
+// The main menu draws this over its drifting backdrop: a vignette and the title.
+ImageFrame mainMenuOverlay() {
+    ImageFrame f(kScreenW, kScreenH);
+    paint::shade(f, [](int x, int y, Pixel) {
+        double dx = (x + 0.5 - kScreenW / 2.0) / (kScreenW / 2.0), dy = (y + 0.5 - kScreenH / 2.0) / (kScreenH / 2.0);
+        double v = paint::smooth(0.55, 1.45, std::sqrt(dx * dx + dy * dy));
+        return rgb(0x05040C, unsigned(170 * v));
+    });
+    titleWithOrbit(f, 30);
+    return f;
+}
+
+// Dark screen with a framed panel; the load screen writes its rows into the panel.
+void panelScreen(ImageFrame& f, int x, int y, int w, int h) {
+    paint::verticalGradient(f, rgb(0x0E1424), rgb(0x1A1030));
+    paint::shade(f, [](int px, int py, Pixel p) {
+        return (px % 16 == 0 || py % 16 == 0) ? paint::over(p, rgb(0x3A4A78, 40)) : p;
+    });
+    paint::fillRect(f, x + 3, y + 4, w, h, rgb(0x000000, 110));
+    paint::fillRect(f, x, y, w, h, rgb(0x181E36));
+    paint::fillRect(f, x, y, w, 16, rgb(0x10142A));
+    paint::fillRect(f, x, y + 16, w, 1, kOrbit);
+    paint::strokeRect(f, x, y, w, h, kPanelEdge);
+}
+
+ImageFrame loadScreen() {
+    ImageFrame f(kScreenW, kScreenH);
+    panelScreen(f, 56, 4, 272, 196);
+    return f;
+}
+
+ImageFrame loadScreenNoSave() {
+    ImageFrame f(kScreenW, kScreenH);
+    panelScreen(f, 88, 56, 208, 104);
+    // An empty save slot drawn as a dashed card.
+    for (int x = 170; x < 214; ++x)
+        if (x % 4 < 2) {
+            paint::put(f, x, 80, kPanelEdge);
+            paint::put(f, x, 96, kPanelEdge);
+        }
+    for (int y = 80; y <= 96; ++y)
+        if (y % 4 < 2) {
+            paint::put(f, 170, y, kPanelEdge);
+            paint::put(f, 213, y, kPanelEdge);
+        }
+    return f;
+}
+
+// ---- Controls pictures ------------------------------------------------------------------
+
+void roundedBlock(ImageFrame& f, int x, int y, int w, int h, int radius, Pixel c) {
+    paint::fillWhere(f, [=](double px, double py) {
+        double qx = std::clamp(px, double(x + radius), double(x + w - radius));
+        double qy = std::clamp(py, double(y + radius), double(y + h - radius));
+        return px >= x && py >= y && px <= x + w && py <= y + h && std::hypot(px - qx, py - qy) <= radius;
+    }, c);
+}
+
+void stick(ImageFrame& f, double cx, double cy) {
+    paint::fillCircle(f, cx, cy, 8, rgb(0x16161E));
+    paint::fillCircle(f, cx, cy, 6, rgb(0x3A3A46));
+    paint::fillCircle(f, cx - 1.5, cy - 1.5, 2.5, rgb(0x5A5A68));
+}
+
+void fourButtons(ImageFrame& f, double cx, double cy, Pixel c) {
+    for (auto [dx, dy] : {std::pair{0, -7}, std::pair{7, 0}, std::pair{0, 7}, std::pair{-7, 0}}) {
+        paint::fillCircle(f, cx + dx, cy + dy, 3.5, rgb(0x16161E));
+        paint::fillCircle(f, cx + dx - 0.5, cy + dy - 0.5, 2.4, c);
+    }
+}
+
+// Leader from a control to where its label stands beside the picture.
+void leader(ImageFrame& f, int x0, int y0, int x1) {
+    paint::drawLine(f, x0, y0, x1, y0, rgb(0xFFFFFF, 120));
+    paint::fillRect(f, x0 - 1, y0 - 1, 3, 3, rgb(0xFFFFFF, 200));
+}
+
+// Two handheld controller halves around a grip. The game writes the labels beside the
+// leader lines: left side right-aligned at x 108 (y 52, 66 and 126), right side
+// left-aligned at x 276 (y 52, 66, 84 and 126).
+ImageFrame controlsSwitch() {
+    ImageFrame f(kScreenW, kScreenH);
+    spaceBackdrop(f, 611);
+    const Pixel blue = rgb(0x1EA0E6), red = rgb(0xFF4A5A);
+    roundedBlock(f, 126, 44, 40, 12, 5, paint::scaleRgb(blue, 0.7));   // shoulder L
+    roundedBlock(f, 218, 44, 40, 12, 5, paint::scaleRgb(red, 0.7));    // shoulder R
+    roundedBlock(f, 120, 50, 48, 120, 14, blue);
+    roundedBlock(f, 216, 50, 48, 120, 14, red);
+    paint::fillRect(f, 168, 62, 48, 96, rgb(0x2A2A36));
+    paint::fillRect(f, 172, 66, 40, 88, rgb(0x10101A));
+    stick(f, 144, 84);
+    fourButtons(f, 144, 126, rgb(0x6A6A78));
+    fourButtons(f, 240, 84, rgb(0xE8E8F0));
+    stick(f, 240, 126);
+    paint::fillRect(f, 154, 60, 5, 1, rgb(0xE8E8F0));                  // minus
+    paint::fillRect(f, 226, 60, 5, 1, rgb(0xE8E8F0));                  // plus
+    paint::fillRect(f, 228, 58, 1, 5, rgb(0xE8E8F0));
+    leader(f, 130, 52, 112);
+    leader(f, 124, 66, 112);
+    leader(f, 136, 126, 112);
+    leader(f, 254, 52, 272);
+    leader(f, 260, 66, 272);
+    leader(f, 228, 60, 272);
+    leader(f, 248, 126, 272);
+    return f;
+}
+
+// Three panels (menus, in game, controller) with a small pad in the third; the game
+// writes the headings and the key names into them.
+ImageFrame pcControlSplash() {
+    ImageFrame f(kScreenW, kScreenH);
+    spaceBackdrop(f, 621);
+    for (int col = 0; col < 3; ++col) {
+        int x = 8 + col * 128;
+        paint::fillRect(f, x, 14, 112, 176, rgb(0x181E36, 200));
+        paint::fillRect(f, x, 14, 112, 14, rgb(0x10142A, 220));
+        paint::fillRect(f, x, 28, 112, 1, kOrbit);
+        paint::strokeRect(f, x, 14, 112, 176, kPanelEdge);
+    }
+    roundedBlock(f, 290, 96, 60, 34, 12, rgb(0x3A3A48));
+    stick(f, 306, 112);
+    fourButtons(f, 334, 112, rgb(0xE8E8F0));
+    return f;
+}
+
+}  // namespace
+
+void addTitleImages(ImageStore& store) {
+    store.add(imageTopLeft("spr_loadingScreen", {loadingScreen()}));
+    store.add(imageTopLeft("bg_mainMenu", {mainMenuOverlay()}));
+    store.add(imageTopLeft("bg_loadScreen", {loadScreen()}));
+    store.add(imageTopLeft("bg_loadScreenNoSave", {loadScreenNoSave()}));
+    store.add(imageTopLeft("spr_ui_controls_switch", {controlsSwitch()}));
+    store.add(imageTopLeft("spr_ui_pcControlSplash", {pcControlSplash()}));
+}
+
+}  // namespace orb::art

@@ -1,0 +1,940 @@
+#include "art/music_synth.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "art/synth_tools.hpp"
+
+namespace orb {
+
+namespace {
+
+using synth::Adsr;
+using synth::Noise;
+using synth::Oscillator;
+using synth::Wave;
+using synth::kSampleRate;
+
+constexpr int kStepsPerBar = 16;       // sixteenth notes in a 4/4 bar
+constexpr int kStepsPerBeat = 4;
+constexpr int kRestPhraseSteps = 32;   // '-' in a lead form: two bars without the lead
+constexpr double kMusicPeak = 0.75;    // loudest sample of a finished track
+constexpr double kMinTrackSeconds = 30;
+constexpr double kLeadGateShare = 0.9; // share of a lead note's steps that the key is held
+constexpr double kBassGateShare = 0.8;
+constexpr double kArpGateShare = 0.6;
+constexpr double kNormalVelocity = 0.75;  // 'x' in a pattern; 'X' is full strength
+constexpr double kVibratoRampS = 0.12;    // vibrato fades in over this after its delay
+constexpr int kDrumLengthDecays = 6;      // a drum hit lasts this many decay times
+constexpr double kSweepSettledHz = 1.0;   // a filter sweep below this no longer moves the cutoff
+
+using Scale = std::array<int, 7>;  // semitones above the key root
+constexpr Scale kMajor = {0, 2, 4, 5, 7, 9, 11};
+constexpr Scale kMinor = {0, 2, 3, 5, 7, 8, 10};
+constexpr Scale kDorian = {0, 2, 3, 5, 7, 9, 10};
+constexpr Scale kPhrygian = {0, 1, 3, 5, 7, 8, 10};
+constexpr Scale kLydian = {0, 2, 4, 6, 7, 9, 11};
+constexpr Scale kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
+
+struct Instrument {
+    Wave wave = Wave::Pulse;
+    double duty = 0.5;
+    Adsr env;
+    double cutoffHz = 0;       // two-pole low-pass; 0 leaves the tone unfiltered
+    double sweepHz = 0;        // extra cutoff at the note start, falling away over sweepS
+    double sweepS = 0.1;
+    double vibratoHz = 0;
+    double vibratoSemis = 0;   // vibrato depth
+    double vibratoDelayS = 0;
+    double detuneCents = 0;    // above 0: a second oscillator this far sharp
+    double fmRatio = 0;        // above 0 (sine only): a bell-like modulator at this ratio
+    double fmIndex = 0;
+    double level = 0.1;
+};
+
+struct DrumKit {
+    double kickHighHz = 160;
+    double kickLowHz = 46;
+    double kickDropS = 0.035;
+    double kickDecayS = 0.2;
+    double kickLevel = 0.8;
+    double snareToneHz = 185;
+    double snareCutoffHz = 6000;
+    double snareDecayS = 0.13;
+    double snareLevel = 0.45;
+    double hatCutoffHz = 8000;
+    double hatDecayS = 0.025;
+    double openHatDecayS = 0.14;
+    double hatLevel = 0.14;
+};
+
+// Echo on the lead and the arpeggio.
+struct Echo {
+    int delaySteps = 3;
+    double feedback = 0.35;
+    double mix = 0.3;
+    double cutoffHz = 3500;  // each repeat is a little darker
+};
+
+// One track, written as patterns. Lead phrases use scale degrees of the key: "5:4" is the
+// fifth held 4 steps, "-5" an octave lower, "8" the root an octave up, "7#" raised, "." a
+// rest; '|' marks bars for the reader. Chords are scale degrees building diatonic triads,
+// with 'M'/'m' forcing major/minor, '7' adding the seventh, 's' a suspended fourth, a
+// leading 'b'/'#' moving the root; "4,5" splits a bar. Bass steps: R root, 3 third,
+// 5 fifth, O octave, - hold, . rest. Arpeggio steps: 0 1 2 chord tones, 3 4 5 the same an
+// octave up, 6 two octaves up. Drum steps: x hit, X accent, o open hat.
+struct TrackDef {
+    int id;
+    int bpm;
+    int bars;
+    int keyMidi;  // key root at the lead's octave
+    Scale scale;
+    const char* chords;
+    std::array<const char*, 10> phrases;
+    const char* form;      // phrase letters in order, '-' for two bars of rest
+    const char* bass;      // bar patterns, '|' between variants, used in turn
+    const char* arp;
+    const char* kick;
+    const char* snare;
+    const char* hat;
+    const char* padBars;   // per bar, used in turn: 'x' plays, '.' rests
+    const char* bassBars;
+    const char* arpBars;
+    const char* drumBars;  // 'x' all drums, 'k' kick and hats, 'h' hats only, '.' none
+    int padLow;            // lowest MIDI note of the pad voicing
+    int bassLow;
+    int arpLow;
+    Instrument leadSound;
+    Instrument padSound;
+    Instrument bassSound;
+    Instrument arpSound;
+    DrumKit drums;
+    Echo echo;
+};
+
+// ---- instruments ------------------------------------------------------------------------
+
+constexpr Instrument kLeadSquare{.wave = Wave::Pulse, .duty = 0.25, .env = {0.004, 0.15, 0.6, 0.08},
+                                 .cutoffHz = 4500, .vibratoHz = 5.5, .vibratoSemis = 0.18,
+                                 .vibratoDelayS = 0.18, .level = 0.11};
+constexpr Instrument kLeadHollow{.wave = Wave::Pulse, .duty = 0.5, .env = {0.006, 0.2, 0.65, 0.1},
+                                 .cutoffHz = 1600, .sweepHz = 1800, .sweepS = 0.08, .vibratoHz = 5.0,
+                                 .vibratoSemis = 0.2, .vibratoDelayS = 0.2, .level = 0.15};
+constexpr Instrument kLeadSaw{.wave = Wave::Saw, .env = {0.005, 0.2, 0.7, 0.1}, .cutoffHz = 2600,
+                              .sweepHz = 2200, .sweepS = 0.15, .vibratoHz = 5.2, .vibratoSemis = 0.2,
+                              .vibratoDelayS = 0.2, .detuneCents = 8, .level = 0.13};
+constexpr Instrument kLeadFlute{.wave = Wave::Triangle, .env = {0.04, 0.25, 0.8, 0.18}, .vibratoHz = 4.8,
+                                .vibratoSemis = 0.15, .vibratoDelayS = 0.25, .level = 0.2};
+constexpr Instrument kLeadToy{.wave = Wave::Triangle, .env = {0.003, 0.12, 0.35, 0.07}, .vibratoHz = 6.5,
+                              .vibratoSemis = 0.1, .vibratoDelayS = 0.1, .level = 0.22};
+constexpr Instrument kLeadBell{.wave = Wave::Sine, .env = {0.003, 0.6, 0.15, 0.35}, .fmRatio = 3.5,
+                               .fmIndex = 1.6, .level = 0.2};
+constexpr Instrument kLeadPluck{.wave = Wave::Pulse, .duty = 0.25, .env = {0.003, 0.18, 0.25, 0.08},
+                                .cutoffHz = 3000, .sweepHz = 3500, .sweepS = 0.06, .level = 0.12};
+
+constexpr Instrument kPadSoft{.wave = Wave::Saw, .env = {0.25, 0.4, 0.8, 0.45}, .cutoffHz = 1100,
+                              .detuneCents = 9, .level = 0.05};
+constexpr Instrument kPadDark{.wave = Wave::Saw, .env = {0.4, 0.6, 0.8, 0.6}, .cutoffHz = 650,
+                              .detuneCents = 12, .level = 0.06};
+constexpr Instrument kPadGlass{.wave = Wave::Triangle, .env = {0.3, 0.4, 0.7, 0.6}, .detuneCents = 6,
+                               .level = 0.07};
+
+constexpr Instrument kBassPluck{.wave = Wave::Pulse, .duty = 0.5, .env = {0.003, 0.12, 0.5, 0.04},
+                                .cutoffHz = 450, .sweepHz = 1400, .sweepS = 0.06, .level = 0.24};
+constexpr Instrument kBassSaw{.wave = Wave::Saw, .env = {0.003, 0.15, 0.6, 0.04}, .cutoffHz = 420,
+                              .sweepHz = 1800, .sweepS = 0.05, .level = 0.26};
+constexpr Instrument kBassRound{.wave = Wave::Triangle, .env = {0.004, 0.2, 0.7, 0.06}, .level = 0.32};
+
+constexpr Instrument kArpPluck{.wave = Wave::Pulse, .duty = 0.125, .env = {0.002, 0.06, 0.0, 0.03},
+                               .cutoffHz = 3500, .level = 0.06};
+constexpr Instrument kArpGlass{.wave = Wave::Triangle, .env = {0.002, 0.12, 0.0, 0.08}, .level = 0.09};
+
+constexpr DrumKit kKitPunchy{};
+constexpr DrumKit kKitSoft{.kickHighHz = 110, .kickLowHz = 45, .kickDropS = 0.04, .kickDecayS = 0.25,
+                           .kickLevel = 0.55, .snareToneHz = 420, .snareCutoffHz = 3500, .snareDecayS = 0.05,
+                           .snareLevel = 0.22, .hatCutoffHz = 9000, .hatDecayS = 0.02, .openHatDecayS = 0.1,
+                           .hatLevel = 0.08};
+constexpr DrumKit kKitHeavy{.kickHighHz = 180, .kickLowHz = 42, .kickDropS = 0.03, .kickDecayS = 0.28,
+                            .kickLevel = 0.9, .snareToneHz = 170, .snareCutoffHz = 7000, .snareDecayS = 0.18,
+                            .snareLevel = 0.5, .hatCutoffHz = 8500, .hatDecayS = 0.03, .openHatDecayS = 0.16,
+                            .hatLevel = 0.12};
+constexpr DrumKit kKitToy{.kickHighHz = 150, .kickLowHz = 75, .kickDropS = 0.03, .kickDecayS = 0.1,
+                          .kickLevel = 0.5, .snareToneHz = 900, .snareCutoffHz = 4000, .snareDecayS = 0.06,
+                          .snareLevel = 0.25, .hatCutoffHz = 3000, .hatDecayS = 0.015, .openHatDecayS = 0.05,
+                          .hatLevel = 0.16};
+
+// ---- the tracks -------------------------------------------------------------------------
+
+constexpr std::array<TrackDef, 10> kTracks = {{
+    // 13: first levels. Hopeful and bright, D major.
+    {.id = 13, .bpm = 125, .bars = 20, .keyMidi = 62, .scale = kMajor,
+     .chords = "1 5 6 4 1 5 4 5 6 4 1 5 6 4 2 5 4 5 6 5",
+     .phrases = {"1:2 3:2 5:3 3:1 5:2 6:2 5:4 | 2:2 3:2 2:2 -7:2 -5:4 .:4",
+                 "6:2 5:2 6:2 8:2 6:4 5:2 3:2 | 4:2 3:2 4:2 6:2 8:6 .:2",
+                 "8:2 6:2 4:2 6:2 8:4 9:4 | 9:3 8:1 7:4 5:4 .:4",
+                 "2:2 4:2 6:2 9:2 8:4 6:4 | 7:2 8:2 9:4 7:2 5:2 .:4",
+                 "6:4 8:4 10:4 8:4 | 7:4 5:4 2:4 -7:4"},
+     .form = "-BACBABDCE",
+     .bass = "R-.RR-5-R-.RO-5-|R-.RR-5-R-.R5-O-",
+     .arp = "0123210301232103",
+     .kick = "x.....x...x.....|x.....x...x...x.",
+     .snare = "....x.......x...|....x.......x..x",
+     .hat = "x.x.x.x.x.x.x.xo",
+     .padBars = "x", .bassBars = "..xxxxxxxxxxxxxxxxxx", .arpBars = "xxxx....xxxxxxxx....",
+     .drumBars = "hhxxxxxxxxxxxxxxxxxx",
+     .padLow = 57, .bassLow = 38, .arpLow = 62,
+     .leadSound = kLeadSquare, .padSound = kPadSoft, .bassSound = kBassPluck, .arpSound = kArpPluck,
+     .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.3, .mix = 0.25}},
+
+    // 14: level 3. A mysterious groove, A dorian.
+    {.id = 14, .bpm = 105, .bars = 16, .keyMidi = 69, .scale = kDorian,
+     .chords = "17 4 17 4 3 7 4 4 17 4 17 4 3 7 57 5",
+     .phrases = {"5:3 4:1 3:2 1:2 3:4 .:4 | 6:3 5:1 4:2 2:2 1:4 .:4",
+                 "8:2 7:2 5:4 3:2 5:2 7:4 | 6:6 8:2 6:4 4:4",
+                 "3:2 5:2 7:2 8:2 7:4 5:4 | 4:4 2:2 4:2 7:6 .:2",
+                 "6:4 8:4 9:2 8:2 6:4 | 4:8 .:8",
+                 "5:2 7:2 9:2 7:2 5:4 4:2 2:2 | 5:4 2:4 -7:4 -5:4"},
+     .form = "-ACDBACE",
+     .bass = "R..R..5.R..RO.5.|R..R..5.R..R3.5.",
+     .arp = "0.1.2.1.3.1.2.1.",
+     .kick = "x.....x...x..x..",
+     .snare = "....x.......x...",
+     .hat = "x.x.x.xox.x.x.x.",
+     .padBars = "x", .bassBars = "x", .arpBars = "xx..xx..xxxxxxxx", .drumBars = "hxxxxxxxxxxxxxxx",
+     .padLow = 55, .bassLow = 33, .arpLow = 69,
+     .leadSound = kLeadHollow, .padSound = kPadDark, .bassSound = kBassPluck, .arpSound = kArpGlass,
+     .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.4, .mix = 0.35}},
+
+    // 15: level 5. Energetic, E minor, four on the floor.
+    {.id = 15, .bpm = 140, .bars = 24, .keyMidi = 64, .scale = kMinor,
+     .chords = "1 6 7 1 1 6 3 7 4 1 6 7 1 6 7 1 1 6 3 7 4 6 5M 5M",
+     .phrases = {"1:2 3:2 5:2 8:4 7:2 5:2 3:2 | 6:3 5:1 3:2 1:2 3:4 .:4",
+                 "7:2 9:2 11:4 9:2 7:2 4:4 | 5:4 3:4 1:8",
+                 "5:2 7:2 10:4 8:2 7:2 5:4 | 4:2 2:2 4:2 7:2 9:8",
+                 "8:4 6:2 8:2 11:4 10:2 8:2 | 8:4 5:4 3:2 5:2 8:4",
+                 "10:4 8:4 6:4 8:4 | 9:4 11:4 9:2 7:2 4:4",
+                 "11:4 10:2 8:2 6:4 8:4 | 10:8 8:4 6:4",
+                 "5:2 7#:2 9:4 12:4 9:4 | 7#:4 5:4 2:4 7#:4"},
+     .form = "--ACDEABACFG",
+     .bass = "R.RO.RR.R.RO.R5.|R.RO.RR.R.RO5O5.",
+     .arp = "0123012301230123",
+     .kick = "x...x...x...x...|x...x...x...x.x.",
+     .snare = "....x.......x...|....x.......x.xx",
+     .hat = "x.o.x.o.x.o.x.o.",
+     .padBars = "x", .bassBars = "..xxxxxxxxxxxxxxxxxxxxxx", .arpBars = "xxxxxxxx....xxxxxxxx..xx",
+     .drumBars = "hhkkxxxxxxxxxxxxxxxxxxxx",
+     .padLow = 55, .bassLow = 40, .arpLow = 64,
+     .leadSound = kLeadSaw, .padSound = kPadSoft, .bassSound = kBassSaw, .arpSound = kArpPluck,
+     .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.3, .mix = 0.22}},
+
+    // 10: level 7. Intense and driving, F# harmonic minor.
+    {.id = 10, .bpm = 150, .bars = 24, .keyMidi = 66, .scale = kHarmonicMinor,
+     .chords = "1 1 6 6 4 4 5 5 1 6 4 5 1 6 b7M 1 4 6 5 5 1 4 6 5",
+     .phrases = {"1:2 1:1 3:1 5:2 1:2 8:2 7:1 8:1 5:2 3:2 | 4:2 3:2 1:2 2:2 3:4 .:4",
+                 "6:2 6:1 8:1 10:2 6:2 13:2 10:2 8:4 | 10:2 8:2 6:2 5:2 6:8",
+                 "4:2 6:2 8:2 11:4 10:2 8:2 6:2 | 8:2 6:2 4:2 3:2 4:8",
+                 "5:2 7:2 9:4 12:4 9:2 7:2 | 8:2 7:2 5:4 4:2 5:2 7:4",
+                 "8:4 5:2 8:2 10:4 8:4 | 6:2 8:2 10:4 13:8",
+                 "11:4 10:2 8:2 6:4 4:4 | 5:2 7:2 9:2 7:2 5:8",
+                 "7b:2 9:2 11:4 14b:4 11:4 | 12:4 10:4 8:8",
+                 "11:4 8:4 6:4 4:4 | 6:4 8:4 10:8",
+                 "10:4 8:4 6:4 8:4 | 9:4 7:4 5:8"},
+     .form = "ABCDEFEGHDAI",
+     .bass = "R.RRO.RRR.RRO.5.|R.RRO.RR5.55O.R.",
+     .arp = "0120312031203120",
+     .kick = "x...x...x...x.x.|x...x...x...x...",
+     .snare = "....x.......x...|....x.......x.xx",
+     .hat = "xXxXxXxXxXxXxXxX",
+     .padBars = "x", .bassBars = "x", .arpBars = "....xxxxxxxx....xxxxxxxx",
+     .drumBars = "kkxxxxxxxxxxxxxxxxxxxxxx",
+     .padLow = 54, .bassLow = 42, .arpLow = 66,
+     .leadSound = kLeadSquare, .padSound = kPadDark, .bassSound = kBassSaw, .arpSound = kArpPluck,
+     .drums = kKitHeavy, .echo = {.delaySteps = 3, .feedback = 0.25, .mix = 0.2}},
+
+    // 11: level 9. Dark and tense, G harmonic minor, half-time drums.
+    {.id = 11, .bpm = 126, .bars = 20, .keyMidi = 67, .scale = kHarmonicMinor,
+     .chords = "1 1 6 5 1 1 4 5 6 6 4 4 1 6 4 5 6 4 5 5",
+     .phrases = {"1:4 2:2 3:2 5:6 3:2 | 2:2 3:2 2:2 1:2 -7:4 -5:4",
+                 "6:4 5:2 6:2 8:4 6:4 | 5:4 7:4 9:4 7:4",
+                 "8:4 6:2 4:2 6:4 8:2 9:2 | 9:4 7:2 5:2 4:2 3:2 2:4",
+                 "10:6 8:2 6:4 3:4 | 6:2 8:2 10:2 12:2 10:8",
+                 "11:4 10:2 8:2 6:4 4:4 | 6:4 4:2 3:2 4:8",
+                 "8:4 5:4 3:4 5:4 | 6:4 8:4 10:8",
+                 "10:4 8:4 6:4 3:4 | 4:4 6:4 8:8",
+                 "9:4 7:4 5:4 7:4 | 9:2 10:2 9:2 7:2 5:8"},
+     .form = "-BACDEFCGH",
+     .bass = "R-R-R-R-R-R-R-5-|R-R-R-R-R-R-O-5-",
+     .arp = "0..2..3..2..1...",
+     .kick = "x.......x.x.....",
+     .snare = "........x.......",
+     .hat = "x.x.x.x.x.x.x.xo",
+     .padBars = "x", .bassBars = "x", .arpBars = "x", .drumBars = "hxxxxxxxxxxxxxxxxxxx",
+     .padLow = 55, .bassLow = 43, .arpLow = 67,
+     .leadSound = kLeadHollow, .padSound = kPadDark, .bassSound = kBassSaw, .arpSound = kArpGlass,
+     .drums = kKitHeavy, .echo = {.delaySteps = 3, .feedback = 0.45, .mix = 0.35}},
+
+    // 12: level 11. The climb to the end, C minor, full and fast.
+    {.id = 12, .bpm = 147, .bars = 24, .keyMidi = 60, .scale = kMinor,
+     .chords = "1 6 3 7 1 6 4 5M 6 7 3 6 4 1 4 5M 1 6 3 7 6 7 5M 5M",
+     .phrases = {"5:2 8:2 10:4 8:2 7:2 8:4 | 6:4 8:2 10:2 13:8",
+                 "10:4 12:2 10:2 7:4 5:4 | 7:2 9:2 11:4 9:4 7:4",
+                 "8:4 6:2 4:2 6:4 8:4 | 7#:4 9:4 12:8",
+                 "13:4 12:2 10:2 8:4 10:4 | 11:4 9:2 7:2 9:4 11:4",
+                 "12:4 10:4 7:4 10:4 | 13:6 10:2 8:8",
+                 "11:4 10:2 8:2 6:4 4:4 | 5:4 3:4 1:8",
+                 "5:2 7#:2 9:2 12:2 14#:4 12:4 | 9:4 7#:4 5:4 .:4"},
+     .form = "-BACDEFCABDG",
+     .bass = "R.RO.RR.R.RO.R5.",
+     .arp = "0123501235012350",
+     .kick = "x...x...x...x...|x...x...x...xxx.",
+     .snare = "....x.......x...|....x.......x.xX",
+     .hat = "xxoxxxoxxxoxxxox",
+     .padBars = "x", .bassBars = "x", .arpBars = "x", .drumBars = "hkxxxxxxxxxxxxxxxxxxxxxx",
+     .padLow = 55, .bassLow = 36, .arpLow = 60,
+     .leadSound = kLeadSaw, .padSound = kPadSoft, .bassSound = kBassSaw, .arpSound = kArpPluck,
+     .drums = kKitHeavy, .echo = {.delaySteps = 3, .feedback = 0.3, .mix = 0.22}},
+
+    // 16: menus. Calm and dreamy, F major with sevenths.
+    {.id = 16, .bpm = 90, .bars = 16, .keyMidi = 65, .scale = kMajor,
+     .chords = "17 37 47 47 17 37 27 57 67 37 47 17 27 37 47 5s",
+     .phrases = {"5:6 3:2 7:8 | 5:4 3:4 2:8",
+                 "6:6 4:2 3:8 | 4:4 6:4 8:8",
+                 "4:4 6:4 8:6 9:2 | 7:8 5:4 .:4",
+                 "10:6 8:2 6:8 | 7:4 5:4 3:8",
+                 "8:4 6:4 4:4 6:4 | 5:12 .:4",
+                 "9:4 8:4 6:4 4:4 | 3:8 5:8",
+                 "4:4 6:4 8:8 | 8:8 9:4 .:4"},
+     .form = "ABACDEFG",
+     .bass = "R-------5-------|R-------R---5---",
+     .arp = "0.2.3.2.4.2.3.2.",
+     .kick = "x.........x.....",
+     .snare = "........x.......",
+     .hat = "..x...x...x...x.",
+     .padBars = "x", .bassBars = "x", .arpBars = "x", .drumBars = "hhxxxxxxxxxxxxxx",
+     .padLow = 57, .bassLow = 41, .arpLow = 65,
+     .leadSound = kLeadFlute, .padSound = kPadSoft, .bassSound = kBassRound, .arpSound = kArpGlass,
+     .drums = kKitSoft, .echo = {.delaySteps = 3, .feedback = 0.4, .mix = 0.35}},
+
+    // 19: the snail level. Slow, playful and bouncy, B flat major.
+    {.id = 19, .bpm = 84, .bars = 16, .keyMidi = 70, .scale = kMajor,
+     .chords = "1 4 5 1 1 4 2 5 6 2 5 1 4 5 1 1",
+     .phrases = {"1:2 .:2 3:2 .:2 5:2 .:2 3:2 5:2 | 6:2 .:2 4:2 .:2 6:4 8:4",
+                 "7:2 .:2 5:2 .:2 9:4 7:2 5:2 | 3:2 .:2 1:2 .:2 1:8",
+                 "2:2 4:2 6:2 4:2 2:4 .:4 | 5:2 7:2 9:2 7:2 5:4 .:4",
+                 "10:4 8:2 6:2 8:4 10:4 | 9:4 6:2 4:2 2:8",
+                 "8:2 6:2 4:2 6:2 8:4 6:4 | 7:2 9:2 7:2 5:2 7:4 .:4",
+                 "8:2 .:2 5:2 .:2 3:2 .:2 1:2 .:2 | 3:2 5:2 8:4 .:8"},
+     .form = "ABACDBEF",
+     .bass = "R.O.5.O.R.O.5.O.",
+     .arp = "....3.......5...",
+     .kick = "x.......x.......",
+     .snare = "....x.......x...",
+     .hat = "..x...x...x...x.",
+     .padBars = "x", .bassBars = "x", .arpBars = "x", .drumBars = "x",
+     .padLow = 58, .bassLow = 46, .arpLow = 70,
+     .leadSound = kLeadToy, .padSound = kPadGlass, .bassSound = kBassRound, .arpSound = kArpGlass,
+     .drums = kKitToy, .echo = {.delaySteps = 2, .feedback = 0.25, .mix = 0.2}},
+
+    // 20: secret level 5. Eerie and sparse, E phrygian, music-box bells.
+    {.id = 20, .bpm = 98, .bars = 16, .keyMidi = 76, .scale = kPhrygian,
+     .chords = "1 2 1 2 1 2 7 1 6 2 1 1 4 2 1 2",
+     .phrases = {"5:8 .:4 4:2 5:2 | 6:8 .:8",
+                 "8:4 7:4 5:4 3:4 | 2:12 .:4",
+                 "9:6 7:2 4:8 | 5:4 3:4 1:8",
+                 "10:8 8:4 6:4 | 9:8 .:8",
+                 "1:4 2:4 3:4 5:4 | 8:12 .:4",
+                 "8:6 6:2 4:8 | 2:8 .:8"},
+     .form = "-ABCDEF-",
+     .bass = "R---------------|R-------5-------",
+     .arp = "0.2.3.5.3.2.0...",
+     .kick = "x..x............",
+     .snare = "................",
+     .hat = "........x.......",
+     .padBars = "x", .bassBars = "x", .arpBars = "..xxxxxxxxxxxx..", .drumBars = "x",
+     .padLow = 52, .bassLow = 40, .arpLow = 64,
+     .leadSound = kLeadBell, .padSound = kPadDark, .bassSound = kBassRound, .arpSound = kArpGlass,
+     .drums = kKitSoft, .echo = {.delaySteps = 3, .feedback = 0.5, .mix = 0.45, .cutoffHz = 2500}},
+
+    // 21: secret level 4. Sparkling wonder, G lydian.
+    {.id = 21, .bpm = 135, .bars = 20, .keyMidi = 67, .scale = kLydian,
+     .chords = "1 2 1 2 6 2 3 5 1 2 6 3 6 5 1 2 3 6 5 2",
+     .phrases = {"5:2 8:2 7:2 5:2 3:4 5:4 | 4:2 6:2 9:2 6:2 4:4 2:4",
+                 "8:4 10:2 12:2 10:4 8:4 | 9:4 11:2 13:2 11:4 9:4",
+                 "6:2 8:2 10:4 8:2 6:2 3:4 | 4:4 6:4 9:8",
+                 "7:4 5:2 3:2 5:4 7:4 | 9:2 7:2 5:2 7:2 9:8",
+                 "10:4 8:4 6:4 8:4 | 7:4 5:4 3:8",
+                 "8:2 10:2 13:4 10:4 8:4 | 9:4 7:4 5:4 .:4",
+                 "10:4 7:4 5:4 3:4 | 6:4 8:4 10:8",
+                 "12:4 9:4 7:4 5:4 | 6:4 9:4 11:8"},
+     .form = "-ACDBEFAGH",
+     .bass = "R.R.R.R.5.5.O.5.",
+     .arp = "0234543202345432",
+     .kick = "x.....x...x.....",
+     .snare = "....x.......x...",
+     .hat = "x.xxx.xxx.xxx.xx",
+     .padBars = "x", .bassBars = "x", .arpBars = "x", .drumBars = "hxxxxxxxxxxxxxxxxxxx",
+     .padLow = 59, .bassLow = 43, .arpLow = 79,
+     .leadSound = kLeadPluck, .padSound = kPadGlass, .bassSound = kBassPluck, .arpSound = kArpPluck,
+     .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.4, .mix = 0.35}},
+}};
+
+// ---- checks of the written patterns, done by the compiler --------------------------------
+
+constexpr bool isGap(char c) { return c == ' ' || c == '|'; }
+
+// Steps covered by a lead phrase.
+constexpr int phraseSteps(std::string_view phrase) {
+    int total = 0;
+    std::size_t i = 0;
+    while (i < phrase.size()) {
+        if (isGap(phrase[i])) {
+            ++i;
+            continue;
+        }
+        int length = 1;
+        while (i < phrase.size() && !isGap(phrase[i])) {
+            if (phrase[i] == ':') {
+                length = 0;
+                for (++i; i < phrase.size() && phrase[i] >= '0' && phrase[i] <= '9'; ++i)
+                    length = length * 10 + (phrase[i] - '0');
+                continue;
+            }
+            ++i;
+        }
+        total += length;
+    }
+    return total;
+}
+
+constexpr int formSteps(const TrackDef& track) {
+    int total = 0;
+    for (char c : std::string_view(track.form)) {
+        if (c == '-') {
+            total += kRestPhraseSteps;
+            continue;
+        }
+        std::size_t index = std::size_t(c - 'A');
+        if (c < 'A' || index >= track.phrases.size() || track.phrases[index] == nullptr) return -1;
+        total += phraseSteps(track.phrases[index]);
+    }
+    return total;
+}
+
+constexpr int tokenCount(std::string_view text) {
+    int count = 0;
+    bool inToken = false;
+    for (char c : text) {
+        bool gap = isGap(c);
+        if (!gap && !inToken) ++count;
+        inToken = !gap;
+    }
+    return count;
+}
+
+// Every '|'-separated bar pattern is exactly one bar long.
+constexpr bool barPatternsFit(std::string_view patterns) {
+    int length = 0;
+    for (char c : patterns) {
+        if (c == '|') {
+            if (length != kStepsPerBar) return false;
+            length = 0;
+        } else {
+            ++length;
+        }
+    }
+    return length == kStepsPerBar;
+}
+
+constexpr bool stepIsWholeSamples(int bpm) { return bpm > 0 && (kSampleRate * 60) % (bpm * kStepsPerBeat) == 0; }
+
+constexpr bool trackIsWellFormed(const TrackDef& t) {
+    double seconds = double(t.bars) * kStepsPerBar / kStepsPerBeat * 60.0 / double(t.bpm);
+    return stepIsWholeSamples(t.bpm) && seconds >= kMinTrackSeconds && formSteps(t) == t.bars * kStepsPerBar &&
+           tokenCount(t.chords) == t.bars && barPatternsFit(t.bass) && barPatternsFit(t.arp) &&
+           barPatternsFit(t.kick) && barPatternsFit(t.snare) && barPatternsFit(t.hat);
+}
+
+constexpr bool allTracksWellFormed() {
+    for (const TrackDef& t : kTracks)
+        if (!trackIsWellFormed(t)) return false;
+    return true;
+}
+static_assert(allTracksWellFormed(), "a music track's patterns do not fit its bars or tempo");
+
+// ---- reading the patterns ----------------------------------------------------------------
+
+// A chord as semitones above the key root: its root, and its tones above that root.
+struct Chord {
+    int root = 0;
+    std::vector<int> tones;  // 0 first, then third, fifth (and seventh)
+};
+
+struct ChordSpan {
+    long startStep;
+    long steps;
+    Chord chord;
+};
+
+// Semitones of scale degree index (0 = root), any octave.
+int degreeSemitones(const Scale& scale, int index) {
+    int octave = index >= 0 ? index / 7 : -((6 - index) / 7);
+    int within = index - octave * 7;
+    return scale[std::size_t(within)] + 12 * octave;
+}
+
+Chord parseChord(std::string_view token, const Scale& scale) {
+    int shift = 0;
+    std::size_t i = 0;
+    if (i < token.size() && (token[i] == 'b' || token[i] == '#')) shift = token[i++] == 'b' ? -1 : 1;
+    int index = (i < token.size()) ? token[i++] - '1' : 0;
+    int base = degreeSemitones(scale, index);
+    int third = degreeSemitones(scale, index + 2) - base;
+    int fifth = degreeSemitones(scale, index + 4) - base;
+    int seventh = -1;
+    for (; i < token.size(); ++i) {
+        switch (token[i]) {
+            case 'M': third = 4; fifth = 7; break;
+            case 'm': third = 3; fifth = 7; break;
+            case 's': third = degreeSemitones(scale, index + 3) - base; break;
+            case '7': seventh = degreeSemitones(scale, index + 6) - base; break;
+            default: break;
+        }
+    }
+    Chord chord;
+    chord.root = base + shift;
+    chord.tones = {0, third, fifth};
+    if (seventh > 0) chord.tones.push_back(seventh);
+    return chord;
+}
+
+std::vector<std::string_view> splitTokens(std::string_view text) {
+    std::vector<std::string_view> tokens;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (isGap(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < text.size() && !isGap(text[i])) ++i;
+        tokens.push_back(text.substr(start, i - start));
+    }
+    return tokens;
+}
+
+std::vector<std::string_view> splitBars(std::string_view patterns) {
+    std::vector<std::string_view> bars;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= patterns.size(); ++i) {
+        if (i == patterns.size() || patterns[i] == '|') {
+            bars.push_back(patterns.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return bars;
+}
+
+std::vector<ChordSpan> parseChords(const TrackDef& track) {
+    std::vector<ChordSpan> spans;
+    long bar = 0;
+    for (std::string_view token : splitTokens(track.chords)) {
+        std::size_t comma = token.find(',');
+        long start = bar * kStepsPerBar;
+        if (comma == std::string_view::npos) {
+            spans.push_back({start, kStepsPerBar, parseChord(token, track.scale)});
+        } else {
+            spans.push_back({start, kStepsPerBar / 2, parseChord(token.substr(0, comma), track.scale)});
+            spans.push_back({start + kStepsPerBar / 2, kStepsPerBar / 2,
+                             parseChord(token.substr(comma + 1), track.scale)});
+        }
+        ++bar;
+    }
+    return spans;
+}
+
+const Chord& chordAt(const std::vector<ChordSpan>& spans, long step) {
+    for (const ChordSpan& span : spans)
+        if (step >= span.startStep && step < span.startStep + span.steps) return span.chord;
+    return spans.back().chord;
+}
+
+// MIDI note of a pitch class (semitones above the key root) moved into [low, low + 12).
+int placeInRange(int keyMidi, int semitones, int low) {
+    int note = keyMidi + semitones;
+    int offset = ((note - low) % 12 + 12) % 12;
+    return low + offset;
+}
+
+char barFlag(const char* flags, long bar) {
+    std::string_view text(flags);
+    return text.empty() ? 'x' : text[std::size_t(bar) % text.size()];
+}
+
+// ---- notes ---------------------------------------------------------------------------------
+
+enum class Part { Lead, Pad, Bass, Arp, Kick, Snare, Hat, OpenHat };
+
+struct NoteEvent {
+    Part part;
+    long startStep;
+    long steps;
+    int midi;
+    double velocity;
+};
+
+// Lead phrases: degree tokens laid end to end as the form orders them.
+void addLead(const TrackDef& track, std::vector<NoteEvent>& events) {
+    long step = 0;
+    for (char c : std::string_view(track.form)) {
+        if (c == '-') {
+            step += kRestPhraseSteps;
+            continue;
+        }
+        for (std::string_view token : splitTokens(track.phrases[std::size_t(c - 'A')])) {
+            long length = 1;
+            std::size_t colon = token.find(':');
+            if (colon != std::string_view::npos) {
+                length = 0;
+                for (char d : token.substr(colon + 1)) length = length * 10 + (d - '0');
+                token = token.substr(0, colon);
+            }
+            if (!token.empty() && token[0] != '.') {
+                int octave = 0;
+                std::size_t i = 0;
+                for (; i < token.size() && (token[i] == '-' || token[i] == '+'); ++i) octave += token[i] == '-' ? -1 : 1;
+                int degree = 0;
+                for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) degree = degree * 10 + (token[i] - '0');
+                int accidental = 0;
+                for (; i < token.size(); ++i) accidental += token[i] == '#' ? 1 : (token[i] == 'b' ? -1 : 0);
+                int midi = track.keyMidi + degreeSemitones(track.scale, degree - 1) + 12 * octave + accidental;
+                events.push_back({Part::Lead, step, length, midi, 1.0});
+            }
+            step += length;
+        }
+    }
+}
+
+void addPad(const TrackDef& track, const std::vector<ChordSpan>& chords, std::vector<NoteEvent>& events) {
+    for (const ChordSpan& span : chords) {
+        if (barFlag(track.padBars, span.startStep / kStepsPerBar) != 'x') continue;
+        for (int tone : span.chord.tones)
+            events.push_back({Part::Pad, span.startStep, span.steps,
+                              placeInRange(track.keyMidi, span.chord.root + tone, track.padLow), 1.0});
+    }
+}
+
+// Steps from position i of a bar pattern that a note started there lasts ('-' holds it).
+long heldSteps(std::string_view pattern, std::size_t i) {
+    long length = 1;
+    while (i + std::size_t(length) < pattern.size() && pattern[i + std::size_t(length)] == '-') ++length;
+    return length;
+}
+
+void addBass(const TrackDef& track, const std::vector<ChordSpan>& chords, std::vector<NoteEvent>& events) {
+    std::vector<std::string_view> patterns = splitBars(track.bass);
+    for (long bar = 0; bar < track.bars; ++bar) {
+        if (barFlag(track.bassBars, bar) != 'x') continue;
+        std::string_view pattern = patterns[std::size_t(bar) % patterns.size()];
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            long step = bar * kStepsPerBar + long(i);
+            const Chord& chord = chordAt(chords, step);
+            int root = placeInRange(track.keyMidi, chord.root, track.bassLow);
+            int midi = 0;
+            switch (pattern[i]) {
+                case 'R': midi = root; break;
+                case 'O': midi = root + 12; break;
+                case '3': midi = root + chord.tones[1]; break;
+                case '5': midi = root + chord.tones[2]; break;
+                default: continue;
+            }
+            events.push_back({Part::Bass, step, heldSteps(pattern, i), midi, 1.0});
+        }
+    }
+}
+
+void addArp(const TrackDef& track, const std::vector<ChordSpan>& chords, std::vector<NoteEvent>& events) {
+    std::vector<std::string_view> patterns = splitBars(track.arp);
+    for (long bar = 0; bar < track.bars; ++bar) {
+        if (barFlag(track.arpBars, bar) != 'x') continue;
+        std::string_view pattern = patterns[std::size_t(bar) % patterns.size()];
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            char c = pattern[i];
+            if (c < '0' || c > '6') continue;
+            long step = bar * kStepsPerBar + long(i);
+            const Chord& chord = chordAt(chords, step);
+            int index = c - '0';
+            int tone = chord.tones[std::size_t(index % 3)] + 12 * (index / 3);
+            int midi = placeInRange(track.keyMidi, chord.root, track.arpLow) + tone;
+            events.push_back({Part::Arp, step, heldSteps(pattern, i), midi, 1.0});
+        }
+    }
+}
+
+void addDrums(const TrackDef& track, std::vector<NoteEvent>& events) {
+    struct Line {
+        const char* patterns;
+        Part part;
+    };
+    const std::array<Line, 3> lines = {{{track.kick, Part::Kick}, {track.snare, Part::Snare}, {track.hat, Part::Hat}}};
+    for (const Line& line : lines) {
+        std::vector<std::string_view> patterns = splitBars(line.patterns);
+        for (long bar = 0; bar < track.bars; ++bar) {
+            char flag = barFlag(track.drumBars, bar);
+            bool plays = flag == 'x' || (line.part == Part::Hat && (flag == 'h' || flag == 'k')) ||
+                         (line.part == Part::Kick && flag == 'k');
+            if (!plays) continue;
+            std::string_view pattern = patterns[std::size_t(bar) % patterns.size()];
+            for (std::size_t i = 0; i < pattern.size(); ++i) {
+                char c = pattern[i];
+                if (c == '.') continue;
+                Part part = (c == 'o' || c == 'O') ? Part::OpenHat : line.part;
+                double velocity = (c == 'X' || c == 'O') ? 1.0 : kNormalVelocity;
+                events.push_back({part, bar * kStepsPerBar + long(i), 1, 0, velocity});
+            }
+        }
+    }
+}
+
+// ---- sound of one note ---------------------------------------------------------------------
+
+std::vector<float> renderTone(const Instrument& ins, int midi, long gateSamples) {
+    const synth::NoteEnvelope env(ins.env, gateSamples);
+    const long total = env.length();
+    std::vector<float> out(std::size_t(total), 0);
+    const double hz = synth::midiToHz(midi);
+    const double detune = std::pow(2.0, ins.detuneCents / 1200.0);
+    const double vibratoDepth = std::pow(2.0, ins.vibratoSemis / 12.0) - 1.0;
+    const long vibratoStart = synth::samplesFor(ins.vibratoDelayS);
+    const double vibratoRamp = 1.0 / (kVibratoRampS * double(kSampleRate));
+    const double vibratoStep = ins.vibratoHz / double(kSampleRate);
+    const double sweepFall = synth::decayFactor(ins.sweepS);
+    const double rate = double(kSampleRate);
+    Oscillator main;
+    Oscillator second;
+    synth::OnePoleLowpass low1;
+    synth::OnePoleLowpass low2;
+    low1.setCutoff(ins.cutoffHz + ins.sweepHz);
+    low2.setCutoff(ins.cutoffHz + ins.sweepHz);
+    double sweep = ins.sweepHz;
+    double modPhase = 0;
+    for (long n = 0; n < total; ++n) {
+        double level = env.at(n);
+        double pitch = hz;
+        if (ins.vibratoSemis > 0 && n > vibratoStart) {
+            double fadeIn = std::min(1.0, double(n - vibratoStart) * vibratoRamp);
+            pitch *= 1.0 + vibratoDepth * fadeIn * synth::sineWave(vibratoStep * double(n - vibratoStart));
+        }
+        double value;
+        if (ins.fmRatio > 0) {
+            double mod = synth::sineWave(modPhase) * ins.fmIndex * level / (2.0 * synth::kPi);
+            value = synth::sineWave(main.phase + mod);
+            main.phase += pitch / rate;
+            main.phase -= std::floor(main.phase);
+            modPhase += pitch * ins.fmRatio / rate;
+            modPhase -= std::floor(modPhase);
+        } else {
+            value = main.next(ins.wave, pitch, ins.duty);
+            if (ins.detuneCents > 0) value = 0.5 * (value + second.next(ins.wave, pitch * detune, ins.duty));
+        }
+        if (ins.cutoffHz > 0) {
+            // The sweep is followed until it has died away, then the cutoff stays put.
+            if (sweep > kSweepSettledHz) {
+                sweep *= sweepFall;
+                low1.setCutoff(ins.cutoffHz + sweep);
+                low2.setCutoff(ins.cutoffHz + sweep);
+            }
+            value = low2.process(low1.process(value));
+        }
+        out[std::size_t(n)] = float(value * level * ins.level);
+    }
+    return out;
+}
+
+// Fades the last samples of a drum hit so it ends at zero.
+void endAtZero(std::vector<float>& out) {
+    const std::size_t tail = std::min<std::size_t>(out.size(), std::size_t(synth::samplesFor(0.01)));
+    for (std::size_t i = 0; i < tail; ++i) out[out.size() - 1 - i] *= float(double(i) / double(tail));
+}
+
+std::vector<float> renderKick(const DrumKit& kit, double velocity) {
+    const int total = synth::samplesFor(kit.kickDecayS * kDrumLengthDecays);
+    const int attack = synth::samplesFor(0.001);
+    std::vector<float> out(std::size_t(total), 0);
+    const double drop = synth::decayFactor(kit.kickDropS);
+    const double fall = synth::decayFactor(kit.kickDecayS);
+    Oscillator body;
+    double bend = 1;
+    double env = kit.kickLevel * velocity;
+    for (int n = 0; n < total; ++n) {
+        double hz = kit.kickLowHz + (kit.kickHighHz - kit.kickLowHz) * bend;
+        double ramp = std::min(1.0, double(n) / double(attack));
+        out[std::size_t(n)] = float(body.next(Wave::Sine, hz) * env * ramp);
+        bend *= drop;
+        env *= fall;
+    }
+    endAtZero(out);
+    return out;
+}
+
+std::vector<float> renderSnare(const DrumKit& kit, double velocity) {
+    const int total = synth::samplesFor(kit.snareDecayS * kDrumLengthDecays);
+    const int attack = synth::samplesFor(0.001);
+    std::vector<float> out(std::size_t(total), 0);
+    const double fall = synth::decayFactor(kit.snareDecayS);
+    const double toneFall = synth::decayFactor(kit.snareDecayS * 0.4);
+    Noise noise(0x5A4E0001u);
+    synth::OnePoleHighpass high;
+    high.setCutoff(900);
+    synth::OnePoleLowpass low;
+    low.setCutoff(kit.snareCutoffHz);
+    Oscillator tone;
+    double env = kit.snareLevel * velocity;
+    double toneEnv = env * 0.8;
+    for (int n = 0; n < total; ++n) {
+        double ramp = std::min(1.0, double(n) / double(attack));
+        double rattle = low.process(high.process(noise.next()));
+        double value = rattle * env * 1.5 + tone.next(Wave::Triangle, kit.snareToneHz) * toneEnv;
+        out[std::size_t(n)] = float(value * ramp);
+        env *= fall;
+        toneEnv *= toneFall;
+    }
+    endAtZero(out);
+    return out;
+}
+
+std::vector<float> renderHat(const DrumKit& kit, double decayS, double velocity) {
+    const int total = synth::samplesFor(decayS * kDrumLengthDecays);
+    const int attack = synth::samplesFor(0.0005);
+    std::vector<float> out(std::size_t(total), 0);
+    const double fall = synth::decayFactor(decayS);
+    Noise noise(0x4A7001u);
+    synth::OnePoleHighpass high1;
+    synth::OnePoleHighpass high2;
+    high1.setCutoff(kit.hatCutoffHz);
+    high2.setCutoff(kit.hatCutoffHz);
+    double env = kit.hatLevel * velocity;
+    for (int n = 0; n < total; ++n) {
+        double ramp = std::min(1.0, double(n) / double(attack));
+        double value = high2.process(high1.process(noise.next()));
+        out[std::size_t(n)] = float(value * env * ramp * 2.0);
+        env *= fall;
+    }
+    endAtZero(out);
+    return out;
+}
+
+// ---- the whole track -----------------------------------------------------------------------
+
+class TrackRenderer {
+public:
+    explicit TrackRenderer(const TrackDef& track)
+        : track_(track),
+          stepSamples_(long(kSampleRate) * 60 / (long(track.bpm) * kStepsPerBeat)),
+          length_(long(track.bars) * kStepsPerBar * stepSamples_),
+          dry_(std::size_t(length_)),
+          echoSend_(std::size_t(length_)) {}
+
+    Pcm render() {
+        std::vector<ChordSpan> chords = parseChords(track_);
+        std::vector<NoteEvent> events;
+        addLead(track_, events);
+        addPad(track_, chords, events);
+        addBass(track_, chords, events);
+        addArp(track_, chords, events);
+        addDrums(track_, events);
+        for (const NoteEvent& event : events) play(event);
+        mixEcho();
+        synth::normalizePeak(dry_, kMusicPeak);
+        Pcm pcm;
+        pcm.samples = std::move(dry_);
+        pcm.rate = kSampleRate;
+        return pcm;
+    }
+
+private:
+    using NoteKey = std::tuple<int, int, long, int>;  // part, MIDI note, steps, velocity per mille
+
+    void play(const NoteEvent& event) {
+        NoteKey key{int(event.part), event.midi, event.steps, int(std::lround(event.velocity * 1000))};
+        auto found = cache_.find(key);
+        if (found == cache_.end()) found = cache_.emplace(key, renderNote(event)).first;
+        bool echoed = event.part == Part::Lead || event.part == Part::Arp;
+        addWrapped(echoed ? echoSend_ : dry_, event.startStep * stepSamples_, found->second);
+    }
+
+    std::vector<float> renderNote(const NoteEvent& event) const {
+        double steps = double(event.steps * stepSamples_);
+        switch (event.part) {
+            case Part::Lead: return renderTone(track_.leadSound, event.midi, long(steps * kLeadGateShare));
+            case Part::Pad: return renderTone(track_.padSound, event.midi, long(steps));
+            case Part::Bass: return renderTone(track_.bassSound, event.midi, long(steps * kBassGateShare));
+            case Part::Arp: return renderTone(track_.arpSound, event.midi, long(steps * kArpGateShare));
+            case Part::Kick: return renderKick(track_.drums, event.velocity);
+            case Part::Snare: return renderSnare(track_.drums, event.velocity);
+            case Part::Hat: return renderHat(track_.drums, track_.drums.hatDecayS, event.velocity);
+            case Part::OpenHat: return renderHat(track_.drums, track_.drums.openHatDecayS, event.velocity);
+        }
+        return {};
+    }
+
+    // Adds a note at start, wrapping what rings past the end of the loop around to its start.
+    void addWrapped(std::vector<float>& bus, long start, const std::vector<float>& note) const {
+        long index = start % length_;
+        for (float s : note) {
+            bus[std::size_t(index)] += s;
+            if (++index == length_) index = 0;
+        }
+    }
+
+    // Feedback echo run around the loop twice; only the second lap is heard, so the repeats
+    // of the last notes sound over the first ones and the loop joins without a seam.
+    void mixEcho() {
+        const Echo& echo = track_.echo;
+        const long delay = echo.delaySteps * stepSamples_;
+        std::vector<float> line(std::size_t(length_), 0);  // send plus its fed-back repeats
+        synth::OnePoleLowpass darken;
+        darken.setCutoff(echo.cutoffHz);
+        for (int lap = 0; lap < 2; ++lap) {
+            bool heard = lap == 1;
+            long from = (length_ - delay % length_) % length_;
+            for (long n = 0; n < length_; ++n) {
+                double send = echoSend_[std::size_t(n)];
+                double repeat = darken.process(line[std::size_t(from)]);
+                line[std::size_t(n)] = float(send + repeat * echo.feedback);
+                if (heard) dry_[std::size_t(n)] += float(send + repeat * echo.mix);
+                if (++from == length_) from = 0;
+            }
+        }
+    }
+
+    const TrackDef& track_;
+    long stepSamples_;
+    long length_;
+    std::vector<float> dry_;
+    std::vector<float> echoSend_;
+    std::map<NoteKey, std::vector<float>> cache_;
+};
+
+const TrackDef* findTrack(int id) {
+    for (const TrackDef& track : kTracks)
+        if (track.id == id) return &track;
+    return nullptr;
+}
+
+}  // namespace
+
+bool isMusicTrack(int id) { return findTrack(id) != nullptr; }
+
+Pcm synthesizeMusic(int id) {
+    const TrackDef* track = findTrack(id);
+    if (track == nullptr) return {};
+    return TrackRenderer(*track).render();
+}
+
+}  // namespace orb

@@ -1,0 +1,14 @@
+#pragma once
+// Music tracks of the game, synthesized by number: 10 … 15 (levels), 16 (menus) and 19, 20,
+// 21 (special levels). Each is a looping piece of 30 s or more whose last sample leads
+// seamlessly into its first, peaking below 0.8. Deterministic: the same number gives the
+// same samples on every call.
+#include "platform/mixer.hpp"  // Pcm
+
+namespace orb {
+
+bool isMusicTrack(int id);
+// The track's samples; an empty Pcm for a number that is not a track.
+Pcm synthesizeMusic(int id);
+
+}  // namespace orb

@@ -1,0 +1,453 @@
+#include "art/sound_synth.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "art/synth_tools.hpp"
+
+namespace orb {
+
+namespace {
+
+using synth::Adsr;
+using synth::Noise;
+using synth::Oscillator;
+using synth::Wave;
+using synth::kSampleRate;
+using synth::midiToHz;
+using synth::samplesFor;
+
+constexpr double kEdgeAttackS = 0.002;   // ramp-in that guarantees a zero first sample
+constexpr double kEdgeReleaseS = 0.006;  // ramp-out that guarantees a zero last sample
+
+// Ship destroyed: a crunchy noise burst whose grain coarsens (falling pitch) over a thump.
+constexpr double kExplosionS = 0.8;
+constexpr double kExplosionPeak = 0.85;
+constexpr double kExplosionHoldMax = 16.0;       // samples each noise value is held at the end
+constexpr double kExplosionCutoffStartHz = 7000;
+constexpr double kExplosionCutoffEndHz = 260;
+constexpr double kExplosionDecayS = 0.22;
+constexpr double kThumpStartHz = 130;
+constexpr double kThumpEndHz = 34;
+constexpr double kThumpDecayS = 0.16;
+constexpr double kExplosionTailS = 0.12;
+
+// Pickup taken: a quick rising arpeggio, one root per variation.
+constexpr double kPickupS = 0.3;
+constexpr double kPickupPeak = 0.8;
+constexpr double kPickupNoteS = 0.042;           // spacing of the arpeggio notes
+constexpr double kPickupDecayS = 0.05;
+constexpr double kPickupLastDecayS = 0.09;
+constexpr std::array<int, 6> kPickupRoots = {84, 86, 88, 91, 93, 96};  // MIDI notes, C6 … C7
+constexpr std::array<int, 4> kPickupUp = {0, 4, 7, 12};    // semitones, major arpeggio
+constexpr std::array<int, 4> kPickupLeap = {0, 7, 12, 16}; // fifth and octave leap
+
+// Slow motion pressed: band-passed noise and a tone sweeping down together.
+constexpr double kWhooshS = 0.5;
+constexpr double kWhooshPeak = 0.75;
+constexpr double kWhooshRiseS = 0.07;
+constexpr double kWhooshBandStartHz = 4200;
+constexpr double kWhooshBandEndHz = 220;
+constexpr double kWhooshToneStartHz = 880;
+constexpr double kWhooshToneEndHz = 96;
+
+// Engine loop: every tone has a whole number of cycles in the loop, and the noise is
+// filtered around the loop, so the last sample leads straight into the first.
+constexpr int kEngineLoopSamples = kSampleRate;  // 1 s
+constexpr double kEnginePeak = 0.7;
+constexpr std::array<int, 4> kEngineHumHz = {55, 110, 165, 220};
+constexpr std::array<double, 4> kEngineHumLevels = {0.55, 0.35, 0.16, 0.08};
+constexpr int kEngineThrobHz = 9;                // the flutter of the exhaust
+constexpr int kEngineWobbleHz = 2;
+constexpr double kEngineNoiseLowHz = 850;
+constexpr double kEngineNoiseHissHz = 2600;
+constexpr double kEngineNoiseLevel = 0.55;
+constexpr double kEngineHissLevel = 0.12;
+
+// Secret pickup taken: bell tones from a whole-tone scale over a hollow low tritone.
+constexpr double kSecretS = 0.8;
+constexpr double kSecretPeak = 0.8;
+constexpr int kSecretBells = 8;
+constexpr double kSecretBellGapS = 0.065;
+constexpr double kSecretBellDecayS = 0.12;
+constexpr std::array<int, 6> kWholeTone = {0, 2, 4, 6, 8, 10};
+constexpr int kSecretBase = 88;                  // MIDI E6
+constexpr double kSecretEchoS = 0.11;
+constexpr double kSecretEchoLevel = 0.35;
+
+// Achievement toast: three quick rising notes and a held major chord.
+constexpr double kJingleS = 0.7;
+constexpr double kJinglePeak = 0.8;
+constexpr double kJingleStepS = 0.09;
+constexpr std::array<int, 3> kJingleRun = {79, 84, 88};     // G5 C6 E6
+constexpr std::array<int, 3> kJingleChord = {84, 88, 91};   // C6 E6 G6
+
+// Special ship chosen: a soft sung syllable, vowel and contour per variation.
+constexpr double kVoiceS = 0.4;
+constexpr double kVoicePeak = 0.6;
+struct VoiceShape {
+    double startHz;
+    double endHz;
+    double bendHz;      // extra rise in the middle of the syllable
+    double formant1Hz;
+    double formant2Hz;
+    int sparkleMidi;    // a faint bell above the voice
+};
+constexpr std::array<VoiceShape, 5> kVoiceShapes = {{
+    {300, 420, 0, 800, 1200, 96},    // "ah", rising
+    {420, 300, 0, 500, 900, 91},     // "oh", falling
+    {330, 330, 90, 320, 2300, 100},  // "ee", up and back
+    {260, 360, 40, 360, 820, 93},    // "oo", rising softly
+    {380, 280, 60, 560, 1800, 98},   // "eh", arched then down
+}};
+
+// Menu confirm or back: a short two-step blip.
+constexpr double kConfirmS = 0.1;
+constexpr double kConfirmPeak = 0.6;
+constexpr double kConfirmLowHz = 880;
+constexpr double kConfirmHighHz = 1320;
+constexpr double kConfirmSwitchS = 0.028;
+
+// Menu cursor move: a soft high tick.
+constexpr double kTickS = 0.06;
+constexpr double kTickPeak = 0.4;
+constexpr double kTickHz = 1760;
+
+// ---------------------------------------------------------------------------------------
+
+Pcm finish(std::vector<float> samples, double peak) {
+    synth::normalizePeak(samples, peak);
+    synth::fadeEdges(samples, samplesFor(kEdgeAttackS), samplesFor(kEdgeReleaseS));
+    Pcm pcm;
+    pcm.samples = std::move(samples);
+    pcm.rate = kSampleRate;
+    return pcm;
+}
+
+// Exponential glide from a to b as x goes from 0 to 1.
+double glide(double a, double b, double x) { return a * std::pow(b / a, std::clamp(x, 0.0, 1.0)); }
+
+Pcm explosion(int) {
+    const int count = samplesFor(kExplosionS);
+    const int tail = samplesFor(kExplosionTailS);
+    std::vector<float> out(std::size_t(count), 0);
+    Noise noise(0x51A7E001u);
+    synth::OnePoleLowpass low1;
+    synth::OnePoleLowpass low2;
+    Oscillator thump;
+    double held = 0;
+    double holdCount = 0;
+    double noiseLevel = 1;
+    double thumpLevel = 1;
+    const double noiseFall = synth::decayFactor(kExplosionDecayS);
+    const double thumpFall = synth::decayFactor(kThumpDecayS);
+    for (int n = 0; n < count; ++n) {
+        double x = double(n) / double(count);
+        double hold = 1.0 + (kExplosionHoldMax - 1.0) * std::pow(x, 1.5);
+        if (++holdCount >= hold) {
+            holdCount = 0;
+            held = noise.next();
+        }
+        double cutoff = glide(kExplosionCutoffStartHz, kExplosionCutoffEndHz, x);
+        double grit = low2.process(low1.process(held, cutoff), cutoff);
+        double boom = thump.next(Wave::Sine, glide(kThumpStartHz, kThumpEndHz, x * 2.5));
+        double value = grit * noiseLevel * 1.6 + boom * thumpLevel * 0.7;
+        int fromEnd = count - 1 - n;
+        if (fromEnd < tail) value *= double(fromEnd) / double(tail);
+        out[std::size_t(n)] = float(value);
+        noiseLevel *= noiseFall;
+        thumpLevel *= thumpFall;
+    }
+    return finish(std::move(out), kExplosionPeak);
+}
+
+// One plucked chime note: a 25% pulse with a sine an octave up, falling exponentially.
+void addChime(std::vector<float>& out, int start, double midi, double decayS, double level) {
+    Oscillator body;
+    Oscillator shine;
+    const double hz = midiToHz(midi);
+    const double fall = synth::decayFactor(decayS);
+    const int attack = samplesFor(0.002);
+    double env = level;
+    for (std::size_t n = std::size_t(start); n < out.size(); ++n) {
+        double ramp = std::min(1.0, double(n - std::size_t(start)) / double(attack));
+        double value = body.next(Wave::Pulse, hz, 0.25) * 0.5 + shine.next(Wave::Sine, hz * 2.0) * 0.35;
+        out[n] += float(value * env * ramp);
+        env *= fall;
+    }
+}
+
+Pcm pickup(int variant) {
+    const int count = samplesFor(kPickupS);
+    std::vector<float> out(std::size_t(count), 0);
+    const int root = kPickupRoots[std::size_t(variant)];
+    const auto& steps = (variant % 2 == 0) ? kPickupUp : kPickupLeap;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        bool last = i + 1 == steps.size();
+        addChime(out, samplesFor(kPickupNoteS * double(i)), root + steps[i],
+                 last ? kPickupLastDecayS : kPickupDecayS, last ? 1.0 : 0.8);
+    }
+    return finish(std::move(out), kPickupPeak);
+}
+
+Pcm slowWhoosh(int) {
+    const int count = samplesFor(kWhooshS);
+    const int rise = samplesFor(kWhooshRiseS);
+    std::vector<float> out(std::size_t(count), 0);
+    Noise noise(0x5107AB1Eu);
+    synth::StateVariableFilter band;
+    Oscillator tone;
+    for (int n = 0; n < count; ++n) {
+        double x = double(n) / double(count);
+        band.tune(glide(kWhooshBandStartHz, kWhooshBandEndHz, x), 2.2);
+        double air = band.process(noise.next()).band;
+        double pitch = tone.next(Wave::Triangle, glide(kWhooshToneStartHz, kWhooshToneEndHz, x));
+        double env = n < rise ? double(n) / double(rise)
+                              : std::pow(double(count - n) / double(count - rise), 1.5);
+        out[std::size_t(n)] = float((air * 1.4 + pitch * 0.35 * (1.0 - x)) * env);
+    }
+    return finish(std::move(out), kWhooshPeak);
+}
+
+// Runs a filter around the loop twice and keeps the second lap, so the filter's state at
+// the start is the one it has at the end and the loop joins without a step.
+template <class Filter>
+std::vector<double> filterAround(const std::vector<double>& in, Filter filter) {
+    std::vector<double> out(in.size());
+    for (int lap = 0; lap < 2; ++lap)
+        for (std::size_t n = 0; n < in.size(); ++n) out[n] = filter(in[n]);
+    return out;
+}
+
+// Rotates a loop so it starts at the zero crossing nearest to silence.
+void startAtZeroCrossing(std::vector<float>& loop) {
+    std::size_t best = 0;
+    double bestLevel = 1e9;
+    for (std::size_t n = 1; n < loop.size(); ++n) {
+        bool crossing = (loop[n - 1] < 0) != (loop[n] < 0);
+        double level = std::fabs(loop[n]) + std::fabs(loop[n - 1]);
+        if (crossing && level < bestLevel) {
+            bestLevel = level;
+            best = n;
+        }
+    }
+    std::rotate(loop.begin(), loop.begin() + std::ptrdiff_t(best), loop.end());
+}
+
+Pcm engineLoop(int) {
+    const int count = kEngineLoopSamples;
+    Noise noise(0xE9613E00u);
+    std::vector<double> white(std::size_t(count), 0);
+    for (double& w : white) w = noise.next();
+    synth::StateVariableFilter lowFilter;
+    lowFilter.tune(kEngineNoiseLowHz, 0.9);
+    synth::StateVariableFilter hissFilter;
+    hissFilter.tune(kEngineNoiseHissHz, 1.5);
+    std::vector<double> rumble = filterAround(white, [&](double x) { return lowFilter.process(x).low; });
+    std::vector<double> hiss = filterAround(white, [&](double x) { return hissFilter.process(x).band; });
+
+    std::vector<float> out(std::size_t(count), 0);
+    for (int n = 0; n < count; ++n) {
+        double t = double(n) / double(count);  // loop time, 0 … 1
+        double hum = 0;
+        for (std::size_t h = 0; h < kEngineHumHz.size(); ++h)
+            hum += synth::sineWave(double(kEngineHumHz[h]) * t) * kEngineHumLevels[h];
+        double throb = 1.0 + 0.3 * synth::sineWave(double(kEngineThrobHz) * t);
+        double wobble = 1.0 + 0.1 * synth::sineWave(double(kEngineWobbleHz) * t);
+        double air = rumble[std::size_t(n)] * kEngineNoiseLevel + hiss[std::size_t(n)] * kEngineHissLevel;
+        out[std::size_t(n)] = float((hum * wobble + air * 2.0) * throb);
+    }
+    synth::normalizePeak(out, kEnginePeak);
+    startAtZeroCrossing(out);
+    Pcm pcm;
+    pcm.samples = std::move(out);
+    pcm.rate = kSampleRate;
+    return pcm;
+}
+
+// A small FM bell: a sine whose brightness fades with its loudness.
+void addBell(std::vector<double>& out, int start, double midi, double decayS, double level) {
+    const double hz = midiToHz(midi);
+    const double fall = synth::decayFactor(decayS);
+    const int attack = samplesFor(0.003);
+    double env = level;
+    double carrier = 0;
+    double modulator = 0;
+    for (std::size_t n = std::size_t(start); n < out.size(); ++n) {
+        double ramp = std::min(1.0, double(n - std::size_t(start)) / double(attack));
+        double mod = synth::sineWave(modulator) * 1.8 * env / level;
+        out[n] += synth::sineWave(carrier + mod / (2.0 * synth::kPi)) * env * ramp;
+        carrier += hz / double(kSampleRate);
+        modulator += hz * 3.5 / double(kSampleRate);
+        env *= fall;
+    }
+}
+
+Pcm secretSparkle(int) {
+    const int count = samplesFor(kSecretS);
+    std::vector<double> dry(std::size_t(count), 0);
+    Noise pick(0x5EC2E7u);
+    for (int i = 0; i < kSecretBells; ++i) {
+        int degree = int(pick.nextBits() % kWholeTone.size());
+        int octave = (i % 3 == 2) ? 12 : 0;
+        addBell(dry, samplesFor(kSecretBellGapS * double(i)), kSecretBase + kWholeTone[std::size_t(degree)] + octave,
+                kSecretBellDecayS, 1.0 - 0.06 * double(i));
+    }
+    // The hollow tritone underneath swells in and out over the whole sound.
+    for (int n = 0; n < count; ++n) {
+        double t = double(n) / double(kSampleRate);
+        double swell = std::sin(synth::kPi * double(n) / double(count));
+        double low = synth::sineWave(midiToHz(64) * t) + synth::sineWave(midiToHz(70) * t);
+        dry[std::size_t(n)] += low * 0.18 * swell * swell;
+    }
+    const int echo = samplesFor(kSecretEchoS);
+    std::vector<float> out(std::size_t(count), 0);
+    for (int n = 0; n < count; ++n) {
+        double value = dry[std::size_t(n)];
+        if (n >= echo) value += dry[std::size_t(n - echo)] * kSecretEchoLevel;
+        if (n >= 2 * echo) value += dry[std::size_t(n - 2 * echo)] * kSecretEchoLevel * kSecretEchoLevel;
+        out[std::size_t(n)] = float(value);
+    }
+    const int tail = samplesFor(0.15);
+    for (int i = 0; i < tail; ++i) out[std::size_t(count - 1 - i)] *= float(double(i) / double(tail));
+    return finish(std::move(out), kSecretPeak);
+}
+
+// A held synth note: pulse lead with a triangle below, optional vibrato.
+void addBrassNote(std::vector<float>& out, int start, int length, double midi, double level, bool vibrato) {
+    const Adsr env{0.004, 0.08, 0.65, 0.06};
+    const double hz = midiToHz(midi);
+    Oscillator lead;
+    Oscillator under;
+    long total = synth::adsrLength(env, length);
+    for (long n = 0; n < total && std::size_t(start + n) < out.size(); ++n) {
+        double t = double(n) / double(kSampleRate);
+        double bend = vibrato ? 1.0 + 0.006 * synth::sineWave(6.0 * t) * std::min(1.0, t / 0.15) : 1.0;
+        double value = lead.next(Wave::Pulse, hz * bend, 0.25) * 0.45 + under.next(Wave::Triangle, hz * 0.5 * bend) * 0.4;
+        out[std::size_t(start + n)] += float(value * level * synth::adsrLevel(env, n, length));
+    }
+}
+
+Pcm achievementJingle(int) {
+    const int count = samplesFor(kJingleS);
+    std::vector<float> out(std::size_t(count), 0);
+    const int step = samplesFor(kJingleStepS);
+    for (std::size_t i = 0; i < kJingleRun.size(); ++i)
+        addBrassNote(out, int(i) * step, step - samplesFor(0.015), kJingleRun[i], 0.8, false);
+    const int chordStart = int(kJingleRun.size()) * step;
+    const int chordLength = count - chordStart - samplesFor(0.07);
+    for (std::size_t i = 0; i < kJingleChord.size(); ++i)
+        addBrassNote(out, chordStart, chordLength, kJingleChord[i], i == 2 ? 0.7 : 0.45, true);
+    return finish(std::move(out), kJinglePeak);
+}
+
+Pcm shipVoice(int variant) {
+    const VoiceShape& shape = kVoiceShapes[std::size_t(variant)];
+    const int count = samplesFor(kVoiceS);
+    const Adsr env{0.03, 0.1, 0.8, 0.12};
+    const long gate = count - samplesFor(env.releaseS) - 1;
+    std::vector<float> out(std::size_t(count), 0);
+    Oscillator glottis;
+    synth::StateVariableFilter formant1;
+    synth::StateVariableFilter formant2;
+    formant1.tune(shape.formant1Hz, 5.0);
+    formant2.tune(shape.formant2Hz, 7.0);
+    for (int n = 0; n < count; ++n) {
+        double x = double(n) / double(count);
+        double t = double(n) / double(kSampleRate);
+        double hz = glide(shape.startHz, shape.endHz, x) + shape.bendHz * std::sin(synth::kPi * x);
+        hz *= 1.0 + 0.012 * synth::sineWave(5.5 * t);
+        double source = glottis.next(Wave::Pulse, hz, 0.3);
+        double voice = formant1.process(source).band + formant2.process(source).band * 0.6;
+        out[std::size_t(n)] = float(voice * synth::adsrLevel(env, n, gate));
+    }
+    // A faint bell on top makes the syllable sparkle.
+    std::vector<double> bell(std::size_t(count), 0);
+    addBell(bell, samplesFor(0.05), shape.sparkleMidi, 0.09, 0.12);
+    for (int n = 0; n < count; ++n) out[std::size_t(n)] += float(bell[std::size_t(n)]);
+    return finish(std::move(out), kVoicePeak);
+}
+
+Pcm menuConfirm(int) {
+    const int count = samplesFor(kConfirmS);
+    const int change = samplesFor(kConfirmSwitchS);
+    std::vector<float> out(std::size_t(count), 0);
+    Oscillator blip;
+    const double fall = synth::decayFactor(0.045);
+    double env = 1;
+    for (int n = 0; n < count; ++n) {
+        double hz = n < change ? kConfirmLowHz : kConfirmHighHz;
+        out[std::size_t(n)] = float(blip.next(Wave::Pulse, hz, 0.5) * env);
+        env *= fall;
+    }
+    synth::OnePoleLowpass soften;
+    for (float& s : out) s = float(soften.process(s, 5000));
+    return finish(std::move(out), kConfirmPeak);
+}
+
+Pcm menuTick(int) {
+    const int count = samplesFor(kTickS);
+    std::vector<float> out(std::size_t(count), 0);
+    Oscillator tone;
+    Noise click(0x71C4u);
+    synth::OnePoleLowpass clickFilter;
+    const double fall = synth::decayFactor(0.012);
+    const double clickFall = synth::decayFactor(0.002);
+    double env = 1;
+    double clickEnv = 1;
+    for (int n = 0; n < count; ++n) {
+        double value = tone.next(Wave::Triangle, kTickHz) * env + clickFilter.process(click.next(), 3000) * clickEnv;
+        out[std::size_t(n)] = float(value);
+        env *= fall;
+        clickEnv *= clickFall;
+    }
+    return finish(std::move(out), kTickPeak);
+}
+
+// Every effect number with the routine that makes it; this table alone decides which
+// numbers exist.
+struct SoundRow {
+    int id;
+    Pcm (*make)(int variant);
+    int variant;
+};
+constexpr std::array<SoundRow, 18> kSounds = {{
+    {1, explosion, 0},
+    {2, pickup, 0},
+    {3, pickup, 1},
+    {4, pickup, 2},
+    {5, pickup, 3},
+    {6, pickup, 4},
+    {7, pickup, 5},
+    {8, slowWhoosh, 0},
+    {kSoundEngine, engineLoop, 0},
+    {17, secretSparkle, 0},
+    {18, achievementJingle, 0},
+    {22, shipVoice, 0},
+    {23, shipVoice, 1},
+    {24, shipVoice, 2},
+    {25, shipVoice, 3},
+    {26, shipVoice, 4},
+    {27, menuConfirm, 0},
+    {28, menuTick, 0},
+}};
+
+const SoundRow* findSound(int id) {
+    for (const SoundRow& row : kSounds)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+bool isSoundNumber(int id) { return findSound(id) != nullptr; }
+
+Pcm synthesizeSound(int id) {
+    const SoundRow* row = findSound(id);
+    return row ? row->make(row->variant) : Pcm{};
+}
+
+}  // namespace orb

@@ -1,0 +1,71 @@
+#pragma once
+// The software canvas: one 384x216 picture that every frame is drawn into.
+// Colours given to drawing calls are in the runtime's colour form 0xBBGGRR.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/image.hpp"
+
+namespace orb {
+
+constexpr int kScreenWidth = 384;
+constexpr int kScreenHeight = 216;
+
+enum class HAlign { Left, Centre, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct SpriteDraw {
+    double x = 0, y = 0;
+    double xscale = 1, yscale = 1, angle = 0;
+    std::uint32_t tint = 0xFFFFFF;
+    double alpha = 1;
+};
+
+class Canvas {
+public:
+    Canvas();
+    // Headless runs switch pixel work off; every drawing call then returns at once.
+    void setRasterize(bool on) { rasterize_ = on; }
+    bool rasterize() const { return rasterize_; }
+
+    void clear(std::uint32_t colour);
+    // Room drawing subtracts the view corner; the overlay draws with no offset.
+    void setOffset(double ox, double oy) { offX_ = ox; offY_ = oy; }
+
+    void drawSprite(const Image& img, int frame, const SpriteDraw& d);
+    void drawStretched(const Image& img, int frame, double x, double y, double w, double h, std::uint32_t tint,
+                       double alpha);
+    void drawFrame(const ImageFrame& f, double x, double y, double alpha);
+    void fillRect(double x1, double y1, double x2, double y2, std::uint32_t colour, double alpha);
+
+    // Text state, as the game's drawing routines expect it: current colour, opacity and alignment.
+    void setColour(std::uint32_t c) { colour_ = c; }
+    std::uint32_t colour() const { return colour_; }
+    void setAlpha(double a) { alpha_ = a; }
+    double alpha() const { return alpha_; }
+    void setHAlign(HAlign h) { halign_ = h; }
+    void setVAlign(VAlign v) { valign_ = v; }
+    HAlign halign() const { return halign_; }
+    // Draws text in font_6px; "#" and newline break lines.
+    void drawText(double x, double y, std::string_view text);
+    static int textWidth(std::string_view text);
+    static int textHeight(std::string_view text);
+
+    const std::vector<Pixel>& pixels() const { return pixels_; }
+    ImageFrame copy() const;
+
+private:
+    void blend(int x, int y, Pixel src, std::uint32_t tint, double alpha);
+    void blendSolid(int x, int y, std::uint32_t colour, double alpha);
+
+    std::vector<Pixel> pixels_;
+    bool rasterize_ = true;
+    double offX_ = 0, offY_ = 0;
+    std::uint32_t colour_ = 0xFFFFFF;
+    double alpha_ = 1;
+    HAlign halign_ = HAlign::Left;
+    VAlign valign_ = VAlign::Top;
+};
+
+}  // namespace orb

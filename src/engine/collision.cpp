@@ -1,0 +1,89 @@
+#include "engine/collision.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math.hpp"
+
+namespace orb {
+
+namespace {
+
+struct Transform {
+    double cx, cy;   // world position of the origin
+    double ox, oy;   // origin within the image
+    double c, s;     // cos and sin of the angle
+    double sx, sy;   // scales
+};
+
+Transform transformOf(const Entity& e, const Placement& p) {
+    return {p.x, p.y, e.sprite->originX, e.sprite->originY, dcos(p.angle), dsin(p.angle), p.xscale, p.yscale};
+}
+
+// World point to image pixel coordinates (inverse of scale, then rotation, then translation).
+bool maskHit(const ImageFrame& f, const Transform& t, double wx, double wy) {
+    if (t.sx == 0 || t.sy == 0) return false;
+    double dx = wx - t.cx, dy = wy - t.cy;
+    double u = (dx * t.c - dy * t.s) / t.sx + t.ox;
+    double v = (dx * t.s + dy * t.c) / t.sy + t.oy;
+    int px = int(std::floor(u)), py = int(std::floor(v));
+    return f.solidAt(px, py);
+}
+
+}  // namespace
+
+Placement placementOf(const Entity& e, bool ignoreAngle) {
+    return {e.x, e.y, e.xscale, e.yscale, ignoreAngle ? 0.0 : e.angle};
+}
+
+Box maskBox(const Entity& e, const Placement& p) {
+    if (!e.sprite || e.sprite->frames.empty()) return {};
+    const ImageFrame& f = e.sprite->frame(int(e.frame));
+    if (f.maskRight <= f.maskLeft) return {};
+    Transform t = transformOf(e, p);
+    double lx[2] = {(f.maskLeft - t.ox) * t.sx, (f.maskRight - t.ox) * t.sx};
+    double ly[2] = {(f.maskTop - t.oy) * t.sy, (f.maskBottom - t.oy) * t.sy};
+    Box b{1e300, 1e300, -1e300, -1e300};
+    for (double u : lx) {
+        for (double v : ly) {
+            // Local to world: rotate counter-clockwise on screen (y grows downward).
+            double wx = t.cx + u * t.c + v * t.s;
+            double wy = t.cy - u * t.s + v * t.c;
+            b.left = std::min(b.left, wx);
+            b.right = std::max(b.right, wx);
+            b.top = std::min(b.top, wy);
+            b.bottom = std::max(b.bottom, wy);
+        }
+    }
+    return b;
+}
+
+bool masksOverlap(const Entity& a, const Placement& pa, const Entity& b, const Placement& pb) {
+    if (!a.sprite || !b.sprite || a.sprite->frames.empty() || b.sprite->frames.empty()) return false;
+    Box ba = maskBox(a, pa), bb = maskBox(b, pb);
+    if (ba.empty() || bb.empty()) return false;
+    double l = std::max(ba.left, bb.left), r = std::min(ba.right, bb.right);
+    double t = std::max(ba.top, bb.top), btm = std::min(ba.bottom, bb.bottom);
+    if (r <= l || btm <= t) return false;
+    const ImageFrame& fa = a.sprite->frame(int(a.frame));
+    const ImageFrame& fb = b.sprite->frame(int(b.frame));
+    Transform ta = transformOf(a, pa), tb = transformOf(b, pb);
+    int x0 = int(std::floor(l)), x1 = int(std::ceil(r));
+    int y0 = int(std::floor(t)), y1 = int(std::ceil(btm));
+    for (int y = y0; y < y1; ++y) {
+        double wy = y + 0.5;
+        for (int x = x0; x < x1; ++x) {
+            double wx = x + 0.5;
+            if (maskHit(fa, ta, wx, wy) && maskHit(fb, tb, wx, wy)) return true;
+        }
+    }
+    return false;
+}
+
+double boxGap(const Box& a, const Box& b) {
+    double dx = std::max({0.0, a.left - b.right, b.left - a.right});
+    double dy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace orb

@@ -1,0 +1,70 @@
+#pragma once
+// Entities: one record of runtime fields plus the own fields of its kind.
+//
+// The own fields live in one object behind `fields`. Turning into another kind changes
+// `kind` only and keeps that object, so kinds that turn into each other (ship, explosion,
+// fading ship) share one fields struct and every value carries over. A kind that needs a
+// struct the entity does not carry yet gets a fresh one from fieldsOf<T>().
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/image.hpp"
+
+namespace orb {
+
+struct Game;  // the game's own context, defined by the game; the engine only passes it on
+struct Entity;
+
+using KindId = int;
+constexpr KindId kNoKind = -1;
+constexpr int kTimerCount = 4;
+
+using Handler = void (*)(Game&, Entity&);
+using ContactHandler = void (*)(Game&, Entity& self, Entity& other);
+using TimerHandler = void (*)(Game&, Entity&, int timer);
+
+// Names and values of a kind's own fields, for state dumps.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void real(const char* name, double& value) = 0;
+    virtual void text(const char* name, std::string& value) = 0;
+};
+
+struct FieldsBase {
+    virtual ~FieldsBase() = default;
+    virtual void visit(FieldVisitor& v) = 0;
+};
+
+struct Entity {
+    int id = 0;  // creation order; lower ids were created earlier
+    KindId kind = kNoKind;
+    double x = 0, y = 0;
+    double speed = 0, direction = 0;  // runtime motion, degrees counter-clockwise
+    int depth = 0;
+    const Image* sprite = nullptr;
+    double frame = 0;
+    double xscale = 1, yscale = 1, angle = 0;
+    std::uint32_t tint = 0xFFFFFF;  // runtime colour form 0xBBGGRR (white = untinted)
+    double alpha = 1;
+    bool active = true;
+    bool persistent = false;
+    std::array<int, kTimerCount> timers{-1, -1, -1, -1};  // frames left; -1 = not set
+    std::unique_ptr<FieldsBase> fields;
+    bool removed = false;
+
+    template <class T>
+    T& fieldsOf() {
+        if (auto* f = dynamic_cast<T*>(fields.get())) return *f;
+        fields = std::make_unique<T>();
+        return static_cast<T&>(*fields);
+    }
+    template <class T>
+    T* fieldsIf() {
+        return dynamic_cast<T*>(fields.get());
+    }
+};
+
+}  // namespace orb

@@ -1,0 +1,54 @@
+#pragma once
+// The table of entity kinds: one row per kind with its handlers per frame phase.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/entity.hpp"
+
+namespace orb {
+
+struct KindInfo {
+    std::string name;
+    std::string parent;        // a kind "counts as" its parent (and the parent's parent) in queries
+    bool solid = false;        // blocks the ship's fall test
+    std::string sprite;        // image given on creation, if any
+    int depth = 0;             // depth given on creation
+    bool persistent = false;   // survives room changes
+    bool maskIgnoresAngle = false;  // contact shape does not turn with the drawing angle
+    Handler create = nullptr;
+    Handler step = nullptr;
+    Handler endStep = nullptr;
+    Handler draw = nullptr;         // drawing in the room; nullptr draws the entity plainly
+    Handler drawOverlay = nullptr;  // drawing on the 384x216 screen overlay
+    Handler drawFinal = nullptr;    // final overlay pass
+    Handler roomStart = nullptr;    // when a room starts (after the room's creation steps)
+    TimerHandler timer = nullptr;
+    std::vector<std::pair<std::string, ContactHandler>> contacts;  // other kind, handler
+};
+
+class KindTable {
+public:
+    KindId add(KindInfo info);
+    KindId find(const std::string& name) const;
+    const KindInfo& operator[](KindId id) const { return rows_[std::size_t(id)].info; }
+    std::size_t size() const { return rows_.size(); }
+    // True when `kind` is `ancestor` or descends from it.
+    bool isA(KindId kind, KindId ancestor) const;
+    // Resolves parents and contact kinds by name; call once after every kind was added.
+    // Returns the first name it could not find, or an empty string.
+    std::string resolve();
+    const std::vector<std::pair<KindId, ContactHandler>>& contacts(KindId id) const {
+        return rows_[std::size_t(id)].contacts;
+    }
+
+private:
+    struct Row {
+        KindInfo info;
+        KindId parent = kNoKind;
+        std::vector<std::pair<KindId, ContactHandler>> contacts;
+    };
+    std::vector<Row> rows_;
+};
+
+}  // namespace orb

@@ -1,0 +1,146 @@
+#include "engine/room_file.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace orb {
+
+namespace {
+
+constexpr int kMaxRoomSide = 65536;  // pixels
+
+const char* const kLayerNames[] = {"highlight", "midLayer", "backgroundLayer"};
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool toReal(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+bool toInt(const std::string& s, int& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+struct Parser {
+    const std::string& file;
+    const RoomFileChecks& checks;
+    std::string& error;
+    int line = 0;
+
+    bool fail(const std::string& what) {
+        error = file + ":" + std::to_string(line) + ": " + what;
+        return false;
+    }
+
+    bool option(PlacedEntity& p, const std::string& w) {
+        auto eq = w.find('=');
+        if (eq == std::string::npos) return fail("expected name=value, got '" + w + "'");
+        std::string k = w.substr(0, eq), v = w.substr(eq + 1);
+        if (k == "sprite") {
+            if (checks.isImage && !checks.isImage(v)) return fail("unknown sprite '" + v + "'");
+            p.sprite = v;
+            return true;
+        }
+        if (k == "depth") {
+            int d;
+            if (!toInt(v, d)) return fail("depth is not a whole number: '" + v + "'");
+            p.depth = d;
+            return true;
+        }
+        double* target = k == "xscale" ? &p.xscale : k == "yscale" ? &p.yscale : k == "angle" ? &p.angle
+                                     : k == "frame"                  ? &p.frame
+                                                                     : nullptr;
+        if (!target) return fail("unknown option '" + k + "'");
+        if (!toReal(v, *target)) return fail(k + " is not a number: '" + v + "'");
+        return true;
+    }
+
+    bool entity(RoomLayout& room, const std::vector<std::string>& w) {
+        if (checks.isKind && !checks.isKind(w[0])) return fail("unknown kind '" + w[0] + "'");
+        if (w.size() < 3) return fail("'" + w[0] + "' needs x and y");
+        PlacedEntity p;
+        p.kind = w[0];
+        p.line = line;
+        if (!toReal(w[1], p.x) || !toReal(w[2], p.y)) return fail("position is not a number");
+        for (std::size_t i = 3; i < w.size(); ++i)
+            if (!option(p, w[i])) return false;
+        room.entities.push_back(std::move(p));
+        return true;
+    }
+
+    bool statement(RoomLayout& room, const std::vector<std::string>& w, bool& sawRoom) {
+        const std::string& head = w[0];
+        if (head == "room") {
+            if (w.size() != 2) return fail("expected: room NAME");
+            if (checks.isRoom && !checks.isRoom(w[1])) return fail("unknown room '" + w[1] + "'");
+            room.room = w[1];
+            sawRoom = true;
+            return true;
+        }
+        if (head == "size") {
+            if (w.size() != 3 || !toInt(w[1], room.width) || !toInt(w[2], room.height))
+                return fail("expected: size WIDTH HEIGHT");
+            if (room.width < 1 || room.height < 1 || room.width > kMaxRoomSide || room.height > kMaxRoomSide)
+                return fail("room size out of range");
+            return true;
+        }
+        if (head == "layer") {
+            if (w.size() != 3) return fail("expected: layer NAME IMAGE");
+            bool known = false;
+            for (const char* n : kLayerNames) known = known || w[1] == n;
+            if (!known) return fail("unknown layer '" + w[1] + "'");
+            if (checks.isImage && !checks.isImage(w[2])) return fail("unknown image '" + w[2] + "'");
+            room.layers[w[1]] = w[2];
+            return true;
+        }
+        if (head == "music") {
+            int t;
+            if (w.size() != 2 || (w[1] != "keep" && !toInt(w[1], t))) return fail("expected: music TRACK or keep");
+            room.music = w[1];
+            return true;
+        }
+        return entity(room, w);
+    }
+};
+
+}  // namespace
+
+std::optional<RoomLayout> parseRoomFile(const std::string& text, const std::string& file, const RoomFileChecks& checks,
+                                        std::string& error) {
+    RoomLayout room;
+    room.file = file;
+    Parser p{file, checks, error};
+    bool sawRoom = false;
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        ++p.line;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        auto hash = raw.find('#');
+        if (hash != std::string::npos) raw.erase(hash);
+        auto w = words(raw);
+        if (w.empty()) continue;
+        if (!p.statement(room, w, sawRoom)) return std::nullopt;
+    }
+    if (!sawRoom) {
+        p.line = 1;
+        p.fail("missing 'room NAME' line");
+        return std::nullopt;
+    }
+    return room;
+}
+
+}  // namespace orb

@@ -1,0 +1,363 @@
+#include "engine/runtime.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math.hpp"
+
+namespace orb {
+
+namespace {
+const std::string kNoRoomName;
+}
+
+Runtime::Runtime(KindTable& kinds, ImageStore& images, Canvas& canvas)
+    : kinds_(kinds), images_(images), canvas_(canvas) {
+    resetLayers();
+}
+
+// ---------------------------------------------------------------- rooms
+
+int Runtime::addRoom(RoomInfo info) {
+    rooms_.push_back(std::move(info));
+    layouts_.emplace_back();
+    return int(rooms_.size()) - 1;
+}
+
+int Runtime::roomIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < rooms_.size(); ++i)
+        if (rooms_[i].name == name) return int(i);
+    return -1;
+}
+
+const std::string& Runtime::roomName(int index) const {
+    if (index < 0 || index >= int(rooms_.size())) return kNoRoomName;
+    return rooms_[std::size_t(index)].name;
+}
+
+void Runtime::setLayout(int index, RoomLayout layout) {
+    if (index < 0 || index >= int(rooms_.size())) return;
+    layouts_[std::size_t(index)] = std::make_unique<RoomLayout>(std::move(layout));
+}
+
+const RoomLayout* Runtime::layout(int index) const {
+    if (index < 0 || index >= int(rooms_.size())) return nullptr;
+    return layouts_[std::size_t(index)].get();
+}
+
+void Runtime::gotoRoom(int index) {
+    if (index < 0 || index >= int(rooms_.size())) return;
+    pendingRoom_ = index;
+}
+
+void Runtime::launch(int index) {
+    entities_.clear();
+    pending_.clear();
+    enterRoom(index);
+}
+
+void Runtime::resetLayers() {
+    layers_ = {{kLayerBackground, nullptr, 0xFFFFFF, 0, 0},
+               {kLayerMid, nullptr, 0xFFFFFF, 0, 0},
+               {kLayerHighlight, nullptr, 0xFFFFFF, 0, 0}};
+}
+
+BackgroundLayer* Runtime::layer(const std::string& name) {
+    for (auto& l : layers_)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+void Runtime::enterRoom(int index) {
+    // Every entity but the persistent ones ends with its room.
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return !e->persistent || e->removed; });
+    for (auto& e : pending_)
+        if (e->persistent && !e->removed) entities_.push_back(std::move(e));
+    pending_.clear();
+    room_ = index;
+    roomFrame_ = 0;
+    viewX = viewY = 0;
+    width_ = kScreenWidth;
+    height_ = kScreenHeight;
+    resetLayers();
+    const RoomLayout* lay = layout(index);
+    if (lay) {
+        width_ = lay->width;
+        height_ = lay->height;
+        for (const auto& [name, image] : lay->layers)
+            if (auto* l = layer(name)) l->image = images_.find(image);
+        for (const auto& p : lay->entities) {
+            KindId kind = kinds_.find(p.kind);
+            if (kind == kNoKind) continue;
+            const KindInfo& info = kinds_[kind];
+            Entity& e = insert(kind, p.x, p.y, p.depth.value_or(info.depth));
+            if (p.sprite) e.sprite = images_.find(*p.sprite);
+            e.xscale = p.xscale;
+            e.yscale = p.yscale;
+            e.angle = p.angle;
+            e.frame = p.frame;
+            if (info.create && game_) info.create(*game_, e);
+        }
+    }
+    if (game_ && rooms_[std::size_t(index)].creation) rooms_[std::size_t(index)].creation(*game_);
+    join();
+    if (!game_) return;
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        Entity& e = *entities_[i];
+        if (!present(e)) continue;
+        if (Handler h = kinds_[e.kind].roomStart) h(*game_, e);
+    }
+    join();
+}
+
+// ---------------------------------------------------------------- entities
+
+Entity& Runtime::insert(KindId kind, double x, double y, int depth) {
+    auto e = std::make_unique<Entity>();
+    e->id = nextId_++;
+    e->kind = kind;
+    e->x = x;
+    e->y = y;
+    e->depth = depth;
+    const KindInfo& info = kinds_[kind];
+    e->persistent = info.persistent;
+    if (!info.sprite.empty()) e->sprite = images_.find(info.sprite);
+    Entity& ref = *e;
+    pending_.push_back(std::move(e));
+    return ref;
+}
+
+Entity& Runtime::create(KindId kind, double x, double y) { return create(kind, x, y, kinds_[kind].depth); }
+
+Entity& Runtime::create(KindId kind, double x, double y, int depth) {
+    Entity& e = insert(kind, x, y, depth);
+    if (Handler h = kinds_[kind].create; h && game_) h(*game_, e);
+    if (!inPhase_) join();
+    return e;
+}
+
+void Runtime::destroy(Entity& e) { e.removed = true; }
+
+void Runtime::turnInto(Entity& e, KindId kind, bool runCreation) {
+    e.kind = kind;
+    const KindInfo& info = kinds_[kind];
+    if (!info.sprite.empty()) e.sprite = images_.find(info.sprite);
+    if (runCreation && info.create && game_) info.create(*game_, e);
+}
+
+void Runtime::join() {
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed; });
+    for (auto& e : pending_)
+        if (!e->removed) entities_.push_back(std::move(e));
+    pending_.clear();
+}
+
+std::vector<Entity*> Runtime::allEntities() {
+    std::vector<Entity*> out;
+    for (auto& e : entities_)
+        if (!e->removed) out.push_back(e.get());
+    for (auto& e : pending_)
+        if (!e->removed) out.push_back(e.get());
+    return out;
+}
+
+Entity* Runtime::first(KindId kind) {
+    for (auto& e : entities_)
+        if (present(*e) && kinds_.isA(e->kind, kind)) return e.get();
+    for (auto& e : pending_)
+        if (present(*e) && kinds_.isA(e->kind, kind)) return e.get();
+    return nullptr;
+}
+
+int Runtime::count(KindId kind) const {
+    int n = 0;
+    for (auto& e : entities_) n += present(*e) && kinds_.isA(e->kind, kind);
+    for (auto& e : pending_) n += present(*e) && kinds_.isA(e->kind, kind);
+    return n;
+}
+
+Entity* Runtime::nearest(KindId kind, double x, double y) {
+    Entity* best = nullptr;
+    double bestD = 0;
+    forEach(kind, [&](Entity& e) {
+        double d = pointDistance(x, y, e.x, e.y);
+        if (!best || d < bestD) best = &e, bestD = d;
+    });
+    return best;
+}
+
+Box Runtime::boundingBox(const Entity& e) const {
+    return maskBox(e, placementOf(e, kinds_[e.kind].maskIgnoresAngle));
+}
+
+Entity* Runtime::touchingAt(const Entity& self, double x, double y, KindId other) {
+    Placement ps = placementOf(self, kinds_[self.kind].maskIgnoresAngle);
+    ps.x = x;
+    ps.y = y;
+    Entity* hit = nullptr;
+    forEach(other, [&](Entity& o) {
+        if (hit || &o == &self) return;
+        if (masksOverlap(self, ps, o, placementOf(o, kinds_[o.kind].maskIgnoresAngle))) hit = &o;
+    });
+    return hit;
+}
+
+Entity* Runtime::touching(const Entity& self, KindId other) { return touchingAt(self, self.x, self.y, other); }
+
+bool Runtime::solidAt(const Entity& self, double x, double y) {
+    Placement ps = placementOf(self, kinds_[self.kind].maskIgnoresAngle);
+    ps.x = x;
+    ps.y = y;
+    auto check = [&](const std::vector<std::unique_ptr<Entity>>& list) {
+        for (auto& o : list) {
+            if (!present(*o) || o.get() == &self || !kinds_[o->kind].solid) continue;
+            if (masksOverlap(self, ps, *o, placementOf(*o, kinds_[o->kind].maskIgnoresAngle))) return true;
+        }
+        return false;
+    };
+    return check(entities_) || check(pending_);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Runtime::runPhase(Handler KindInfo::*member) {
+    inPhase_ = true;
+    // Entities created during the phase wait in pending_ and are not visited here.
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        Entity& e = *entities_[i];
+        if (!present(e)) continue;
+        if (Handler h = kinds_[e.kind].*member) h(*game_, e);
+    }
+    inPhase_ = false;
+    join();
+}
+
+void Runtime::runTimers() {
+    inPhase_ = true;
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        Entity& e = *entities_[i];
+        for (int t = 0; t < kTimerCount; ++t) {
+            if (!present(e) || e.timers[std::size_t(t)] < 0) continue;
+            if (--e.timers[std::size_t(t)] > 0) continue;
+            e.timers[std::size_t(t)] = -1;
+            if (TimerHandler h = kinds_[e.kind].timer) h(*game_, e, t);
+        }
+    }
+    inPhase_ = false;
+    join();
+}
+
+void Runtime::runMotion() {
+    for (auto& e : entities_) {
+        if (!present(*e) || e->speed == 0) continue;
+        e->x += e->speed * dcos(e->direction);
+        e->y -= e->speed * dsin(e->direction);
+    }
+}
+
+void Runtime::runContacts() {
+    inPhase_ = true;
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        Entity& e = *entities_[i];
+        if (!present(e)) continue;
+        KindId kind = e.kind;
+        for (const auto& [other, handler] : kinds_.contacts(kind)) {
+            for (std::size_t j = 0; j < entities_.size(); ++j) {
+                // A handler may turn the entity into a kind without this contact, or remove it.
+                if (!present(e) || e.kind != kind) break;
+                Entity& o = *entities_[j];
+                if (&o == &e || !present(o) || !kinds_.isA(o.kind, other)) continue;
+                if (masksOverlap(e, placementOf(e, kinds_[e.kind].maskIgnoresAngle), o,
+                                 placementOf(o, kinds_[o.kind].maskIgnoresAngle)))
+                    handler(*game_, e, o);
+            }
+        }
+    }
+    inPhase_ = false;
+    join();
+}
+
+std::vector<Entity*> Runtime::drawOrder() {
+    std::vector<Entity*> order;
+    order.reserve(entities_.size());
+    for (auto& e : entities_)
+        if (present(*e)) order.push_back(e.get());
+    std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+    return order;
+}
+
+void Runtime::drawLayers() {
+    canvas_.clear(0x000000);
+    if (!canvas_.rasterize()) return;
+    for (const auto& l : layers_) {
+        if (!l.image || l.image->frames.empty()) continue;
+        const ImageFrame& f = l.image->frame(0);
+        if (f.width <= 0 || f.height <= 0) continue;
+        // The layer's corner on screen, then tiles in both directions.
+        double sx = std::floor(l.x - viewX), sy = std::floor(l.y - viewY);
+        double startX = sx - std::ceil(sx / f.width) * f.width;
+        double startY = sy - std::ceil(sy / f.height) * f.height;
+        SpriteDraw d;
+        d.tint = l.tint;
+        for (double ty = startY; ty < kScreenHeight; ty += f.height)
+            for (double tx = startX; tx < kScreenWidth; tx += f.width) {
+                d.x = tx + l.image->originX;
+                d.y = ty + l.image->originY;
+                canvas_.setOffset(0, 0);
+                canvas_.drawSprite(*l.image, 0, d);
+            }
+    }
+}
+
+void Runtime::drawRoom() {
+    drawLayers();
+    inPhase_ = true;
+    canvas_.setOffset(std::floor(viewX), std::floor(viewY));
+    for (Entity* e : drawOrder()) {
+        if (!present(*e)) continue;
+        if (Handler h = kinds_[e->kind].draw) {
+            h(*game_, *e);
+        } else if (e->sprite) {
+            canvas_.drawSprite(*e->sprite, int(e->frame), {e->x, e->y, e->xscale, e->yscale, e->angle, e->tint, e->alpha});
+        }
+    }
+    inPhase_ = false;
+    join();
+    canvas_.setOffset(0, 0);
+    if (canvas_.rasterize()) gameImage_.pixels = canvas_.pixels();
+}
+
+void Runtime::runFrame() {
+    if (!game_ || room_ < 0) return;
+    ++frame_;
+    ++roomFrame_;
+    runTimers();
+    runPhase(&KindInfo::step);
+    runMotion();
+    runContacts();
+    runPhase(&KindInfo::endStep);
+    drawRoom();
+    canvas_.setOffset(0, 0);
+    for (Handler KindInfo::*phase : {&KindInfo::drawOverlay, &KindInfo::drawFinal}) {
+        inPhase_ = true;
+        for (Entity* e : drawOrder()) {
+            if (!present(*e)) continue;
+            if (Handler h = kinds_[e->kind].*phase) h(*game_, *e);
+        }
+        inPhase_ = false;
+        join();
+    }
+    if (restartGame_) {
+        restartGame_ = false;
+        pendingRoom_ = -1;
+        launch(0);
+        return;
+    }
+    if (pendingRoom_ >= 0) {
+        int target = pendingRoom_;
+        pendingRoom_ = -1;
+        enterRoom(target);
+    }
+}
+
+}  // namespace orb

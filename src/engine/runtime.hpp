@@ -1,0 +1,150 @@
+#pragma once
+// Our 2D runtime: rooms in a fixed order, entities with handlers per frame phase, motion,
+// contacts by image shape, the view, three background layers and the frame loop.
+//
+// The frame, each phase for every active entity (creation order) before the next:
+//   timers due; step; motion; contacts; end step; draw in the room (greater depth first,
+//   ties by creation order); draw on the screen overlay; final overlay pass.
+// Then a room change asked for during the frame takes effect.
+//
+// Entities created during a phase run their creation steps at once and count as present
+// for queries at once, but join the phases from the next phase on. Removals are marked
+// at once (a removed entity is no longer present) and swept after the phase.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas.hpp"
+#include "engine/collision.hpp"
+#include "engine/entity.hpp"
+#include "engine/image_store.hpp"
+#include "engine/kinds.hpp"
+#include "engine/room_file.hpp"
+
+namespace orb {
+
+using RoomCreation = void (*)(Game&);
+
+struct RoomInfo {
+    std::string name;
+    RoomCreation creation = nullptr;  // the room's own creation steps, after its placed entities
+};
+
+struct BackgroundLayer {
+    std::string name;
+    const Image* image = nullptr;
+    std::uint32_t tint = 0xFFFFFF;  // runtime colour form
+    double x = 0, y = 0;           // offset in room pixels
+};
+
+constexpr const char* kLayerHighlight = "highlight";
+constexpr const char* kLayerMid = "midLayer";
+constexpr const char* kLayerBackground = "backgroundLayer";
+
+class Runtime {
+public:
+    Runtime(KindTable& kinds, ImageStore& images, Canvas& canvas);
+    void setGame(Game* game) { game_ = game; }
+
+    // --- rooms ---
+    int addRoom(RoomInfo info);
+    int roomIndex(const std::string& name) const;  // -1 when there is no such room
+    const std::string& roomName(int index) const;
+    int roomCount() const { return int(rooms_.size()); }
+    int room() const { return room_; }
+    const std::string& currentRoomName() const { return roomName(room_); }
+    void setLayout(int index, RoomLayout layout);
+    const RoomLayout* layout(int index) const;
+    int roomWidth() const { return width_; }
+    int roomHeight() const { return height_; }
+    // These take effect at the end of the present frame.
+    void gotoRoom(int index);
+    void restartRoom() { gotoRoom(room_); }
+    void nextRoom() { gotoRoom(room_ + 1); }
+    void restartGame() { restartGame_ = true; }
+    bool roomChangePending() const { return pendingRoom_ >= 0 || restartGame_; }
+    // Enters a room at once (launch). Every entity, persistent ones too, is discarded.
+    void launch(int index);
+
+    // --- entities ---
+    Entity& create(KindId kind, double x, double y);
+    Entity& create(KindId kind, double x, double y, int depth);
+    void destroy(Entity& e);
+    // Changes the kind in place, keeping every field; runs the new kind's creation steps if asked.
+    void turnInto(Entity& e, KindId kind, bool runCreation);
+    // Queries see present entities only: active and not removed. A kind includes its descendants.
+    Entity* first(KindId kind);
+    int count(KindId kind) const;
+    bool exists(KindId kind) const { return count(kind) > 0; }
+    Entity* nearest(KindId kind, double x, double y);
+    Entity* touching(const Entity& self, KindId other);
+    Entity* touchingAt(const Entity& self, double x, double y, KindId other);
+    // Would `self` placed at (x, y) overlap an entity of a solid kind?
+    bool solidAt(const Entity& self, double x, double y);
+    Box boundingBox(const Entity& e) const;
+    bool isA(const Entity& e, KindId kind) const { return kinds_.isA(e.kind, kind); }
+    const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
+    std::vector<Entity*> allEntities();  // every entity, present or not, creation order
+    template <class F>
+    void forEach(KindId kind, F&& f) {
+        for (auto& e : entities_)
+            if (present(*e) && kinds_.isA(e->kind, kind)) f(*e);
+        for (auto& e : pending_)
+            if (present(*e) && kinds_.isA(e->kind, kind)) f(*e);
+    }
+
+    // --- view and layers ---
+    double viewX = 0, viewY = 0;
+    int viewWidth = kScreenWidth, viewHeight = kScreenHeight;
+    BackgroundLayer* layer(const std::string& name);
+
+    // --- frame ---
+    double fps() const { return fps_; }
+    void setFps(double fps) { fps_ = fps; }
+    std::uint64_t frame() const { return frame_; }
+    int roomFrame() const { return roomFrame_; }
+    void runFrame();
+    // The game image of the last frame: the room as drawn, before the overlays.
+    const ImageFrame& gameImage() const { return gameImage_; }
+
+    KindTable& kinds() { return kinds_; }
+    ImageStore& images() { return images_; }
+    Canvas& canvas() { return canvas_; }
+
+private:
+    bool present(const Entity& e) const { return e.active && !e.removed; }
+    Entity& insert(KindId kind, double x, double y, int depth);
+    void join();  // pending entities join, removed ones are swept
+    void enterRoom(int index);
+    void runPhase(Handler KindInfo::*member);
+    void runTimers();
+    void runMotion();
+    void runContacts();
+    void drawRoom();
+    void drawLayers();
+    std::vector<Entity*> drawOrder();
+    void resetLayers();
+
+    KindTable& kinds_;
+    ImageStore& images_;
+    Canvas& canvas_;
+    Game* game_ = nullptr;
+    std::vector<RoomInfo> rooms_;
+    std::vector<std::unique_ptr<RoomLayout>> layouts_;
+    std::vector<std::unique_ptr<Entity>> entities_;
+    std::vector<std::unique_ptr<Entity>> pending_;
+    bool inPhase_ = false;
+    std::vector<BackgroundLayer> layers_;
+    int room_ = -1;
+    int width_ = kScreenWidth, height_ = kScreenHeight;
+    int pendingRoom_ = -1;
+    bool restartGame_ = false;
+    int nextId_ = 1;
+    double fps_ = 60;
+    std::uint64_t frame_ = 0;
+    int roomFrame_ = 0;
+    ImageFrame gameImage_{kScreenWidth, kScreenHeight, makePixel(0, 0, 0)};
+};
+
+}  // namespace orb

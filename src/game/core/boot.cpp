@@ -1,0 +1,101 @@
+#include "game/core/boot.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/core/game.hpp"
+#include "game/core/registry.hpp"
+#include "game/level/room_order.hpp"
+#include "platform/atomic_file.hpp"
+
+namespace orb {
+
+namespace {
+
+RoomFileChecks checksFor(Game& game) {
+    RoomFileChecks c;
+    c.isRoom = [&game](const std::string& n) { return game.rt.roomIndex(n) >= 0; };
+    c.isKind = [&game](const std::string& n) { return game.kinds.find(n) != kNoKind; };
+    c.isImage = [&game](const std::string& n) { return game.images.has(n); };
+    return c;
+}
+
+bool loadOne(Game& game, const std::string& path, bool mustExist, std::string& error) {
+    auto text = readWholeFile(path);
+    if (!text) {
+        if (!mustExist) return true;
+        error = "cannot read room file '" + path + "'";
+        return false;
+    }
+    auto layout = parseRoomFile(*text, path, checksFor(game), error);
+    if (!layout) return false;
+    int index = game.rt.roomIndex(layout->room);
+    game.rt.setLayout(index, std::move(*layout));
+    return true;
+}
+
+class SetVisitor : public GlobalsVisitor {
+public:
+    SetVisitor(const std::string& name, const std::string& value) : name_(name), value_(value) {}
+    void real(const char* name, double& v) override {
+        if (name_ != name) return;
+        found = true;
+        double d;
+        auto r = std::from_chars(value_.data(), value_.data() + value_.size(), d);
+        if (r.ec != std::errc() || r.ptr != value_.data() + value_.size() || !std::isfinite(d)) {
+            problem = "--set " + name_ + " needs a number, got '" + value_ + "'";
+            return;
+        }
+        v = d;
+    }
+    void text(const char* name, std::string& v) override {
+        if (name_ != name) return;
+        found = true;
+        v = value_;
+    }
+    void flags(const char* name, StickFlags&) override {
+        if (name_ == name) found = true, problem = "--set cannot set the array " + name_;
+    }
+    bool found = false;
+    std::string problem;
+
+private:
+    const std::string& name_;
+    const std::string& value_;
+};
+
+}  // namespace
+
+std::string dataDir() {
+    if (const char* d = std::getenv("ORBIVANE_DATA"); d && *d) return d;
+    return ORBIVANE_DATA_DIR;
+}
+
+bool loadRoomLayouts(Game& game, const std::vector<std::string>& overrideFiles, std::string& error) {
+    const std::string dir = dataDir() + "/rooms/";
+    for (int r = 0; r < game.rt.roomCount(); ++r)
+        if (!loadOne(game, dir + game.rt.roomName(r) + ".room", false, error)) return false;
+    for (const auto& f : overrideFiles)
+        if (!loadOne(game, f, true, error)) return false;
+    return true;
+}
+
+bool applyGlobalSets(GameGlobals& g, const std::vector<std::pair<std::string, std::string>>& sets,
+                     std::string& error) {
+    for (const auto& [name, value] : sets) {
+        SetVisitor v(name, value);
+        visitGlobals(g, v);
+        if (!v.found) return error = "--set: no global field named '" + name + "'", false;
+        if (!v.problem.empty()) return error = v.problem, false;
+    }
+    return true;
+}
+
+std::string registerGame(Game& game) {
+    registerKinds(game);
+    registerRooms(game);
+    return game.kinds.resolve();
+}
+
+}  // namespace orb

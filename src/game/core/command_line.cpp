@@ -1,0 +1,112 @@
+#include "game/core/command_line.hpp"
+
+#include <charconv>
+
+namespace orb {
+
+namespace {
+
+bool toCount(const std::string& s, long long& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
+}
+
+bool toSeed(const std::string& s, std::uint64_t& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::string checkCombination(const Options& o) {
+    if (o.help || o.version) return "";
+    if (o.headless && o.frames < 0) return "--headless needs --frames N";
+    if (!o.headless && o.frames >= 0) return "--frames is for --headless runs";
+    if (!o.headless && (!o.dump.empty() || !o.trace.empty() || !o.screenshot.empty()))
+        return "--dump, --trace and --screenshot are for --headless runs";
+    if (o.headless && !o.record.empty()) return "--record is for windowed play";
+    return "";
+}
+
+}  // namespace
+
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!toCount(v, o.frames)) return error = "--frames needs a whole number, got '" + v + "'", std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!toSeed(v, o.seed)) return error = "--seed needs a whole number, got '" + v + "'", std::nullopt;
+            o.seedGiven = true;
+        } else if (a == "--store") {
+            if (!value(v)) return std::nullopt;
+            if (v != "none" && v != "record") return error = "--store takes none or record, got '" + v + "'", std::nullopt;
+            o.storeRecording = v == "record";
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return error = "--set needs FIELD=VALUE, got '" + v + "'", std::nullopt;
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--room-file") {
+            if (!value(v)) return std::nullopt;
+            o.roomFiles.push_back(v);
+        } else if (a == "--save-dir") {
+            if (!value(o.saveDir)) return std::nullopt;
+        } else if (a == "--room") {
+            if (!value(o.room)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.input)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value(o.dump)) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else {
+            error = "unknown argument '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    error = checkCombination(o);
+    if (!error.empty()) return std::nullopt;
+    return o;
+}
+
+const char* usageText() {
+    return "usage: orbivane [options]\n"
+           "  (no options)          play in a window\n"
+           "  --save-dir DIR        saved-data folder (default: the per-user data folder)\n"
+           "  --room NAME           go to room NAME at the end of the first frame\n"
+           "  --room-file FILE      use FILE as the layout of the room it names (repeatable)\n"
+           "  --set FIELD=VALUE     set a global field after start-up (repeatable)\n"
+           "  --seed N              seed of the random generator\n"
+           "  --headless            no window, no audio device, as fast as possible\n"
+           "  --frames N            headless: run N frames, then stop\n"
+           "  --input FILE          input script, headless or windowed\n"
+           "  --record FILE         windowed: write the session's input as an input script\n"
+           "  --dump FILE           headless: write the final state as JSON\n"
+           "  --trace FILE          headless: write the state after every frame, one JSON line each\n"
+           "  --screenshot FILE     headless: write the final frame as a 384x216 PNG\n"
+           "  --store none|record   headless: store service absent, or recording (default)\n"
+           "  --help, --version\n";
+}
+
+}  // namespace orb

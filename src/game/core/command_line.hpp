@@ -1,0 +1,29 @@
+#pragma once
+// The executable's flags.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orb {
+
+struct Options {
+    bool headless = false;
+    long long frames = -1;
+    std::string saveDir;  // empty: the platform's per-user data folder
+    std::string room;
+    std::vector<std::string> roomFiles;
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string input, record, dump, trace, screenshot;
+    bool storeRecording = true;  // headless default; --store none makes the service absent
+    bool help = false, version = false;
+};
+
+// On a bad argument returns nullopt and sets error to a one-line message.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace orb

@@ -1,0 +1,73 @@
+#pragma once
+// The game's context: the runtime, the global record, the random generator and the
+// services of the machine. Every handler receives it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/canvas.hpp"
+#include "engine/image_store.hpp"
+#include "engine/kinds.hpp"
+#include "engine/rng.hpp"
+#include "engine/runtime.hpp"
+#include "game/core/game_globals.hpp"
+#include "game/core/kind_ids.hpp"
+#include "platform/input_state.hpp"
+#include "platform/save_folder.hpp"
+#include "platform/services.hpp"
+
+#ifndef ORBIVANE_BUILD_PLATFORM
+#define ORBIVANE_BUILD_PLATFORM 2
+#endif
+#ifndef ORBIVANE_BUILD_MOBILE
+#define ORBIVANE_BUILD_MOBILE 1
+#endif
+#ifndef ORBIVANE_BUILD_DEMO
+#define ORBIVANE_BUILD_DEMO 0
+#endif
+
+namespace orb {
+
+// The build flags: 0 Switch, 1 Steam desktop, 2 any other build; touch build; demo build.
+struct BuildFlags {
+    double platform = ORBIVANE_BUILD_PLATFORM;
+    double mobile = ORBIVANE_BUILD_MOBILE;
+    double demo = ORBIVANE_BUILD_DEMO;
+};
+
+struct Services {
+    InputState* input = nullptr;
+    AudioService* audio = nullptr;
+    SaveFolder* files = nullptr;
+    StoreService* store = nullptr;
+    ConsoleService* console = nullptr;
+    WindowService* window = nullptr;
+    std::function<std::uint64_t()> clock;  // "reseed from the clock"; headless: the frame count
+};
+
+struct Game {
+    Game(const Services& services, BuildFlags build, std::uint64_t seed);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Services sv;
+    BuildFlags build;
+    KindTable kinds;
+    ImageStore images;
+    Canvas canvas;
+    Runtime rt;
+    GameGlobals g;
+    Rng rng;
+    KindIds k;
+
+    InputState& input() { return *sv.input; }
+    AudioService& audio() { return *sv.audio; }
+    SaveFolder& files() { return *sv.files; }
+    StoreService& store() { return *sv.store; }
+    ConsoleService& console() { return *sv.console; }
+    WindowService& window() { return *sv.window; }
+    int room() const { return rt.room(); }
+    const Image* image(const std::string& name) const { return images.find(name); }
+};
+
+}  // namespace orb

@@ -1,0 +1,54 @@
+#pragma once
+// GameGlobals: the one record of state that outlives a single entity, alive from launch
+// to exit. Every field carries its rule name; numbers are 64-bit reals throughout.
+#include <array>
+#include <string>
+
+namespace orb {
+
+constexpr int kStickControllers = 4;
+using StickFlags = std::array<double, kStickControllers>;
+
+struct GameGlobals {
+    // Build flags (set by startup from the build settings).
+    double platform = 0, mobile = 0, demo = 0;
+    // Settings.
+    double musVolume = 0, soundVolume = 0, sfxEnable = 0, musEnable = 0;
+    double screenSize = 0, fullscreen = 0, mobileOpacity = 0;
+    double shipSprite = 0, pointerSprite = 0;
+    double key_left = 0, key_right = 0, key_up = 0, key_down = 0, key_slowButton = 0;
+    // Achievement flags ach1 .. ach14 (index 0 is ach1).
+    std::array<double, 14> ach{};
+    // Run state.
+    std::string gameMode, soloMode;
+    double timer = 0, deaths = 0, timeCounter = 0;
+    std::string timeDisp;
+    double slowTimer = 0, secretCollectibles = 0, gateLive = 0;
+    double lastLevelPlayed = 0;
+    std::string lastLevelName;
+    double levelGo = 0;
+    // Level and presentation state.
+    double startX = 0, startY = 0, solidColor = 0;
+    double pause = 0, pauseTimer = 0, hideHud = 0;
+    std::string achievementToastString;
+    double songPlaying = 0, targetSlow = 0;
+    double menubg1x = 0, menubg2x = 0, menubg3x = 0, menubg1y = 0, menubg2y = 0, menubg3y = 0;
+    // Stick edge detection, per controller.
+    double threshold = 0;
+    StickFlags stick_left_held{}, stick_left_pressed{}, stick_left_released{};
+    StickFlags stick_right_held{}, stick_right_pressed{}, stick_right_released{};
+    StickFlags stick_up_held{}, stick_up_pressed{}, stick_up_released{};
+    StickFlags stick_down_held{}, stick_down_pressed{}, stick_down_released{};
+};
+
+// Visits every field under its rule name (state dumps and --set use this one table).
+class GlobalsVisitor {
+public:
+    virtual ~GlobalsVisitor() = default;
+    virtual void real(const char* name, double& v) = 0;
+    virtual void text(const char* name, std::string& v) = 0;
+    virtual void flags(const char* name, StickFlags& v) = 0;
+};
+void visitGlobals(GameGlobals& g, GlobalsVisitor& v);
+
+}  // namespace orb

@@ -1,0 +1,125 @@
+#include "game/core/headless_run.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+#include "art/sound_bank.hpp"
+#include "game/core/boot.hpp"
+#include "game/core/game.hpp"
+#include "game/core/state_dump.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/input_script.hpp"
+#include "platform/mixer.hpp"
+#include "platform/mixer_audio.hpp"
+#include "platform/png_file.hpp"
+#include "platform/save_location.hpp"
+
+namespace orb {
+
+namespace {
+constexpr int kFramesDrawnForScreenshot = 2;  // the pause backdrop copies the frame before
+}
+
+struct Session::Parts {
+    SoundBank bank;
+    Mixer mixer{[this](int id) { return bank.get(id); }};
+    MixerAudio audio{mixer};
+    InputState input;
+    std::unique_ptr<SaveFolder> files;
+    StoreService noStore;
+    RecordingStore recordingStore;
+    RecordingConsole console;
+    WindowService window;
+    std::optional<InputScript> script;
+    std::unique_ptr<Game> game;
+};
+
+Session::~Session() = default;
+
+Game& Session::game() { return *parts->game; }
+
+std::unique_ptr<Session> Session::create(const Options& o, std::string& error) {
+    // Check everything that can be wrong before the game writes a file.
+    GameGlobals scratch;
+    if (!applyGlobalSets(scratch, o.sets, error)) return nullptr;
+    auto s = std::make_unique<Session>();
+    s->parts = std::make_unique<Parts>();
+    Parts& p = *s->parts;
+    if (!o.input.empty()) {
+        auto text = readWholeFile(o.input);
+        if (!text) return error = "cannot read input script '" + o.input + "'", nullptr;
+        p.script = InputScript::parse(*text, o.input, error);
+        if (!p.script) return nullptr;
+    }
+    p.files = std::make_unique<SaveFolder>(o.saveDir.empty() ? defaultSaveDir() : o.saveDir);
+    Services sv;
+    sv.input = &p.input;
+    sv.audio = &p.audio;
+    sv.files = p.files.get();
+    sv.store = o.storeRecording ? static_cast<StoreService*>(&p.recordingStore) : &p.noStore;
+    sv.console = &p.console;
+    sv.window = &p.window;
+    Session* self = s.get();
+    sv.clock = [self] { return std::uint64_t(self->frames_); };
+    p.game = std::make_unique<Game>(sv, BuildFlags{}, o.seed);
+    Game& game = *p.game;
+    if (std::string missing = registerGame(game); !missing.empty())
+        return error = "internal: unknown kind '" + missing + "'", nullptr;
+    if (!loadRoomLayouts(game, o.roomFiles, error)) return nullptr;
+    int target = -1;
+    if (!o.room.empty()) {
+        target = game.rt.roomIndex(o.room);
+        if (target < 0) return error = "unknown room '" + o.room + "'", nullptr;
+    }
+    game.rt.launch(0);
+    applyGlobalSets(game.g, o.sets, error);
+    if (target >= 0) game.rt.gotoRoom(target);
+    return s;
+}
+
+void Session::setScript(InputScript script) { parts->script = std::move(script); }
+
+void Session::frame() {
+    Parts& p = *parts;
+    ++frames_;
+    p.input.beginFrame();
+    if (p.script) p.script->apply(frames_, p.input);
+    p.game->rt.runFrame();
+    p.audio.advanceFrame(p.game->rt.fps());
+}
+
+int runHeadless(const Options& o) {
+    std::string error;
+    auto session = Session::create(o, error);
+    if (!session) {
+        std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+        return 2;
+    }
+    Game& game = session->game();
+    std::ofstream trace;
+    if (!o.trace.empty()) {
+        trace.open(o.trace, std::ios::binary | std::ios::trunc);
+        if (!trace) {
+            std::fprintf(stderr, "orbivane: cannot write trace file '%s'\n", o.trace.c_str());
+            return 2;
+        }
+    }
+    game.canvas.setRasterize(false);
+    for (long long f = 1; f <= o.frames; ++f) {
+        if (!o.screenshot.empty() && f > o.frames - kFramesDrawnForScreenshot) game.canvas.setRasterize(true);
+        session->frame();
+        if (trace) trace << stateDump(game) << '\n';
+    }
+    if (!o.dump.empty() && !writeFileAtomically(o.dump, stateDump(game) + "\n")) {
+        std::fprintf(stderr, "orbivane: cannot write dump file '%s'\n", o.dump.c_str());
+        return 2;
+    }
+    if (!o.screenshot.empty() &&
+        !writePng(o.screenshot, kScreenWidth, kScreenHeight, game.canvas.pixels())) {
+        std::fprintf(stderr, "orbivane: cannot write screenshot '%s'\n", o.screenshot.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace orb

@@ -1,0 +1,5 @@
+#pragma once
+namespace orb {
+struct Game;
+void registerLoadSprites(Game& game);
+}  // namespace orb

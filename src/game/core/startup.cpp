@@ -1,0 +1,111 @@
+#include "game/core/startup.hpp"
+
+#include "game/core/game.hpp"
+#include "game/core/settings_files.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr double kDefaultShip = 73;
+constexpr double kSwitchOnlyShipBlue = 78, kSwitchOnlyShipRed = 79;
+constexpr double kDefaultPointer = 97;
+constexpr double kSwitchBuild = 0;
+
+void readAchievements(Game& game) {
+    SaveFolder& f = game.files();
+    f.open(kProgressFile);
+    for (int i = 0; i < 14; ++i)
+        game.g.ach[std::size_t(i)] = f.read("ach", "ach" + std::to_string(i + 1), 0);
+    f.close();
+    game.console().commitSaveData();
+}
+
+void readOptions(Game& game) {
+    SaveFolder& f = game.files();
+    GameGlobals& g = game.g;
+    f.open(kOptionsFile);
+    g.musVolume = f.read("options", "musVolume", 0.8);
+    g.soundVolume = f.read("options", "soundVolume", 0.8);
+    g.screenSize = f.read("options", "screenSize", 3);
+    g.shipSprite = f.read("options", "shipSprite", kDefaultShip);
+    g.pointerSprite = f.read("options", "pointerSprite", kDefaultPointer);
+    f.close();
+    game.console().commitSaveData();
+}
+
+void readKeyBindings(Game& game) {
+    SaveFolder& f = game.files();
+    GameGlobals& g = game.g;
+    f.open(kKeysFile);
+    g.key_left = f.read("keyConfig", "key_left", 37);
+    g.key_right = f.read("keyConfig", "key_right", 39);
+    g.key_up = f.read("keyConfig", "key_up", 38);
+    g.key_down = f.read("keyConfig", "key_down", 40);
+    g.key_slowButton = f.read("keyConfig", "key_slowButton", 81);
+    f.close();
+}
+
+}  // namespace
+
+void startup(Game& game) {
+    GameGlobals& g = game.g;
+    g.platform = game.build.platform;
+    g.demo = game.build.demo;
+    g.mobile = game.build.mobile;
+    g.menubg1x = g.menubg2x = g.menubg3x = g.menubg1y = g.menubg2y = g.menubg3y = 1;
+    // font_6px is the canvas's one text font, so it is always the current font.
+    g.ach.fill(0);
+    g.slowTimer = 0;
+    readAchievements(game);
+    g.achievementToastString = "Achievement Toast!";
+    g.timer = 0;
+    g.deaths = 0;
+    g.pause = 0;
+    g.shipSprite = kDefaultShip;
+    g.pointerSprite = kDefaultPointer;
+    g.hideHud = 0;
+    g.gameMode = "arcade";
+    g.soloMode = "practice";
+    g.lastLevelPlayed = 0;
+    g.lastLevelName = "0";
+    g.sfxEnable = 1;
+    g.musEnable = 1;
+    g.soundVolume = 0.8;
+    g.musVolume = 0.8;
+    g.songPlaying = 12;
+    g.screenSize = 4;
+    readOptions(game);
+    g.mobileOpacity = 1;
+    if (g.platform != kSwitchBuild && (g.shipSprite == kSwitchOnlyShipBlue || g.shipSprite == kSwitchOnlyShipRed))
+        g.shipSprite = kDefaultShip;
+    // Written at every launch, also when the ship did not change.
+    game.files().open(kOptionsFile);
+    game.files().write("options", "shipSprite", g.shipSprite);
+    game.files().close();
+    game.console().commitSaveData();
+    game.console().openPreselectedUser();
+    game.console().applyControllerDefaults();
+    readKeyBindings(game);
+}
+
+void runStart(Game& game) {
+    GameGlobals& g = game.g;
+    g.timer = 0;
+    g.deaths = 0;
+    g.timeCounter = 0;
+    g.secretCollectibles = 0;
+    g.slowTimer = 0;
+    g.gateLive = 0;
+}
+
+void room_startupCreation(Game& game) {
+    // The controller stands in the first room's layout; a missing layout must not lose it.
+    if (!game.rt.first(game.k.camera)) game.rt.create(game.k.camera, 0, 0, 0);
+    startup(game);
+    game.rt.create(game.k.loadSprites, 0, 0, 0);
+    game.rt.create(game.k.joystickReleasedControl, 0, 0, -999);
+    game.rt.create(game.k.soundHandler, 0, 0, -999);
+}
+
+}  // namespace orb

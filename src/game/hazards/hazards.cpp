@@ -1,0 +1,7 @@
+#include "game/hazards/hazards.hpp"
+
+namespace orb {
+
+void registerHazards(Game&) {}
+
+}  // namespace orb

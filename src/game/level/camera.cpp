@@ -1,0 +1,178 @@
+#include "game/level/camera.hpp"
+
+#include <cstdio>
+
+#include "engine/math.hpp"
+#include "game/core/audio_routines.hpp"
+#include "game/core/game.hpp"
+#include "game/core/settings_files.hpp"
+#include "game/level/room_order.hpp"
+#include "game/modes/time_text.hpp"
+#include "game/pause/pause_menu.hpp"
+#include "game/ship/ship_fields.hpp"
+#include "platform/png_file.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr int kCentreTimer = 0;
+constexpr double kLookAhead = 20;  // frames of the ship's present motion
+constexpr double kEase = 0.1;      // share of the way to the target per frame
+constexpr double kPauseBackdropAlpha = 0.25;
+constexpr double kDemoIdleFrames = 1800;
+constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
+constexpr double kScreenshotNumberLimit = 999999;
+// Backdrop drift of the menu rooms, px per frame.
+constexpr double kDrift1x = 0.25, kDrift2x = 0.5, kDrift3x = 0.75, kDrift1y = 0.15, kDrift2y = 0.25, kDrift3y = 0.35;
+
+void cameraCreate(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<CameraFields>();
+    GameGlobals& g = game.g;
+    e.persistent = true;
+    SaveFolder& files = game.files();
+    files.open(kOptionsFile);
+    g.screenSize = files.read("options", "screenSize", 4);
+    g.fullscreen = files.read("options", "fullscreen", 0);
+    files.close();
+    g.pauseTimer = 0;
+    f.pauseMpos = 0;
+    f.demoTimer = 0;
+    g.timeCounter = 0;
+    g.timeDisp = timeText(g.timeCounter, true);
+    game.window().setScale(int(g.screenSize));
+    game.window().setFullscreen(g.fullscreen == 1);
+    e.timers[kCentreTimer] = 1;
+}
+
+void cameraTimer(Game& game, Entity&, int timer) {
+    if (timer == kCentreTimer) game.window().centre();
+}
+
+void cameraRoomStart(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<CameraFields>();
+    game.rt.viewWidth = int(f.view_width);
+    game.rt.viewHeight = int(f.view_height);
+}
+
+void pauseEntry(Game& game, CameraFields& f) {
+    GameGlobals& g = game.g;
+    bool asked = f.act.key_start_pressed || game.input().pressed(key::Escape);
+    if (!asked || !isPausableRoom(game.room()) || g.pause != 0) return;
+    g.pauseTimer = 0;
+    f.pauseBG = game.rt.gameImage();
+    g.pause = 1;
+}
+
+void screenshotRequest(Game& game) {
+    StoreService& store = game.store();
+    if (!store.isRunning() || !store.screenshotRequested()) return;
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", game.rng.real(0, kScreenshotNumberLimit));
+    const std::string file = std::string("Orbivane_") + number + ".png";
+    writePng(game.files().dir() + "/" + file, kScreenWidth, kScreenHeight, game.canvas.pixels());
+    store.screenshot(file, kScreenshotWidth, kScreenshotHeight);
+}
+
+void backdropDrift(GameGlobals& g) {
+    g.menubg1x += kDrift1x;
+    g.menubg2x += kDrift2x;
+    g.menubg3x += kDrift3x;
+    g.menubg1y += kDrift1y;
+    g.menubg2y += kDrift2y;
+    g.menubg3y += kDrift3y;
+}
+
+void cameraStep(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<CameraFields>();
+    // Stick edges of the gamepads are read here once the touch and stick work lands.
+    input_menus(game, f.act);
+    pauseEntry(game, f);
+    screenshotRequest(game);
+    backdropDrift(game.g);
+}
+
+void runClock(Game& game) {
+    GameGlobals& g = game.g;
+    if (g.timer != 0 && (game.rt.exists(game.k.player) || game.rt.exists(game.k.death))) g.timeCounter += 1;
+    g.timeDisp = timeText(g.timeCounter, true);
+}
+
+void viewFollow(Game& game, CameraFields& f) {
+    Runtime& rt = game.rt;
+    rt.viewWidth = int(f.view_width);
+    rt.viewHeight = int(f.view_height);
+    Entity* ship = rt.first(game.k.player);
+    if (!ship) return;
+    const auto& sf = ship->fieldsOf<ShipFields>();
+    const double s = ship->speed, d = ship->direction, v = sf.vspd;
+    double tx = ship->x + kLookAhead * s * dcos(d) - kScreenWidth / 2.0;
+    double ty = ship->y - kLookAhead * s * dsin(d) + kLookAhead * v - kScreenHeight / 2.0;
+    tx = clampReal(tx, 0, std::max(0, rt.roomWidth() - kScreenWidth));
+    ty = clampReal(ty, 0, std::max(0, rt.roomHeight() - kScreenHeight));
+    if (sf.playState == startMode) {
+        rt.viewX = tx;
+        rt.viewY = ty;
+        return;
+    }
+    rt.viewX += kEase * (tx - rt.viewX);
+    rt.viewY += kEase * (ty - rt.viewY);
+}
+
+void cameraEndStep(Game& game, Entity& e) {
+    runClock(game);
+    viewFollow(game, e.fieldsOf<CameraFields>());
+}
+
+void pauseFreeze(Game& game, Entity& e, CameraFields& f) {
+    GameGlobals& g = game.g;
+    if (g.pause == 0) {
+        f.pauseMpos = 0;
+        for (Entity* other : game.rt.allEntities()) other->active = true;
+    }
+    if (g.pause != 1) return;
+    for (Entity* other : game.rt.allEntities())
+        if (other != &e) other->active = false;
+    if (game.audio().isPlaying(kSndEngine)) game.audio().setGain(kSndEngine, 0);
+    if (f.pauseBG) game.canvas.drawFrame(*f.pauseBG, 0, 0, kPauseBackdropAlpha);
+    if (g.gameMode == "speedrun" || g.gameMode == "solo")
+        pauseNoSave(game, e);
+    else
+        pauseSaveable(game, e);
+}
+
+void demoRestart(Game& game, CameraFields& f) {
+    const InputActions& a = f.act;
+    f.demoTimer += 1;
+    if (a.btnThrust_pressed || a.key_left_pressed || a.key_right_pressed || a.key_up_pressed || a.key_down_pressed ||
+        a.key_slow_pressed || a.key_start_pressed || a.key_select_pressed)
+        f.demoTimer = 0;
+    if (f.demoTimer > kDemoIdleFrames && game.g.demo == 1) game.rt.restartGame();
+}
+
+void cameraDrawFinal(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<CameraFields>();
+    // The debug keys routine starts with the menu mapping; its keys arrive with the achievements work.
+    input_menus(game, f.act);
+    pauseFreeze(game, e, f);
+    input(game, f.act);
+    // Slow motion and the touch overlay are called here once they land.
+    demoRestart(game, f);
+}
+
+}  // namespace
+
+void registerCamera(Game& game) {
+    KindInfo k;
+    k.name = "camera";
+    k.persistent = true;
+    k.create = cameraCreate;
+    k.timer = cameraTimer;
+    k.roomStart = cameraRoomStart;
+    k.step = cameraStep;
+    k.endStep = cameraEndStep;
+    k.drawFinal = cameraDrawFinal;
+    game.k.camera = game.kinds.add(k);
+}
+
+}  // namespace orb

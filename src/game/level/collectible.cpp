@@ -1,0 +1,108 @@
+// Pickups: spin, glow and grow as fewer are left; touched by the ship they burst.
+#include "game/level/collectible.hpp"
+
+#include "engine/math.hpp"
+#include "game/core/audio_routines.hpp"
+#include "game/core/game.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr int kDrawnFrame = 1;
+constexpr int kGlowCopies = 3;
+constexpr double kGlowJitter = 3, kGlowAngleJitter = 5, kGlowAlphaMin = 0.01, kGlowAlphaMax = 0.25;
+constexpr double kOutlineAlpha = 0.2;
+constexpr double kBurstGrowth = 0.4, kBurstFade = 0.1, kBurstSpin = 3;
+
+struct PickupFields : FieldsBase {
+    double turnspeed = 0;   // degrees per frame
+    double imageScale = 1;  // glow scale, recomputed when drawn
+    void visit(FieldVisitor& v) override {
+        v.real("turnspeed", turnspeed);
+        v.real("imageScale", imageScale);
+    }
+};
+
+struct Boost {
+    double extraTurns;  // extra angle, in multiples of turnspeed
+    double glowScale;
+};
+
+// Spin and glow by the number of pickups left, this one included.
+Boost boostFor(int left) {
+    switch (left) {
+        case 7: return {2, 1.15};
+        case 6: return {2.5, 1.35};
+        case 5: return {3, 1.5};
+        case 4: return {3.5, 1.75};
+        case 3: return {4, 2};
+        case 2: return {5, 3};
+        case 1: return {5, 4};
+        default: return {0, 1};
+    }
+}
+
+void collectibleCreate(Game& game, Entity& e) {
+    e.xscale = e.yscale = 1;
+    double u = game.rng.real(5, 15);
+    double s = game.rng.choose({1, -1});
+    e.fieldsOf<PickupFields>().turnspeed = u / 4 * s;
+}
+
+void collectibleTouchesShip(Game& game, Entity& e, Entity&) {
+    game.rng.reseed(game.sv.clock ? game.sv.clock() : 0);
+    playSound(game, int(game.rng.choose({5, 6, 7, 2, 3, 4})));
+    e.frame = kDrawnFrame;
+    game.rt.turnInto(e, game.k.collectibleGot, false);
+}
+
+void collectibleDraw(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<PickupFields>();
+    e.angle += f.turnspeed;
+    f.imageScale = 1;
+    Boost b = boostFor(game.rt.count(game.k.collectible));
+    e.angle += b.extraTurns * f.turnspeed;
+    f.imageScale = b.glowScale;
+    if (!e.sprite) return;
+    for (int i = 0; i < kGlowCopies; ++i) {
+        double dx = game.rng.real(-kGlowJitter, kGlowJitter), dy = game.rng.real(-kGlowJitter, kGlowJitter);
+        double da = game.rng.real(-kGlowAngleJitter, kGlowAngleJitter);
+        double alpha = game.rng.real(kGlowAlphaMin, kGlowAlphaMax);
+        game.canvas.drawSprite(*e.sprite, kDrawnFrame,
+                               {e.x + dx, e.y + dy, f.imageScale, f.imageScale, e.angle + da, 0xFFFFFF, alpha});
+    }
+    for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+        game.canvas.drawSprite(*e.sprite, kDrawnFrame, {e.x + dx, e.y + dy, 1, 1, e.angle, 0x000000, kOutlineAlpha});
+    game.canvas.drawSprite(*e.sprite, kDrawnFrame, {e.x, e.y, 1, 1, e.angle, 0xFFFFFF, 1});
+}
+
+void burstStep(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<PickupFields>();
+    e.frame = kDrawnFrame;
+    e.xscale += kBurstGrowth;
+    e.yscale += kBurstGrowth;
+    e.alpha -= kBurstFade;
+    e.angle += kBurstSpin * f.turnspeed;
+    if (atOrBelow(e.alpha, 0)) game.rt.destroy(e);
+}
+
+}  // namespace
+
+void registerCollectible(Game& game) {
+    KindInfo pickup;
+    pickup.name = "collectible";
+    pickup.sprite = "spr_collectible";
+    pickup.maskIgnoresAngle = true;  // the random spin never changes what the pickup touches
+    pickup.create = collectibleCreate;
+    pickup.draw = collectibleDraw;
+    pickup.contacts = {{"player", collectibleTouchesShip}};
+    game.k.collectible = game.kinds.add(pickup);
+
+    KindInfo burst;
+    burst.name = "collectibleGot";
+    burst.step = burstStep;
+    game.k.collectibleGot = game.kinds.add(burst);
+}
+
+}  // namespace orb

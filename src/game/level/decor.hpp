@@ -1,0 +1,5 @@
+#pragma once
+namespace orb {
+struct Game;
+void registerDecor(Game& game);
+}  // namespace orb

@@ -1,0 +1,130 @@
+#include "game/pause/pause_menu.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "game/core/audio_routines.hpp"
+#include "game/core/game.hpp"
+#include "game/core/startup.hpp"
+#include "game/level/camera.hpp"
+#include "game/level/room_order.hpp"
+#include "game/menus/outlined_drawing.hpp"
+#include "game/pause/quicksave.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr int kMoveSound = 28, kChooseSound = 27;
+constexpr double kGuardFrames = 2;  // the press that opened the pause must not choose at once
+constexpr double kTitleY = 64, kFirstEntryY = 84, kLineGap = 12, kHintGap = 8;
+constexpr double kArrowGap = 6;  // px left of the entry text
+constexpr unsigned kBlack = 0x000000, kWhite = 0xFFFFFF;
+constexpr const char* kLostWarning = "WARNING: PROGRESS WILL BE LOST";
+
+enum class Entry { Resume, Retry, Save, Quit };
+
+struct Menu {
+    std::array<Entry, 4> entries;
+    int count;
+    bool saveable;
+};
+
+constexpr Menu kSaveable{{Entry::Resume, Entry::Retry, Entry::Save, Entry::Quit}, 4, true};
+constexpr Menu kNoSave{{Entry::Resume, Entry::Retry, Entry::Quit, Entry::Quit}, 3, false};
+
+std::string_view label(Entry e) {
+    switch (e) {
+        case Entry::Resume: return "RESUME";
+        case Entry::Retry: return "RETRY";
+        case Entry::Save: return "SAVE";
+        case Entry::Quit: return "QUIT";
+    }
+    return "";
+}
+
+std::string_view hint(Entry e) {
+    switch (e) {
+        case Entry::Retry:
+        case Entry::Quit: return kLostWarning;
+        case Entry::Save: return "You can start from this level next time you load.";
+        case Entry::Resume: return "";
+    }
+    return "";
+}
+
+void line(Game& game, double y, std::string_view text) {
+    if (const Image* bar = game.image("spr_ui_singleLineText"))
+        game.canvas.drawSprite(*bar, 0, {kScreenWidth / 2.0, y + 3, 1, 1, 0, 0xFFFFFF, 1});
+    drawTextOutlined(game, kScreenWidth / 2.0, y, kBlack, kWhite, text);
+}
+
+void draw(Game& game, const Menu& m, int cursor) {
+    game.canvas.setHAlign(HAlign::Centre);
+    game.canvas.setAlpha(1);
+    line(game, kTitleY, "PAUSED");
+    for (int i = 0; i < m.count; ++i) line(game, kFirstEntryY + kLineGap * i, label(m.entries[std::size_t(i)]));
+    if (const Image* arrow = game.image("spr_menuArrow")) {
+        double w = Canvas::textWidth(label(m.entries[std::size_t(cursor)]));
+        game.canvas.drawSprite(*arrow, 0,
+                               {kScreenWidth / 2.0 - w / 2 - kArrowGap, kFirstEntryY + kLineGap * cursor + 3, 1, 1, 0,
+                                0xFFFFFF, 1});
+    }
+    std::string_view h = hint(m.entries[std::size_t(cursor)]);
+    if (!h.empty()) line(game, kFirstEntryY + kLineGap * m.count + kHintGap, h);
+    game.canvas.setHAlign(HAlign::Left);
+}
+
+void carryOut(Game& game, const Menu& m, Entry e) {
+    GameGlobals& g = game.g;
+    switch (e) {
+        case Entry::Resume: break;
+        case Entry::Retry:
+            runStart(game);
+            if (g.gameMode == "solo")
+                game.rt.restartRoom();
+            else
+                game.rt.gotoRoom(level1);
+            break;
+        case Entry::Save:
+            quicksave(game);
+            game.rt.gotoRoom(room_mainMenu);
+            break;
+        case Entry::Quit:
+            game.rt.gotoRoom(!m.saveable && g.gameMode == "solo" ? room_levelSelect : room_mainMenu);
+            break;
+    }
+}
+
+void closePause(Game& game, CameraFields& f) {
+    game.g.pause = 0;
+    f.pauseBG.reset();
+}
+
+void runMenu(Game& game, Entity& camera, const Menu& m) {
+    auto& f = camera.fieldsOf<CameraFields>();
+    GameGlobals& g = game.g;
+    g.pauseTimer += 1;
+    const InputActions& a = f.act;
+    if (a.key_up_pressed) f.pauseMpos -= 1, playSound(game, kMoveSound);
+    if (a.key_down_pressed) f.pauseMpos += 1, playSound(game, kMoveSound);
+    f.pauseMpos = std::clamp(f.pauseMpos, 0.0, double(m.count - 1));
+    draw(game, m, int(f.pauseMpos));
+    if (a.key_menuBack && g.pauseTimer > kGuardFrames) {
+        playSound(game, kChooseSound);
+        closePause(game, f);
+    }
+    if (a.key_menuSelect && g.pauseTimer > kGuardFrames) {
+        playSound(game, kChooseSound);
+        carryOut(game, m, m.entries[std::size_t(f.pauseMpos)]);
+        closePause(game, f);
+    }
+}
+
+}  // namespace
+
+void pauseSaveable(Game& game, Entity& camera) { runMenu(game, camera, kSaveable); }
+void pauseNoSave(Game& game, Entity& camera) { runMenu(game, camera, kNoSave); }
+
+}  // namespace orb

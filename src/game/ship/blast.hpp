@@ -1,0 +1,5 @@
+#pragma once
+namespace orb {
+struct Game;
+void registerBlast(Game& game);
+}  // namespace orb

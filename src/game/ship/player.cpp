@@ -1,0 +1,182 @@
+// The ship: waits at the start point until the first thrust, then flies; every frame it
+// also checks for the win, hazards and the gate, and places the parallax layers.
+#include "game/ship/player.hpp"
+
+#include <cmath>
+
+#include "engine/math.hpp"
+#include "game/achievements/unlock.hpp"
+#include "game/core/audio_routines.hpp"
+#include "game/core/game.hpp"
+#include "game/level/room_order.hpp"
+#include "game/menus/outlined_drawing.hpp"
+#include "game/ship/ship_fields.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr double kDebugDeaths = 24;        // the L key adds this many deaths per release
+constexpr double kEngineFadeMs = 100;      // engine fade on thrust release
+constexpr int kDestroyedSound = 1;
+constexpr int kWinDepth = -9999;
+constexpr double kDefaultShip = 73;
+// Parallax factors of the three background layers.
+constexpr double kHighlightParallax = 0.25, kMidParallax = 0.5, kBackgroundParallax = 0.75;
+// Wrap-around margins, px.
+constexpr double kWrapOut = 8, kWrapIn = 6, kFinaleSinkOut = 64, kFinaleSinkBack = 32;
+
+void engineSound(Game& game, const InputActions& a) {
+    AudioService& audio = game.audio();
+    if (a.btnThrust_pressed && !audio.isPlaying(kSndEngine)) audio.play(kSndEngine, true);
+    if (a.btnThrust) audio.setGain(kSndEngine, game.g.soundVolume);
+    if (a.btnThrust_released) audio.fadeGain(kSndEngine, 0, kEngineFadeMs);
+    if (game.g.sfxEnable == 0) audio.setGain(kSndEngine, 0);
+}
+
+void wrapAround(Game& game, Entity& e) {
+    const double W = game.rt.roomWidth(), H = game.rt.roomHeight();
+    if (game.room() != levelFinale && game.room() != secretLevel1) return;
+    if (e.x > W + kWrapOut) e.x = -kWrapIn;
+    if (e.x < -kWrapOut) e.x = W + kWrapIn;
+    if (game.room() == levelFinale) {
+        if (e.y > H + kFinaleSinkOut) {
+            e.y = H + kFinaleSinkBack;
+            e.direction -= 180;
+        }
+        return;
+    }
+    if (e.y > H + kWrapOut) e.y = -kWrapIn;
+    if (e.y < -kWrapOut) e.y = H + kWrapIn;
+}
+
+void win(Game& game, Entity& e) {
+    game.rt.create(game.k.win, 0, 0, kWinDepth);
+    game.rt.turnInto(e, game.k.player_fade, false);
+}
+
+bool touchesHazard(Game& game, Entity& e) {
+    return game.rt.touching(e, game.k.wall) || game.rt.touching(e, game.k.bullet);
+}
+
+void parallax(Game& game) {
+    const double vx = game.rt.viewX, vy = game.rt.viewY;
+    struct L { const char* name; double f; };
+    for (L l : {L{kLayerHighlight, kHighlightParallax}, L{kLayerMid, kMidParallax},
+                L{kLayerBackground, kBackgroundParallax}}) {
+        if (BackgroundLayer* layer = game.rt.layer(l.name)) {
+            layer->x = l.f * vx;
+            layer->y = l.f * vy;
+        }
+    }
+}
+
+void playerCreate(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<ShipFields>();
+    f.playState = startMode;
+    f.vspd = 0;
+    f.turnSpeedFinal = 0;
+    f.boostAchTimer = 0;
+    e.speed = 0;
+    e.direction = 90;
+    e.sprite = shipImage(game);
+    e.frame = 0;
+    e.angle = 0;
+    e.xscale = e.yscale = 1;
+    e.alpha = 1;
+    e.depth = 0;
+}
+
+void playerStep(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<ShipFields>();
+    GameGlobals& g = game.g;
+    if (game.input().released(key::letter('L'))) g.deaths += kDebugDeaths;
+    input(game, f.act);
+    if (f.playState == startMode) {
+        e.x = g.startX;
+        e.y = g.startY;
+        e.speed = 0;
+        f.vspd = 0;
+        e.direction = 90;
+        e.angle = 0;
+        if (f.act.btnThrust_pressed) {
+            f.playState = playMode;
+            g.timer += 1;
+        }
+    }
+    if (f.playState == playMode) {
+        playmode(game, e);
+        engineSound(game, f.act);
+        wrapAround(game, e);
+    }
+    if (!game.rt.exists(game.k.collectible)) f.playState = gameOver;
+    if (f.playState == gameOver) win(game, e);
+    if (touchesHazard(game, e)) {
+        playSound(game, kDestroyedSound);
+        g.deaths += 1;
+        game.rt.turnInto(e, game.k.death, true);
+    }
+    parallax(game);
+}
+
+// The gate ends the level as the last pickup would and opens the secret route.
+void playerTouchesGate(Game& game, Entity& e, Entity&) {
+    unlockAchievement(game, 4, "Go through the gate");
+    game.g.gateLive = 1;
+    win(game, e);
+}
+
+void playerDraw(Game& game, Entity& e) {
+    // The ship's own opacity is not used: the nine passes of the outlined drawing at whole pixels.
+    if (const Image* img = shipImage(game)) drawSpriteOutlined(game, e, *img, std::floor(e.x), std::floor(e.y));
+}
+
+}  // namespace
+
+const Image* shipImage(Game& game) {
+    if (const Image* img = game.images.byNumber(int(game.g.shipSprite))) return img;
+    return game.images.byNumber(int(kDefaultShip));
+}
+
+void playmode(Game& game, Entity& e) {
+    constexpr double fallspeed = 0.1, fallspeedMin = 1, fallspeedMax = 5;
+    constexpr double thrustSpeed = 0.5, thrustSpeedMax = 5, thrustSpeedFallreduction = 0.2, thrustSlowdown = 0.1;
+    constexpr double kTurnStep = 0.8, kTurnLimit = 3;
+    constexpr double kRideTheCircleFrames = 1800;
+    auto& f = e.fieldsOf<ShipFields>();
+    f.vspd += fallspeed;
+    if (f.act.btnThrust) {
+        e.speed += thrustSpeed;
+        f.vspd -= thrustSpeedFallreduction;
+        f.boostAchTimer += 1;
+        if (f.boostAchTimer == kRideTheCircleFrames && game.room() == level10)
+            unlockAchievement(game, 5, "Ride the Circle");
+        const Image* img = e.sprite;
+        const double ox = img ? img->originX : 0, oy = img ? img->originY : 0;
+        game.rt.create(game.k.blast, e.x - ox * dcos(e.direction), e.y + oy * dsin(e.direction), 5);
+    } else {
+        e.speed -= thrustSlowdown;
+        f.boostAchTimer = 0;
+    }
+    if (f.act.key_left) f.turnSpeedFinal += kTurnStep;
+    if (f.act.key_right) f.turnSpeedFinal -= kTurnStep;
+    if (f.act.key_left == f.act.key_right) f.turnSpeedFinal = 0;
+    f.turnSpeedFinal = clampReal(f.turnSpeedFinal, -kTurnLimit, kTurnLimit);
+    e.direction += f.turnSpeedFinal;
+    e.speed = clampReal(e.speed, 0, thrustSpeedMax);
+    f.vspd = clampReal(f.vspd, fallspeedMin, fallspeedMax);
+    e.angle = e.direction - 90;
+    if (!game.rt.solidAt(e, e.x, e.y + f.vspd)) e.y += f.vspd;
+}
+
+void registerPlayer(Game& game) {
+    KindInfo k;
+    k.name = "player";
+    k.create = playerCreate;
+    k.step = playerStep;
+    k.draw = playerDraw;
+    k.contacts.push_back({"secretGate", playerTouchesGate});
+    game.k.player = game.kinds.add(k);
+}
+
+}  // namespace orb

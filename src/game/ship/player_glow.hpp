@@ -1,0 +1,5 @@
+#pragma once
+namespace orb {
+struct Game;
+void registerPlayerGlow(Game& game);
+}  // namespace orb

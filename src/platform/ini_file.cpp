@@ -1,0 +1,215 @@
+#include "platform/ini_file.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+namespace orb {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t\v\f\r";
+constexpr std::string_view kLineBreaks = "\r\n";
+constexpr std::string_view kCommentStarts = ";#";
+constexpr std::string_view kCharsStrippedFromText = "\r\n\"";
+constexpr std::string_view kCharsForbiddenInSection = "[]\r\n";
+constexpr std::string_view kCharsForbiddenInKey = "=\r\n";
+constexpr std::string_view kCharsForbiddenAtKeyStart = "[;#";
+constexpr char kQuote = '"';
+constexpr std::size_t kRealTextBytes = 32;  // more than the longest shortest-form double (24)
+
+std::string_view trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool isComment(std::string_view line) {
+    return !line.empty() && kCommentStarts.find(line.front()) != std::string_view::npos;
+}
+
+bool containsAny(std::string_view text, std::string_view chars) {
+    return text.find_first_of(chars) != std::string_view::npos;
+}
+
+bool isSurroundedByQuotes(std::string_view value) {
+    return value.size() >= 2 && value.front() == kQuote && value.back() == kQuote;
+}
+
+// Names written by the setters must parse back to themselves.
+bool isWritableSection(std::string_view name) {
+    return trim(name) == name && !containsAny(name, kCharsForbiddenInSection);
+}
+
+bool isWritableKey(std::string_view key) {
+    return !key.empty() && trim(key) == key && !containsAny(key, kCharsForbiddenInKey) &&
+           kCharsForbiddenAtKeyStart.find(key.front()) == std::string_view::npos;
+}
+
+// A complete, finite decimal number with an optional sign; nothing else is accepted.
+std::optional<double> parseFiniteReal(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string shortestRealText(double value) {
+    char buffer[kRealTextBytes];
+    const auto [stop, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc{}) return {};
+    return std::string(buffer, stop);
+}
+
+std::string stripUnsafeTextChars(std::string_view value) {
+    std::string clean;
+    clean.reserve(value.size());
+    for (const char c : value)
+        if (kCharsStrippedFromText.find(c) == std::string_view::npos) clean += c;
+    return clean;
+}
+
+// Returns the section name of a "[name]" line, or nullopt when the line is not a sound header.
+// A comment may follow the closing bracket; any other trailing text makes the line unreadable.
+std::optional<std::string_view> sectionHeaderName(std::string_view line) {
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = trim(line.substr(close + 1));
+    if (!rest.empty() && !isComment(rest)) return std::nullopt;
+    return trim(line.substr(1, close - 1));
+}
+
+void appendEntry(std::string& out, std::string_view key, std::string_view value, bool quoted) {
+    out += key;
+    out += '=';
+    if (quoted) out += kQuote;
+    out += value;
+    if (quoted) out += kQuote;
+    out += '\n';
+}
+
+}  // namespace
+
+IniDocument IniDocument::parse(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+
+    IniDocument doc;
+    std::string current;  // keys before any header go to section ""
+    while (!text.empty()) {
+        // CR, LF and CRLF all end a line; the empty lines CRLF leaves behind are skipped.
+        const std::size_t lineEnd = std::min(text.find_first_of(kLineBreaks), text.size());
+        const std::string_view line = trim(text.substr(0, lineEnd));
+        text.remove_prefix(std::min(lineEnd + 1, text.size()));
+
+        if (line.empty() || isComment(line)) continue;
+        if (line.front() == '[') {
+            if (const auto name = sectionHeaderName(line)) {
+                current = std::string(*name);
+                doc.sectionNamed(current);
+            }
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = trim(line.substr(0, equals));
+        if (key.empty()) continue;
+        std::string_view value = trim(line.substr(equals + 1));
+        const bool quoted = isSurroundedByQuotes(value);
+        if (quoted) value = value.substr(1, value.size() - 2);
+        doc.store(current, key, std::string(value), quoted);
+    }
+    return doc;
+}
+
+std::string IniDocument::serialize() const {
+    std::string out;
+    if (const Section* unnamed = findSection("")) {
+        for (const Entry& entry : unnamed->entries)
+            appendEntry(out, entry.key, entry.value, entry.quoted);
+    }
+    for (const Section& section : sections_) {
+        if (section.name.empty()) continue;
+        if (!out.empty()) out += '\n';
+        out += '[';
+        out += section.name;
+        out += "]\n";
+        for (const Entry& entry : section.entries)
+            appendEntry(out, entry.key, entry.value, entry.quoted);
+    }
+    return out;
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+    const Section* found = findSection(section);
+    if (found == nullptr) return std::nullopt;
+    for (const Entry& entry : found->entries)
+        if (entry.key == key) return entry.value;
+    return std::nullopt;
+}
+
+double IniDocument::readReal(std::string_view section, std::string_view key, double def) const {
+    const std::optional<std::string> text = get(section, key);
+    if (!text) return def;
+    return parseFiniteReal(*text).value_or(def);
+}
+
+std::string IniDocument::readText(std::string_view section, std::string_view key,
+                                  const std::string& def) const {
+    return get(section, key).value_or(def);
+}
+
+void IniDocument::setReal(std::string_view section, std::string_view key, double value) {
+    if (!std::isfinite(value)) return;
+    if (!isWritableSection(section) || !isWritableKey(key)) return;
+    store(section, key, shortestRealText(value), false);
+}
+
+void IniDocument::setText(std::string_view section, std::string_view key, std::string_view value) {
+    if (!isWritableSection(section) || !isWritableKey(key)) return;
+    store(section, key, stripUnsafeTextChars(value), true);
+}
+
+bool IniDocument::hasSection(std::string_view section) const {
+    return findSection(section) != nullptr;
+}
+
+void IniDocument::clear() { sections_.clear(); }
+
+const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
+    for (const Section& section : sections_)
+        if (section.name == name) return &section;
+    return nullptr;
+}
+
+IniDocument::Section& IniDocument::sectionNamed(std::string_view name) {
+    for (Section& section : sections_)
+        if (section.name == name) return section;
+    sections_.push_back(Section{std::string(name), {}});
+    return sections_.back();
+}
+
+void IniDocument::store(std::string_view section, std::string_view key, std::string value,
+                        bool quoted) {
+    Section& target = sectionNamed(section);
+    for (Entry& entry : target.entries) {
+        if (entry.key == key) {
+            entry.value = std::move(value);
+            entry.quoted = quoted;
+            return;
+        }
+    }
+    target.entries.push_back(Entry{std::string(key), std::move(value), quoted});
+}
+
+}  // namespace orb

@@ -1,0 +1,82 @@
+#pragma once
+// Device state of one frame, as the backends report it: held, pressed and released per
+// keyboard key and gamepad button, stick axes, and the touches on the screen overlay.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orb {
+
+// The game's key codes.
+namespace key {
+constexpr int Enter = 13, Shift = 16, Escape = 27, Space = 32;
+constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
+constexpr int Digit0 = 48, A = 65, Z = 90, F1 = 112, F12 = 123;
+constexpr int Slash = 191;
+constexpr int letter(char c) { return A + (c - 'A'); }
+constexpr int function(int n) { return F1 + n - 1; }
+}  // namespace key
+constexpr int kKeyCodeCount = 256;
+
+enum class PadButton {
+    Face1, Face2, Face3, Face4, LShoulder, RShoulder, LTrigger, RTrigger,
+    Select, Start, DpUp, DpDown, DpLeft, DpRight, Count
+};
+constexpr int kPadButtonCount = int(PadButton::Count);
+constexpr int kPadSlots = 4;
+
+struct PhaseBits {
+    bool held = false, pressed = false, released = false;
+};
+
+struct PadState {
+    bool connected = false;
+    std::array<PhaseBits, kPadButtonCount> buttons{};
+    double lx = 0, ly = 0;  // left stick, -1 .. 1, vertical grows downward
+};
+
+struct TouchPoint {
+    long long id = 0;
+    double x = 0, y = 0;  // screen overlay coordinates, 0..384 by 0..216
+};
+
+class InputState {
+public:
+    // Starts a new frame: pressed and released flags of the previous frame are cleared.
+    void beginFrame();
+    void setKey(int code, bool down);
+    void setPadButton(int pad, PadButton b, bool down);
+    void setPadAxis(int pad, bool vertical, double value);
+    void setPadConnected(int pad, bool connected);
+    void touchDown(long long id, double x, double y);
+    void touchMove(long long id, double x, double y);
+    void touchUp(long long id);
+    // Every key and button goes up (lost focus, pad unplugged).
+    void releaseAll();
+
+    const PhaseBits& keyState(int code) const;
+    bool held(int code) const { return keyState(code).held; }
+    bool pressed(int code) const { return keyState(code).pressed; }
+    bool released(int code) const { return keyState(code).released; }
+    const PadState& pad(int slot) const;
+    const std::vector<TouchPoint>& touches() const { return touches_; }
+    bool anyKeyPressed() const;
+
+    // Touch keys: held by the game's overlay; a key held by a touch reads as held.
+    void setVirtualKey(int code, bool down) { setKey(code, down); }
+
+private:
+    std::array<PhaseBits, kKeyCodeCount> keys_{};
+    std::array<PadState, kPadSlots> pads_{};
+    std::vector<TouchPoint> touches_;
+};
+
+// Names used by input scripts and the recorder.
+std::optional<int> keyCodeFromName(std::string_view name);
+std::string keyNameFromCode(int code);
+std::optional<PadButton> padButtonFromName(std::string_view name);
+std::string_view padButtonName(PadButton b);
+
+}  // namespace orb

@@ -1,0 +1,219 @@
+#include "platform/mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orb {
+
+namespace {
+
+constexpr double kRampSeconds = 0.005;       // a full-scale gain change is heard over 5 ms
+constexpr double kStopFadeSeconds = 0.005;   // fade-out of an instance after stop()
+constexpr std::size_t kReservedVoices = 64;  // instances held without reallocating
+constexpr std::size_t kReservedSounds = 64;  // sound numbers held without reallocating
+constexpr int kFixedShift = 32;              // fractional bits of instance positions
+constexpr double kFixedScale = 4294967296.0; // 2^kFixedShift
+constexpr double kLimiterKnee = 0.8;         // sums below this pass unchanged
+
+// Soft limiter: identity below the knee, then a tanh curve that approaches 1 and never
+// reaches it, with the same slope at the knee so loud passages do not crackle.
+float softLimit(double x) {
+    double magnitude = std::fabs(x);
+    if (magnitude <= kLimiterKnee) return float(x);
+    double headroom = 1.0 - kLimiterKnee;
+    double limited = kLimiterKnee + headroom * std::tanh((magnitude - kLimiterKnee) / headroom);
+    return float(x < 0 ? -limited : limited);
+}
+
+// Moves value toward target by at most step.
+double approach(double value, double target, double step) {
+    if (value < target) return std::min(value + step, target);
+    if (value > target) return std::max(value - step, target);
+    return value;
+}
+
+double sanitizeGain(double gain) {
+    if (!std::isfinite(gain) || gain < 0) return 0;
+    return gain;
+}
+
+}  // namespace
+
+Mixer::Mixer(Source source, int outputRate)
+    : source_(std::move(source)),
+      outputRate_(outputRate > 0 ? outputRate : 44100),
+      rampStep_(1.0 / (kRampSeconds * double(outputRate_))),
+      stopSamples_(std::max(1, int(std::lround(kStopFadeSeconds * double(outputRate_))))) {
+    sounds_.reserve(kReservedSounds);
+    instances_.reserve(kReservedVoices);
+}
+
+std::size_t Mixer::soundIndex(int id) {
+    for (std::size_t i = 0; i < sounds_.size(); ++i)
+        if (sounds_[i].id == id) return i;
+    SoundGain sound;
+    sound.id = id;
+    sounds_.push_back(sound);
+    return sounds_.size() - 1;
+}
+
+const Mixer::SoundGain* Mixer::findSound(int id) const {
+    for (const SoundGain& sound : sounds_)
+        if (sound.id == id) return &sound;
+    return nullptr;
+}
+
+double Mixer::soundGainAt(const SoundGain& sound, std::int64_t offset) const {
+    if (sound.fadeLength <= 0) return sound.gain;
+    std::int64_t done = std::min(sound.fadeDone + offset, sound.fadeLength);
+    return sound.fadeFrom + (sound.fadeTo - sound.fadeFrom) * double(done) / double(sound.fadeLength);
+}
+
+void Mixer::play(int id, bool loop) {
+    const Pcm* pcm = source_ ? source_(id) : nullptr;
+    if (pcm == nullptr || pcm->samples.empty() || pcm->rate <= 0) return;
+    Instance inst;
+    inst.id = id;
+    inst.sound = soundIndex(id);
+    inst.pcm = pcm;
+    inst.loop = loop;
+    inst.step = (std::uint64_t(pcm->rate) << kFixedShift) / std::uint64_t(outputRate_);
+    inst.applied = soundGainAt(sounds_[inst.sound], 0);
+    instances_.push_back(inst);
+}
+
+void Mixer::stop(int id) {
+    for (Instance& inst : instances_) {
+        if (inst.id != id || inst.stopping) continue;
+        inst.stopping = true;
+        inst.stopFrom = inst.applied;
+        inst.tailLeft = stopSamples_;
+        // Nothing heard yet, or silent already: no tail is needed.
+        if (!inst.started || inst.applied == 0) inst.finished = true;
+    }
+    std::erase_if(instances_, [](const Instance& inst) { return inst.finished; });
+}
+
+bool Mixer::isPlaying(int id) const {
+    return std::any_of(instances_.begin(), instances_.end(),
+                       [id](const Instance& inst) { return inst.id == id && !inst.stopping; });
+}
+
+void Mixer::setGain(int id, double gain) {
+    gain = sanitizeGain(gain);
+    SoundGain& sound = sounds_[soundIndex(id)];
+    sound.gain = gain;
+    sound.fadeLength = 0;
+    sound.fadeDone = 0;
+    // An instance that has not sounded yet takes the gain as its start, with no ramp.
+    for (Instance& inst : instances_)
+        if (inst.id == id && !inst.started && !inst.stopping) inst.applied = gain;
+}
+
+void Mixer::fadeGain(int id, double gain, double ms) {
+    if (!isPlaying(id)) return;
+    gain = sanitizeGain(gain);
+    std::int64_t length = std::isfinite(ms) ? std::llround(ms * double(outputRate_) / 1000.0) : 0;
+    if (length <= 0) {
+        setGain(id, gain);
+        return;
+    }
+    SoundGain& sound = sounds_[soundIndex(id)];
+    sound.fadeFrom = soundGainAt(sound, 0);
+    sound.gain = sound.fadeFrom;
+    sound.fadeTo = gain;
+    sound.fadeLength = length;
+    sound.fadeDone = 0;
+}
+
+double Mixer::gainOf(int id) const {
+    const SoundGain* sound = findSound(id);
+    return sound ? soundGainAt(*sound, 0) : 1.0;
+}
+
+void Mixer::setMasterGain(double gain) { masterTarget_ = sanitizeGain(gain); }
+
+std::vector<Mixer::Voice> Mixer::playing() const {
+    std::vector<Voice> voices;
+    for (const Instance& inst : instances_) {
+        if (inst.stopping) continue;
+        voices.push_back({inst.id, soundGainAt(sounds_[inst.sound], 0), inst.loop});
+    }
+    return voices;
+}
+
+void Mixer::render(float* interleavedStereo, int frames) {
+    if (interleavedStereo == nullptr) {
+        advance(frames);
+        return;
+    }
+    process(interleavedStereo, frames);
+}
+
+void Mixer::advance(int frames) { process(nullptr, frames); }
+
+void Mixer::process(float* out, int frames) {
+    if (frames <= 0) return;
+    // The mono sum is built in the left channel slots, then limited and copied to the right.
+    if (out) std::fill(out, out + 2 * std::size_t(frames), 0.0f);
+    for (Instance& inst : instances_) processInstance(inst, out, frames);
+    std::erase_if(instances_, [](const Instance& inst) { return inst.finished; });
+    for (SoundGain& sound : sounds_) {
+        if (sound.fadeLength <= 0) continue;
+        sound.fadeDone += frames;
+        if (sound.fadeDone >= sound.fadeLength) {
+            sound.gain = sound.fadeTo;
+            sound.fadeLength = 0;
+            sound.fadeDone = 0;
+        } else {
+            sound.gain = soundGainAt(sound, 0);
+        }
+    }
+    finishBlock(out, frames);
+}
+
+void Mixer::processInstance(Instance& inst, float* out, int frames) const {
+    const std::vector<float>& samples = inst.pcm->samples;
+    const std::uint64_t length = std::uint64_t(samples.size()) << kFixedShift;
+    const SoundGain& sound = sounds_[inst.sound];
+    for (int n = 0; n < frames && !inst.finished; ++n) {
+        if (inst.stopping) {
+            --inst.tailLeft;
+            inst.applied = inst.stopFrom * double(inst.tailLeft) / double(stopSamples_);
+            if (inst.tailLeft <= 0) inst.finished = true;
+        } else {
+            inst.applied = approach(inst.applied, soundGainAt(sound, n), rampStep_);
+        }
+        if (out) {
+            std::size_t index = std::size_t(inst.position >> kFixedShift);
+            double value = samples[index];
+            std::uint64_t fraction = inst.position & ((std::uint64_t(1) << kFixedShift) - 1);
+            if (fraction != 0) {
+                std::size_t nextIndex = index + 1;
+                double next = 0;
+                if (nextIndex < samples.size()) next = samples[nextIndex];
+                else if (inst.loop) next = samples[0];
+                value += (next - value) * (double(fraction) / kFixedScale);
+            }
+            out[2 * n] += float(value * inst.applied);
+        }
+        inst.started = true;
+        inst.position += inst.step;
+        if (inst.position >= length) {
+            if (inst.loop) inst.position %= length;
+            else inst.finished = true;
+        }
+    }
+}
+
+void Mixer::finishBlock(float* out, int frames) {
+    for (int n = 0; n < frames; ++n) {
+        masterApplied_ = approach(masterApplied_, masterTarget_, rampStep_);
+        if (!out) continue;
+        float value = softLimit(double(out[2 * n]) * masterApplied_);
+        out[2 * n] = value;
+        out[2 * n + 1] = value;
+    }
+}
+
+}  // namespace orb

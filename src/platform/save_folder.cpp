@@ -1,0 +1,90 @@
+#include "platform/save_folder.hpp"
+
+#include <utility>
+
+#include "platform/atomic_file.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr std::string_view kCharsForbiddenInName{"/\\\0", 3};
+constexpr std::string_view kCurrentFolder = ".";
+constexpr std::string_view kParentFolder = "..";
+
+}  // namespace
+
+SaveFolder::SaveFolder(std::string dir) : dir_(std::move(dir)) {}
+
+bool SaveFolder::isPlainFileName(std::string_view name) {
+    return !name.empty() && name != kCurrentFolder && name != kParentFolder &&
+           name.find_first_of(kCharsForbiddenInName) == std::string_view::npos;
+}
+
+void SaveFolder::open(const std::string& name) {
+    close();
+    if (!isPlainFileName(name)) return;
+    const std::optional<std::string> text = readWholeFile(pathOf(name));
+    doc_ = text ? IniDocument::parse(*text) : IniDocument{};
+    openName_ = name;
+}
+
+double SaveFolder::read(std::string_view section, std::string_view key, double def) const {
+    return openName_ ? doc_.readReal(section, key, def) : def;
+}
+
+std::string SaveFolder::readText(std::string_view section, std::string_view key,
+                                 const std::string& def) const {
+    return openName_ ? doc_.readText(section, key, def) : def;
+}
+
+void SaveFolder::write(std::string_view section, std::string_view key, double value) {
+    if (!openName_) return;
+    doc_.setReal(section, key, value);
+    changed_ = true;
+}
+
+void SaveFolder::writeText(std::string_view section, std::string_view key,
+                           std::string_view value) {
+    if (!openName_) return;
+    doc_.setText(section, key, value);
+    changed_ = true;
+}
+
+void SaveFolder::close() {
+    if (openName_ && changed_ && (dir_.empty() || makeDirectories(dir_)))
+        writeFileAtomically(pathOf(*openName_), doc_.serialize());
+    forgetOpenFile();
+}
+
+bool SaveFolder::exists(const std::string& name) const {
+    return isPlainFileName(name) && fileExists(pathOf(name));
+}
+
+void SaveFolder::remove(const std::string& name) {
+    if (!isPlainFileName(name)) return;
+    removeFile(pathOf(name));
+    if (openName_ == name) {
+        doc_.clear();
+        changed_ = false;
+    }
+}
+
+std::optional<std::string> SaveFolder::rawContent(const std::string& name) const {
+    if (!isPlainFileName(name)) return std::nullopt;
+    return readWholeFile(pathOf(name));
+}
+
+std::string SaveFolder::pathOf(const std::string& name) const {
+    if (dir_.empty()) return name;
+    if (dir_.back() == '/') return dir_ + name;
+    return dir_ + '/' + name;
+}
+
+void SaveFolder::forgetOpenFile() {
+    openName_.reset();
+    doc_.clear();
+    changed_ = false;
+}
+
+}  // namespace orb

@@ -1,0 +1,355 @@
+#include "platform/sdl_backend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas.hpp"
+#include "platform/mixer_audio.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr int kAudioRate = 44100;
+constexpr int kAudioBufferFrames = 512;       // about 11.6 ms
+constexpr double kTriggerHeld = 0.5;          // share of full pull that holds a trigger
+constexpr double kSleepMarginSeconds = 0.002; // wake this much before the deadline, then yield
+constexpr long long kMouseTouchId = -1;
+
+int keyCodeOf(const SDL_Keysym& k) {
+    if (k.scancode == SDL_SCANCODE_SLASH) return key::Slash;
+    SDL_Keycode s = k.sym;
+    if (s >= SDLK_a && s <= SDLK_z) return key::A + int(s - SDLK_a);
+    if (s >= SDLK_0 && s <= SDLK_9) return key::Digit0 + int(s - SDLK_0);
+    if (s >= SDLK_F1 && s <= SDLK_F12) return key::F1 + int(s - SDLK_F1);
+    switch (s) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return key::Enter;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return key::Shift;
+        case SDLK_ESCAPE: return key::Escape;
+        case SDLK_SPACE: return key::Space;
+        case SDLK_LEFT: return key::Left;
+        case SDLK_UP: return key::Up;
+        case SDLK_RIGHT: return key::Right;
+        case SDLK_DOWN: return key::Down;
+        default: return -1;
+    }
+}
+
+bool buttonOf(Uint8 b, PadButton& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = PadButton::Face1; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = PadButton::Face2; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = PadButton::Face3; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = PadButton::Face4; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = PadButton::Select; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::DpUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::DpDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::DpLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::DpRight; return true;
+        default: return false;
+    }
+}
+
+double axisValue(Sint16 v) { return std::clamp(double(v) / 32767.0, -1.0, 1.0); }
+
+// Calls into the mixer under the audio device's lock; synthesis happens before the lock.
+class SdlAudio : public AudioService {
+public:
+    SdlAudio(Mixer& mixer, SDL_AudioDeviceID dev, Mixer::Source source) : mixer_(mixer), dev_(dev), source_(std::move(source)) {}
+    void play(int sound, bool loop) override {
+        source_(sound);
+        Lock l(dev_);
+        mixer_.play(sound, loop);
+    }
+    void stop(int sound) override { Lock l(dev_); mixer_.stop(sound); }
+    bool isPlaying(int sound) const override { Lock l(dev_); return mixer_.isPlaying(sound); }
+    void setGain(int sound, double gain) override { Lock l(dev_); mixer_.setGain(sound, gain); }
+    void fadeGain(int sound, double gain, double ms) override { Lock l(dev_); mixer_.fadeGain(sound, gain, ms); }
+    std::vector<PlayingSound> playing() const override {
+        Lock l(dev_);
+        std::vector<PlayingSound> out;
+        for (const auto& v : mixer_.playing()) out.push_back({v.id, v.gain, v.loop});
+        return out;
+    }
+
+private:
+    struct Lock {
+        explicit Lock(SDL_AudioDeviceID d) : d_(d) { SDL_LockAudioDevice(d_); }
+        ~Lock() { SDL_UnlockAudioDevice(d_); }
+        SDL_AudioDeviceID d_;
+    };
+    Mixer& mixer_;
+    SDL_AudioDeviceID dev_;
+    Mixer::Source source_;
+};
+
+class SdlWindow : public WindowService {
+public:
+    explicit SdlWindow(SDL_Window* w) : w_(w) {}
+    void setScale(int scale) override {
+        scale = std::clamp(scale, 1, 8);
+        WindowService::setScale(scale);
+        SDL_SetWindowSize(w_, kScreenWidth * scale, kScreenHeight * scale);
+    }
+    void setFullscreen(bool on) override {
+        WindowService::setFullscreen(on);
+        SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    void centre() override { SDL_SetWindowPosition(w_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED); }
+
+private:
+    SDL_Window* w_;
+};
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audioDev = 0;
+    std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<AudioService> audio;
+    std::unique_ptr<SdlWindow> windowService;
+    SDL_GameController* pads[kPadSlots] = {};
+    SDL_JoystickID padIds[kPadSlots] = {-1, -1, -1, -1};
+    SDL_Rect canvasRect{0, 0, kScreenWidth, kScreenHeight};
+    Uint64 deadline = 0;
+    bool shown = false;
+    bool mouseDown = false;
+
+    static void audioCallback(void* user, Uint8* stream, int len) {
+        auto* self = static_cast<Impl*>(user);
+        self->mixer->render(reinterpret_cast<float*>(stream), len / int(2 * sizeof(float)));
+    }
+
+    int slotOf(SDL_JoystickID id) const {
+        for (int i = 0; i < kPadSlots; ++i)
+            if (padIds[i] == id) return i;
+        return -1;
+    }
+
+    void padAdded(int deviceIndex, InputState& input) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        if (slotOf(id) >= 0) return;
+        for (int i = 0; i < kPadSlots; ++i) {
+            if (pads[i]) continue;
+            pads[i] = SDL_GameControllerOpen(deviceIndex);
+            if (!pads[i]) return;
+            padIds[i] = id;
+            input.setPadConnected(i, true);
+            return;
+        }
+    }
+
+    void padRemoved(SDL_JoystickID id, InputState& input) {
+        int slot = slotOf(id);
+        if (slot < 0) return;
+        SDL_GameControllerClose(pads[slot]);
+        pads[slot] = nullptr;
+        padIds[slot] = -1;
+        input.setPadConnected(slot, false);
+    }
+
+    bool toCanvas(double wx, double wy, double& cx, double& cy) const {
+        if (canvasRect.w <= 0 || canvasRect.h <= 0) return false;
+        cx = (wx - canvasRect.x) * kScreenWidth / canvasRect.w;
+        cy = (wy - canvasRect.y) * kScreenHeight / canvasRect.h;
+        return true;
+    }
+
+    void finger(const SDL_TouchFingerEvent& f, InputState& input) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        double cx, cy;
+        if (!toCanvas(f.x * w, f.y * h, cx, cy)) return;
+        long long id = (long long)f.fingerId;
+        if (f.type == SDL_FINGERDOWN) input.touchDown(id, cx, cy);
+        if (f.type == SDL_FINGERMOTION) input.touchMove(id, cx, cy);
+        if (f.type == SDL_FINGERUP) input.touchUp(id);
+    }
+
+    // Window pixels to renderer pixels (they differ on high-density screens).
+    void mouse(int x, int y, InputState& input, int what) {
+        int ww = 0, wh = 0, rw = 0, rh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &rw, &rh);
+        double sx = ww > 0 ? double(rw) / ww : 1, sy = wh > 0 ? double(rh) / wh : 1;
+        double cx, cy;
+        if (!toCanvas(x * sx, y * sy, cx, cy)) return;
+        if (what == 1) input.touchDown(kMouseTouchId, cx, cy), mouseDown = true;
+        if (what == 0 && mouseDown) input.touchMove(kMouseTouchId, cx, cy);
+        if (what == -1) input.touchUp(kMouseTouchId), mouseDown = false;
+    }
+};
+
+SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+
+SdlBackend::~SdlBackend() {
+    if (impl_->audioDev) SDL_CloseAudioDevice(impl_->audioDev);
+    for (auto* p : impl_->pads)
+        if (p) SDL_GameControllerClose(p);
+    if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_Quit();
+}
+
+std::string SdlBackend::prefPath() {
+    std::string out;
+    if (char* p = SDL_GetPrefPath("orbivane", "orbivane")) {
+        out = p;
+        SDL_free(p);
+        while (!out.empty() && out.back() == '/') out.pop_back();
+    }
+    return out;
+}
+
+bool SdlBackend::open(Mixer::Source source, std::string& error) {
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL: ") + SDL_GetError();
+        return false;
+    }
+    const std::string mappings = prefPath() + "/gamecontrollerdb.txt";
+    SDL_GameControllerAddMappingsFromFile(mappings.c_str());
+    Impl& m = *impl_;
+    m.window = SDL_CreateWindow("Orbivane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * 4,
+                                kScreenHeight * 4, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m.window) return error = std::string("cannot open a window: ") + SDL_GetError(), false;
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) return error = std::string("cannot draw in the window: ") + SDL_GetError(), false;
+    m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                  kScreenHeight);
+    if (!m.texture) return error = std::string("cannot make the canvas texture: ") + SDL_GetError(), false;
+    m.windowService = std::make_unique<SdlWindow>(m.window);
+    m.mixer = std::make_unique<Mixer>(source, kAudioRate);
+
+    // Sound is optional: without a device the game runs silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = kAudioBufferFrames;
+        want.callback = &Impl::audioCallback;
+        want.userdata = &m;
+        m.audioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    if (m.audioDev) {
+        m.audio = std::make_unique<SdlAudio>(*m.mixer, m.audioDev, source);
+        SDL_PauseAudioDevice(m.audioDev, 0);
+    } else {
+        m.audio = std::make_unique<MixerAudio>(*m.mixer);
+    }
+    m.deadline = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool SdlBackend::poll(InputState& input) {
+    Impl& m = *impl_;
+    SDL_Event ev;
+    bool running = true;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!ev.key.repeat) input.setKey(keyCodeOf(ev.key.keysym), ev.type == SDL_KEYDOWN);
+                break;
+            case SDL_CONTROLLERDEVICEADDED: m.padAdded(ev.cdevice.which, input); break;
+            case SDL_CONTROLLERDEVICEREMOVED: m.padRemoved(ev.cdevice.which, input); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                PadButton b;
+                int slot = m.slotOf(ev.cbutton.which);
+                if (slot >= 0 && buttonOf(ev.cbutton.button, b))
+                    input.setPadButton(slot, b, ev.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                int slot = m.slotOf(ev.caxis.which);
+                if (slot < 0) break;
+                double v = axisValue(ev.caxis.value);
+                switch (ev.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX: input.setPadAxis(slot, false, v); break;
+                    case SDL_CONTROLLER_AXIS_LEFTY: input.setPadAxis(slot, true, v); break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.setPadButton(slot, PadButton::LTrigger, v > kTriggerHeld); break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.setPadButton(slot, PadButton::RTrigger, v > kTriggerHeld); break;
+                    default: break;
+                }
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: m.finger(ev.tfinger, input); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) m.mouse(ev.button.x, ev.button.y, input, 1);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) m.mouse(ev.motion.x, ev.motion.y, input, 0);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) m.mouse(ev.button.x, ev.button.y, input, -1);
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+                break;
+            default: break;
+        }
+    }
+    return running;
+}
+
+void SdlBackend::present(const std::vector<Pixel>& canvas) {
+    Impl& m = *impl_;
+    SDL_UpdateTexture(m.texture, nullptr, canvas.data(), kScreenWidth * int(sizeof(Pixel)));
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    // The largest whole-number scale that fits, centred, the rest letterboxed.
+    int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+    m.canvasRect = {(w - kScreenWidth * scale) / 2, (h - kScreenHeight * scale) / 2, kScreenWidth * scale,
+                    kScreenHeight * scale};
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+    SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.canvasRect);
+    SDL_RenderPresent(m.renderer);
+    if (!m.shown) {
+        SDL_ShowWindow(m.window);
+        m.shown = true;
+    }
+}
+
+void SdlBackend::pace(double fps) {
+    Impl& m = *impl_;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = Uint64(double(freq) / (fps > 0 ? fps : 60));
+    m.deadline += period;
+    Uint64 now = SDL_GetPerformanceCounter();
+    // Far behind (a stall, a dragged window): start counting again from now instead of racing.
+    if (now > m.deadline + 4 * period) m.deadline = now;
+    const Uint64 margin = Uint64(kSleepMarginSeconds * double(freq));
+    while ((now = SDL_GetPerformanceCounter()) < m.deadline) {
+        Uint64 left = m.deadline - now;
+        if (left > margin)
+            SDL_Delay(Uint32((left - margin) * 1000 / freq));
+        else
+            SDL_Delay(0);
+    }
+}
+
+std::uint64_t SdlBackend::clockValue() const { return SDL_GetTicks64(); }
+
+AudioService& SdlBackend::audio() { return *impl_->audio; }
+WindowService& SdlBackend::window() { return *impl_->windowService; }
+
+}  // namespace orb

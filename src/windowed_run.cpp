@@ -1,0 +1,76 @@
+#include "windowed_run.hpp"
+
+#include <cstdio>
+#include <optional>
+
+#include "art/sound_bank.hpp"
+#include "game/core/boot.hpp"
+#include "game/core/game.hpp"
+#include "platform/atomic_file.hpp"
+#include "platform/input_script.hpp"
+#include "platform/save_location.hpp"
+#include "platform/sdl_backend.hpp"
+
+namespace orb {
+
+namespace {
+int fail(const std::string& error) {
+    std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+    return 2;
+}
+}  // namespace
+
+int runWindowed(const Options& o) {
+    std::string error;
+    GameGlobals scratch;
+    if (!applyGlobalSets(scratch, o.sets, error)) return fail(error);
+    std::optional<InputScript> script;
+    if (!o.input.empty()) {
+        auto text = readWholeFile(o.input);
+        if (!text) return fail("cannot read input script '" + o.input + "'");
+        script = InputScript::parse(*text, o.input, error);
+        if (!script) return fail(error);
+    }
+    SoundBank bank;
+    SdlBackend sdl;
+    if (!sdl.open([&bank](int id) { return bank.get(id); }, error)) return fail(error);
+    std::string saveDir = o.saveDir;
+    if (saveDir.empty()) saveDir = SdlBackend::prefPath();
+    if (saveDir.empty()) saveDir = defaultSaveDir();
+    InputState input;
+    SaveFolder files(saveDir);
+    StoreService store;      // no store service in this build
+    ConsoleService console;  // nor a console one
+    Services sv;
+    sv.input = &input;
+    sv.audio = &sdl.audio();
+    sv.files = &files;
+    sv.store = &store;
+    sv.console = &console;
+    sv.window = &sdl.window();
+    sv.clock = [&sdl] { return sdl.clockValue(); };
+    Game game(sv, BuildFlags{}, o.seedGiven ? o.seed : sdl.clockValue());
+    if (std::string missing = registerGame(game); !missing.empty()) return fail("internal: unknown kind '" + missing + "'");
+    if (!loadRoomLayouts(game, o.roomFiles, error)) return fail(error);
+    int target = o.room.empty() ? -1 : game.rt.roomIndex(o.room);
+    if (!o.room.empty() && target < 0) return fail("unknown room '" + o.room + "'");
+    game.rt.launch(0);
+    applyGlobalSets(game.g, o.sets, error);
+    if (target >= 0) game.rt.gotoRoom(target);
+
+    InputRecorder recorder;
+    for (long long frame = 1;; ++frame) {
+        input.beginFrame();
+        if (!sdl.poll(input)) break;
+        if (script) script->apply(frame, input);
+        if (!o.record.empty()) recorder.frame(frame, input);
+        game.rt.runFrame();
+        sdl.present(game.canvas.pixels());
+        sdl.pace(game.rt.fps());
+    }
+    if (!o.record.empty() && !writeFileAtomically(o.record, recorder.text()))
+        return fail("cannot write the recording '" + o.record + "'");
+    return 0;
+}
+
+}  // namespace orb

@@ -1,0 +1,83 @@
+#pragma once
+// Scenario runs for tests: a headless session in this process, driven frame by frame with
+// an input script given as text, and read back through the game's own state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/game.hpp"
+#include "game/core/headless_run.hpp"
+#include "game/core/state_dump.hpp"
+
+namespace orb::test {
+
+inline std::string fixture(const std::string& name) { return std::string(ORBIVANE_TEST_FIXTURES) + "/" + name; }
+
+// A fresh, empty saved-data folder for one test.
+inline std::string freshSaveDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto dir = std::filesystem::temp_directory_path() / "orbivane-tests" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+class Scenario {
+public:
+    // args as on the command line, without --headless/--frames (added here).
+    explicit Scenario(std::vector<std::string> args, const std::string& saveDir = "") {
+        args.insert(args.begin(), {"--headless", "--frames", "0"});
+        if (saveDir.empty()) {
+            args.push_back("--save-dir");
+            args.push_back(freshSaveDir());
+        } else {
+            args.push_back("--save-dir");
+            args.push_back(saveDir);
+        }
+        std::string error;
+        auto options = parseCommandLine(args, error);
+        EXPECT_TRUE(options) << error;
+        if (!options) return;
+        session_ = Session::create(*options, error);
+        EXPECT_TRUE(session_) << error;
+        if (session_) session_->game().canvas.setRasterize(false);
+    }
+    bool ok() const { return session_ != nullptr; }
+    Game& game() { return session_->game(); }
+    // Input script lines, frames counted from the first frame of the program.
+    void script(const std::string& text) {
+        std::string error;
+        auto s = InputScript::parse(text, "script", error);
+        ASSERT_TRUE(s) << error;
+        session_->setScript(std::move(*s));
+    }
+    void run(long long frames = 1) {
+        for (long long i = 0; i < frames; ++i) session_->frame();
+    }
+    long long frame() const { return session_->framesRun(); }
+    Entity* first(const std::string& kind) {
+        KindId k = game().kinds.find(kind);
+        return k == kNoKind ? nullptr : game().rt.first(k);
+    }
+    std::vector<Entity*> all(const std::string& kind) {
+        std::vector<Entity*> out;
+        KindId k = game().kinds.find(kind);
+        if (k == kNoKind) return out;
+        game().rt.forEach(k, [&](Entity& e) { out.push_back(&e); });
+        return out;
+    }
+    int count(const std::string& kind) { return int(all(kind).size()); }
+    std::string room() { return game().rt.currentRoomName(); }
+    std::string dump() { return stateDump(game()); }
+
+private:
+    std::unique_ptr<Session> session_;
+};
+
+}  // namespace orb::test
