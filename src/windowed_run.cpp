@@ -31,12 +31,10 @@ int runWindowed(const Options& o) {
         script = InputScript::parse(*text, o.input, error);
         if (!script) return fail(error);
     }
+    const std::string saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
     SoundBank bank;
     SdlBackend sdl;
-    if (!sdl.open([&bank](int id) { return bank.get(id); }, error)) return fail(error);
-    std::string saveDir = o.saveDir;
-    if (saveDir.empty()) saveDir = SdlBackend::prefPath();
-    if (saveDir.empty()) saveDir = defaultSaveDir();
+    if (!sdl.open([&bank](int id) { return bank.get(id); }, saveDir, error)) return fail(error);
     InputState input;
     SaveFolder files(saveDir);
     StoreService store;      // no store service in this build

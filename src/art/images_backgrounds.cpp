@@ -131,7 +131,7 @@ ImageFrame sky() {
 
 ImageFrame cloudLayer(int size, int cell, std::uint32_t seed, double maxAlpha, double lo, double hi) {
     return layer(size, [=](int x, int y) {
-        double v = tileNoise(x, y, size, cell, 5, seed);
+        double v = tileNoise(x, y, size, cell, 4, seed);
         double a = maxAlpha * paint::smooth(lo, hi, v);
         return grey(clampByte(226 + 29 * v), clampByte(a));
     });

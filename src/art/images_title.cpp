@@ -66,7 +66,7 @@ void drawTitle(ImageFrame& dst, std::string_view text, int cx, int top, int scal
     paint::shade(letters, [&](int, int y, Pixel p) {
         return pixelA(p) == 0 ? p : paint::lerp(kTitleTop, kTitleBottom, double(y - kMargin) / h);
     });
-    paint::bevel(letters, 2, 1.25, 0.7, false);
+    paint::bevel(letters, 1, 1.2, 0.78, false);
     ImageFrame shadow = letters;
     paint::shade(shadow, [](int, int, Pixel p) { return pixelA(p) ? rgb(0x000000, 150) : p; });
     paint::outline(letters, kInk, true);
@@ -92,7 +92,7 @@ void orbitRing(ImageFrame& f, double cx, double cy, double rx, double ry, Pixel 
 void spaceBackdrop(ImageFrame& f, std::uint32_t seed) {
     paint::verticalGradient(f, rgb(0x070614), rgb(0x1D1238));
     paint::shade(f, [&](int x, int y, Pixel p) {
-        double haze = paint::fractalNoise(x / 48.0, y / 48.0, 0, 4, seed);
+        double haze = paint::fractalNoise(x / 48.0, y / 48.0, 0, 3, seed);
         return paint::over(p, rgb(0x5A2E8A, unsigned(110 * paint::smooth(0.5, 0.85, haze))));
     });
     for (int i = 0; i < 140; ++i) {

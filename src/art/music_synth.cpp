@@ -714,7 +714,8 @@ std::vector<float> renderTone(const Instrument& ins, int midi, long gateSamples)
     const double vibratoRamp = 1.0 / (kVibratoRampS * double(kSampleRate));
     const double vibratoStep = ins.vibratoHz / double(kSampleRate);
     const double sweepFall = synth::decayFactor(ins.sweepS);
-    const double rate = double(kSampleRate);
+    const double perSample = 1.0 / double(kSampleRate);
+    const double fmDepth = ins.fmIndex / (2.0 * synth::kPi);  // index in radians, phase in cycles
     Oscillator main;
     Oscillator second;
     synth::OnePoleLowpass low1;
@@ -732,12 +733,12 @@ std::vector<float> renderTone(const Instrument& ins, int midi, long gateSamples)
         }
         double value;
         if (ins.fmRatio > 0) {
-            double mod = synth::sineWave(modPhase) * ins.fmIndex * level / (2.0 * synth::kPi);
+            double mod = synth::sineWave(modPhase) * fmDepth * level;
             value = synth::sineWave(main.phase + mod);
-            main.phase += pitch / rate;
-            main.phase -= std::floor(main.phase);
-            modPhase += pitch * ins.fmRatio / rate;
-            modPhase -= std::floor(modPhase);
+            main.phase += pitch * perSample;
+            if (main.phase >= 1.0) main.phase -= 1.0;
+            modPhase += pitch * ins.fmRatio * perSample;
+            if (modPhase >= 1.0) modPhase -= 1.0;
         } else {
             value = main.next(ins.wave, pitch, ins.duty);
             if (ins.detuneCents > 0) value = 0.5 * (value + second.next(ins.wave, pitch * detune, ins.duty));

@@ -137,10 +137,9 @@ unsigned luminance(Pixel p) { return clampByte(0.299 * pixelR(p) + 0.587 * pixel
 // ---- Hashing and noise ---------------------------------------------------------------
 
 std::uint32_t hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = mix(seed * 0x9E3779B9u + 0x632BE5ABu);
-    h = mix(h ^ (std::uint32_t(x) * 0x85EBCA6Bu));
-    h = mix(h ^ (std::uint32_t(y) * 0xC2B2AE35u));
-    return h;
+    // One multiply-xorshift finaliser over a linear mix of the inputs: cheap enough for
+    // per-pixel noise and well spread for neighbouring inputs.
+    return mix(std::uint32_t(x) * 0x8DA6B343u + std::uint32_t(y) * 0xD8163841u + seed * 0xCB1AB31Fu + 0x632BE5ABu);
 }
 
 double hashUnit(int x, int y, std::uint32_t seed) { return (hash(x, y, seed) >> 8) * (1.0 / 16777216.0); }
@@ -152,8 +151,12 @@ double valueNoise(double x, double y, int period, std::uint32_t seed) {
     int iy = int(fy);
     double tx = fade(x - fx);
     double ty = fade(y - fy);
-    int x0 = wrapIndex(ix, period), x1 = wrapIndex(ix + 1, period);
-    int y0 = wrapIndex(iy, period), y1 = wrapIndex(iy + 1, period);
+    int x0 = wrapIndex(ix, period), y0 = wrapIndex(iy, period);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    if (period > 0) {
+        if (x1 == period) x1 = 0;
+        if (y1 == period) y1 = 0;
+    }
     double a = hashUnit(x0, y0, seed), b = hashUnit(x1, y0, seed);
     double c = hashUnit(x0, y1, seed), d = hashUnit(x1, y1, seed);
     double top = a + (b - a) * tx;

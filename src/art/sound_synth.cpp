@@ -33,6 +33,7 @@ constexpr double kExplosionDecayS = 0.22;
 constexpr double kThumpStartHz = 130;
 constexpr double kThumpEndHz = 34;
 constexpr double kThumpDecayS = 0.16;
+constexpr double kThumpGlideS = 0.32;
 constexpr double kExplosionTailS = 0.12;
 
 // Pickup taken: a quick rising arpeggio, one root per variation.
@@ -53,6 +54,7 @@ constexpr double kWhooshBandStartHz = 4200;
 constexpr double kWhooshBandEndHz = 220;
 constexpr double kWhooshToneStartHz = 880;
 constexpr double kWhooshToneEndHz = 96;
+constexpr int kWhooshRetuneSamples = 16;         // the band filter follows its sweep this often
 
 // Engine loop: every tone has a whole number of cycles in the loop, and the noise is
 // filtered around the loop, so the last sample leads straight into the first.
@@ -77,6 +79,10 @@ constexpr std::array<int, 6> kWholeTone = {0, 2, 4, 6, 8, 10};
 constexpr int kSecretBase = 88;                  // MIDI E6
 constexpr double kSecretEchoS = 0.11;
 constexpr double kSecretEchoLevel = 0.35;
+constexpr double kSecretLowS = 0.15;             // fade at the end of the secret sound
+constexpr double kBellBrightness = 1.1;          // FM index of a bell at its strike
+constexpr double kBellLengthDecays = 8;          // a bell is silent after this many decay times
+constexpr double kEffectSoftenHz = 9000;         // takes the grit off bright chimes
 
 // Achievement toast: three quick rising notes and a held major chord.
 constexpr double kJingleS = 0.7;
@@ -110,6 +116,7 @@ constexpr double kConfirmPeak = 0.6;
 constexpr double kConfirmLowHz = 880;
 constexpr double kConfirmHighHz = 1320;
 constexpr double kConfirmSwitchS = 0.028;
+constexpr double kConfirmWarmHz = 5000;
 
 // Menu cursor move: a soft high tick.
 constexpr double kTickS = 0.06;
@@ -127,8 +134,12 @@ Pcm finish(std::vector<float> samples, double peak) {
     return pcm;
 }
 
-// Exponential glide from a to b as x goes from 0 to 1.
-double glide(double a, double b, double x) { return a * std::pow(b / a, std::clamp(x, 0.0, 1.0)); }
+void soften(std::vector<float>& samples) {
+    synth::OnePoleLowpass low;
+    low.setCutoff(kEffectSoftenHz);
+    for (float& s : samples) s = float(low.process(s));
+}
+
 
 Pcm explosion(int) {
     const int count = samplesFor(kExplosionS);
@@ -138,6 +149,8 @@ Pcm explosion(int) {
     synth::OnePoleLowpass low1;
     synth::OnePoleLowpass low2;
     Oscillator thump;
+    synth::Glide cutoffGlide(kExplosionCutoffStartHz, kExplosionCutoffEndHz, count);
+    synth::Glide thumpGlide(kThumpStartHz, kThumpEndHz, samplesFor(kThumpGlideS));
     double held = 0;
     double holdCount = 0;
     double noiseLevel = 1;
@@ -151,9 +164,9 @@ Pcm explosion(int) {
             holdCount = 0;
             held = noise.next();
         }
-        double cutoff = glide(kExplosionCutoffStartHz, kExplosionCutoffEndHz, x);
+        double cutoff = cutoffGlide.next();
         double grit = low2.process(low1.process(held, cutoff), cutoff);
-        double boom = thump.next(Wave::Sine, glide(kThumpStartHz, kThumpEndHz, x * 2.5));
+        double boom = thump.next(Wave::Sine, thumpGlide.next());
         double value = grit * noiseLevel * 1.6 + boom * thumpLevel * 0.7;
         int fromEnd = count - 1 - n;
         if (fromEnd < tail) value *= double(fromEnd) / double(tail);
@@ -190,6 +203,7 @@ Pcm pickup(int variant) {
         addChime(out, samplesFor(kPickupNoteS * double(i)), root + steps[i],
                  last ? kPickupLastDecayS : kPickupDecayS, last ? 1.0 : 0.8);
     }
+    soften(out);
     return finish(std::move(out), kPickupPeak);
 }
 
@@ -200,11 +214,14 @@ Pcm slowWhoosh(int) {
     Noise noise(0x5107AB1Eu);
     synth::StateVariableFilter band;
     Oscillator tone;
+    synth::Glide bandGlide(kWhooshBandStartHz, kWhooshBandEndHz, count);
+    synth::Glide toneGlide(kWhooshToneStartHz, kWhooshToneEndHz, count);
     for (int n = 0; n < count; ++n) {
         double x = double(n) / double(count);
-        band.tune(glide(kWhooshBandStartHz, kWhooshBandEndHz, x), 2.2);
+        double bandHz = bandGlide.next();
+        if (n % kWhooshRetuneSamples == 0) band.tune(bandHz, 2.2);
         double air = band.process(noise.next()).band;
-        double pitch = tone.next(Wave::Triangle, glide(kWhooshToneStartHz, kWhooshToneEndHz, x));
+        double pitch = tone.next(Wave::Triangle, toneGlide.next());
         double env = n < rise ? double(n) / double(rise)
                               : std::pow(double(count - n) / double(count - rise), 1.5);
         out[std::size_t(n)] = float((air * 1.4 + pitch * 0.35 * (1.0 - x)) * env);
@@ -273,12 +290,13 @@ void addBell(std::vector<double>& out, int start, double midi, double decayS, do
     const double hz = midiToHz(midi);
     const double fall = synth::decayFactor(decayS);
     const int attack = samplesFor(0.003);
+    const std::size_t end = std::min(out.size(), std::size_t(start + samplesFor(decayS * kBellLengthDecays)));
     double env = level;
     double carrier = 0;
     double modulator = 0;
-    for (std::size_t n = std::size_t(start); n < out.size(); ++n) {
+    for (std::size_t n = std::size_t(start); n < end; ++n) {
         double ramp = std::min(1.0, double(n - std::size_t(start)) / double(attack));
-        double mod = synth::sineWave(modulator) * 1.8 * env / level;
+        double mod = synth::sineWave(modulator) * kBellBrightness * env / level;
         out[n] += synth::sineWave(carrier + mod / (2.0 * synth::kPi)) * env * ramp;
         carrier += hz / double(kSampleRate);
         modulator += hz * 3.5 / double(kSampleRate);
@@ -297,10 +315,12 @@ Pcm secretSparkle(int) {
                 kSecretBellDecayS, 1.0 - 0.06 * double(i));
     }
     // The hollow tritone underneath swells in and out over the whole sound.
+    const double lowHz = midiToHz(64);
+    const double tritoneHz = midiToHz(70);
     for (int n = 0; n < count; ++n) {
         double t = double(n) / double(kSampleRate);
         double swell = std::sin(synth::kPi * double(n) / double(count));
-        double low = synth::sineWave(midiToHz(64) * t) + synth::sineWave(midiToHz(70) * t);
+        double low = synth::sineWave(lowHz * t) + synth::sineWave(tritoneHz * t);
         dry[std::size_t(n)] += low * 0.18 * swell * swell;
     }
     const int echo = samplesFor(kSecretEchoS);
@@ -311,8 +331,9 @@ Pcm secretSparkle(int) {
         if (n >= 2 * echo) value += dry[std::size_t(n - 2 * echo)] * kSecretEchoLevel * kSecretEchoLevel;
         out[std::size_t(n)] = float(value);
     }
-    const int tail = samplesFor(0.15);
+    const int tail = samplesFor(kSecretLowS);
     for (int i = 0; i < tail; ++i) out[std::size_t(count - 1 - i)] *= float(double(i) / double(tail));
+    soften(out);
     return finish(std::move(out), kSecretPeak);
 }
 
@@ -351,6 +372,7 @@ Pcm shipVoice(int variant) {
     const long gate = count - samplesFor(env.releaseS) - 1;
     std::vector<float> out(std::size_t(count), 0);
     Oscillator glottis;
+    synth::Glide contour(shape.startHz, shape.endHz, count);
     synth::StateVariableFilter formant1;
     synth::StateVariableFilter formant2;
     formant1.tune(shape.formant1Hz, 5.0);
@@ -358,7 +380,7 @@ Pcm shipVoice(int variant) {
     for (int n = 0; n < count; ++n) {
         double x = double(n) / double(count);
         double t = double(n) / double(kSampleRate);
-        double hz = glide(shape.startHz, shape.endHz, x) + shape.bendHz * std::sin(synth::kPi * x);
+        double hz = contour.next() + shape.bendHz * synth::sineWave(0.5 * x);
         hz *= 1.0 + 0.012 * synth::sineWave(5.5 * t);
         double source = glottis.next(Wave::Pulse, hz, 0.3);
         double voice = formant1.process(source).band + formant2.process(source).band * 0.6;
@@ -383,8 +405,9 @@ Pcm menuConfirm(int) {
         out[std::size_t(n)] = float(blip.next(Wave::Pulse, hz, 0.5) * env);
         env *= fall;
     }
-    synth::OnePoleLowpass soften;
-    for (float& s : out) s = float(soften.process(s, 5000));
+    synth::OnePoleLowpass warm;
+    warm.setCutoff(kConfirmWarmHz);
+    for (float& s : out) s = float(warm.process(s));
     return finish(std::move(out), kConfirmPeak);
 }
 

@@ -25,7 +25,18 @@ double polyBlep(double t, double step) {
     return 0;
 }
 
-double fraction(double phase) { return phase - std::floor(phase); }
+// phase - floor(phase), without a library call on the hot path.
+double fraction(double phase) {
+    double whole = double(std::int64_t(phase));
+    if (whole > phase) whole -= 1.0;
+    return phase - whole;
+}
+
+// Taylor coefficients of the sine, as multiplications.
+constexpr double kSin3 = 1.0 / 6.0;
+constexpr double kSin5 = 1.0 / 20.0;
+constexpr double kSin7 = 1.0 / 42.0;
+constexpr double kSin9 = 1.0 / 72.0;
 
 double clampCutoff(double hz) {
     return std::clamp(hz, kMinCutoffHz, kMaxCutoffRatio * double(kSampleRate));
@@ -46,7 +57,7 @@ double sineAt(double x) {
     else if (x > 0.25) x = 0.5 - x;
     double y = 2.0 * kPi * x;
     double y2 = y * y;
-    return y * (1.0 - y2 / 6.0 * (1.0 - y2 / 20.0 * (1.0 - y2 / 42.0 * (1.0 - y2 / 72.0))));
+    return y * (1.0 - y2 * kSin3 * (1.0 - y2 * kSin5 * (1.0 - y2 * kSin7 * (1.0 - y2 * kSin9))));
 }
 
 double triangleAt(double x) { return x < 0.5 ? 4.0 * x - 1.0 : 3.0 - 4.0 * x; }
@@ -80,7 +91,7 @@ double Oscillator::next(Wave wave, double hz, double duty) {
         case Wave::Pulse: value = pulseAt(phase, step, duty); break;
     }
     phase += step;
-    if (phase >= 1.0 || phase < 0.0) phase -= std::floor(phase);
+    if (phase >= 1.0 || phase < 0.0) phase = fraction(phase);
     return value;
 }
 
@@ -172,6 +183,21 @@ double NoteEnvelope::at(long n) const {
     if (n < gate_) return held(n);
     double fall = 1.0 - double(n - gate_) * perRelease_;
     return gateLevel_ * fall * fall;
+}
+
+Glide::Glide(double from, double to, long samples)
+    : value_(from),
+      factor_(samples > 0 && from > 0 && to > 0 ? std::pow(to / from, 1.0 / double(samples)) : 1.0),
+      to_(to),
+      left_(std::max(0L, samples)) {}
+
+double Glide::next() {
+    double value = left_ > 0 ? value_ : to_;
+    if (left_ > 0) {
+        value_ *= factor_;
+        --left_;
+    }
+    return value;
 }
 
 double decayFactor(double seconds) {

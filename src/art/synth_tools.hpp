@@ -119,6 +119,20 @@ private:
     double gateLevel_;
 };
 
+// An exponential glide (of a pitch or a cutoff) from one value to another over a number of
+// samples; it stays at the end value afterwards.
+class Glide {
+public:
+    Glide(double from, double to, long samples);
+    double next();  // the value at this sample, then one sample on
+
+private:
+    double value_;
+    double factor_;
+    double to_;
+    long left_;
+};
+
 // Per-sample factor that makes a level fall to 1/e in the given time.
 double decayFactor(double seconds);
 

@@ -201,17 +201,7 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-std::string SdlBackend::prefPath() {
-    std::string out;
-    if (char* p = SDL_GetPrefPath("orbivane", "orbivane")) {
-        out = p;
-        SDL_free(p);
-        while (!out.empty() && out.back() == '/') out.pop_back();
-    }
-    return out;
-}
-
-bool SdlBackend::open(Mixer::Source source, std::string& error) {
+bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::string& error) {
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -219,7 +209,7 @@ bool SdlBackend::open(Mixer::Source source, std::string& error) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
     }
-    const std::string mappings = prefPath() + "/gamecontrollerdb.txt";
+    const std::string mappings = saveDir + "/gamecontrollerdb.txt";
     SDL_GameControllerAddMappingsFromFile(mappings.c_str());
     Impl& m = *impl_;
     m.window = SDL_CreateWindow("Orbivane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * 4,

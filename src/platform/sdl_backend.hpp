@@ -21,8 +21,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Opens the window (hidden until the first frame is shown) and the audio device.
-    bool open(Mixer::Source source, std::string& error);
+    // Opens the window (hidden until the first frame is shown) and the audio device; extra
+    // gamepad mappings come from gamecontrollerdb.txt in the saved-data folder, if present.
+    bool open(Mixer::Source source, const std::string& saveDir, std::string& error);
     // Reads every pending event into the input state; false once the player closed the window.
     bool poll(InputState& input);
     void present(const std::vector<Pixel>& canvas);
@@ -32,8 +33,6 @@ public:
 
     AudioService& audio();
     WindowService& window();
-    // The folder the platform gives for per-user saved data.
-    static std::string prefPath();
 
     struct Impl;
 

@@ -1,0 +1,131 @@
+// First launch, the ship check and the files start-up leaves behind.
+#include <filesystem>
+#include <fstream>
+
+#include "game/core/startup.hpp"
+#include "platform/ini_file.hpp"
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+void writeFile(const std::string& dir, const std::string& name, const std::string& text) {
+    std::ofstream(dir + "/" + name) << text;
+}
+
+IniDocument readIni(const std::string& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return IniDocument::parse(text);
+}
+
+TEST(Startup, FirstLaunchWithNoFiles) {
+    std::string dir = freshSaveDir();
+    Scenario s({}, dir);
+    const GameGlobals& g = s.game().g;
+    EXPECT_EQ(g.musVolume, 0.8);
+    EXPECT_EQ(g.soundVolume, 0.8);
+    EXPECT_EQ(g.shipSprite, 73);
+    EXPECT_EQ(g.pointerSprite, 97);
+    for (double a : g.ach) EXPECT_EQ(a, 0);
+    EXPECT_EQ(g.key_left, 37);
+    EXPECT_EQ(g.key_right, 39);
+    EXPECT_EQ(g.key_up, 38);
+    EXPECT_EQ(g.key_down, 40);
+    EXPECT_EQ(g.key_slowButton, 81);
+    EXPECT_EQ(g.platform, 2);
+    EXPECT_EQ(g.mobile, 1);
+    EXPECT_EQ(g.demo, 0);
+    EXPECT_EQ(g.gameMode, "arcade");
+    EXPECT_EQ(g.soloMode, "practice");
+    EXPECT_EQ(g.songPlaying, 12);
+    EXPECT_EQ(g.lastLevelName, "0");
+    EXPECT_EQ(g.achievementToastString, "Achievement Toast!");
+    // The controller sizes the window from its own read of the key (default 4) before
+    // start-up reads it again with default 3.
+    EXPECT_EQ(g.screenSize, 3);
+    EXPECT_EQ(s.game().window().scale(), 4);
+    EXPECT_EQ(readIni(dir + "/config.cfg").readReal("options", "shipSprite", -1), 73);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/keyConfig.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/runs.runs"));
+}
+
+TEST(Startup, SwitchOnlyShipFallsBackAndIsWrittenBack) {
+    for (int ship : {78, 79}) {
+        std::string dir = freshSaveDir();
+        writeFile(dir, "config.cfg", "[options]\nshipSprite=" + std::to_string(ship) + "\nmusVolume=0.35\n");
+        Scenario s({}, dir);
+        EXPECT_EQ(s.game().g.shipSprite, 73) << ship;
+        EXPECT_EQ(s.game().g.musVolume, 0.35);
+        IniDocument doc = readIni(dir + "/config.cfg");
+        EXPECT_EQ(doc.readReal("options", "shipSprite", -1), 73);
+        EXPECT_EQ(doc.readReal("options", "musVolume", -1), 0.35) << "other keys survive the write";
+    }
+}
+
+TEST(Startup, SwitchBuildKeepsItsShips) {
+    std::string dir = freshSaveDir();
+    // The build flags are a build setting; the Switch build keeps ships 78 and 79.
+    Scenario s({}, dir);
+    writeFile(dir, "config.cfg", "[options]\nshipSprite=79\n");
+    BuildFlags sw;
+    sw.platform = 0;
+    s.game().build = sw;
+    startup(s.game());
+    EXPECT_EQ(s.game().g.shipSprite, 79);
+    EXPECT_EQ(s.game().g.platform, 0);
+    EXPECT_EQ(readIni(dir + "/config.cfg").readReal("options", "shipSprite", -1), 79);
+}
+
+TEST(Startup, StoredSettingsAndHandWrittenFiles) {
+    std::string dir = freshSaveDir();
+    writeFile(dir, "config.cfg", "\xEF\xBB\xBF; written by hand\r\n[options]\r\n mobileOpacity = 0 \r\nscreenSize=8\r\n"
+                                 "soundVolume=abc\r\npointerSprite=101");
+    writeFile(dir, "keyConfig.cfg", "[keyConfig]\nkey_left=74\nkey_slowButton=1e999\n");
+    writeFile(dir, "runs.runs", "[ach]\nach3=1\nach14=1\ngarbage line\n");
+    Scenario s({}, dir);
+    const GameGlobals& g = s.game().g;
+    EXPECT_EQ(g.mobileOpacity, 1) << "the touch overlay is shown after every launch";
+    EXPECT_EQ(g.screenSize, 8);
+    EXPECT_EQ(s.game().window().scale(), 8);
+    EXPECT_EQ(g.soundVolume, 0.8) << "a value that is not a number reads as the default";
+    EXPECT_EQ(g.pointerSprite, 101);
+    EXPECT_EQ(g.key_left, 74);
+    EXPECT_EQ(g.key_slowButton, 81);
+    EXPECT_EQ(g.ach[2], 1);
+    EXPECT_EQ(g.ach[13], 1);
+    EXPECT_EQ(g.ach[0], 0);
+}
+
+TEST(Startup, RunStartClearsCountersOnly) {
+    Scenario s({});
+    GameGlobals& g = s.game().g;
+    g.gameMode = "solo";
+    g.soloMode = "yolo";
+    g.timer = 3, g.deaths = 7, g.timeCounter = 99, g.secretCollectibles = 2, g.slowTimer = 5, g.gateLive = 1;
+    g.lastLevelPlayed = 6;
+    runStart(s.game());
+    EXPECT_EQ(g.gameMode, "solo");
+    EXPECT_EQ(g.soloMode, "yolo");
+    EXPECT_EQ(g.lastLevelPlayed, 6);
+    for (double v : {g.timer, g.deaths, g.timeCounter, g.secretCollectibles, g.slowTimer, g.gateLive}) EXPECT_EQ(v, 0);
+}
+
+TEST(Startup, FirstRoomOrder) {
+    // Loading picture, warm-up on the second frame, then the next room.
+    Scenario s({});
+    EXPECT_EQ(s.room(), "room_startup");
+    EXPECT_EQ(s.count("camera"), 1);
+    EXPECT_EQ(s.count("loadSprites"), 1);
+    EXPECT_EQ(s.count("joystickReleasedControl"), 1);
+    EXPECT_EQ(s.count("soundHandler"), 1);
+    s.run(1);
+    EXPECT_EQ(s.room(), "room_startup");
+    s.run(1);
+    EXPECT_NE(s.room(), "room_startup");
+    EXPECT_EQ(s.count("camera"), 1) << "the controller lives on";
+    EXPECT_EQ(s.count("loadSprites"), 0);
+}
+
+}  // namespace
+}  // namespace orb::test
