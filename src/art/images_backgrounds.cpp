@@ -21,9 +21,10 @@ constexpr int kBigLayer = 256;    // px, side of the large cloud layers
 
 unsigned clampByte(double v) { return unsigned(std::clamp(v, 0.0, 255.0) + 0.5); }
 
-// Periodic fractal noise in 0..1 over a tile of `size` px with lattice cells of `cell` px.
-double tileNoise(int x, int y, int size, int cell, int octaves, std::uint32_t seed) {
-    return paint::fractalNoise((x + 0.5) / cell, (y + 0.5) / cell, size / cell, octaves, seed);
+// Periodic fractal noise in 0..1 over a square tile of `size` px with lattice cells of
+// `cell` px (size a multiple of cell), one value per pixel.
+paint::NoiseField tileNoise(int size, int cell, int octaves, std::uint32_t seed) {
+    return paint::NoiseField(size, size, cell, size / cell, octaves, seed);
 }
 
 template <class Fn>
@@ -59,22 +60,25 @@ void scatterStars(ImageFrame& f, int count, std::uint32_t seed, int maxRadius) {
 // ---- Opaque base layers ----------------------------------------------------------------
 
 ImageFrame clouds1() {
-    return layer(kLayer, [](int x, int y) {
-        double v = tileNoise(x, y, kLayer, 32, 4, 301);
+    const paint::NoiseField noise = tileNoise(kLayer, 32, 4, 301);
+    return layer(kLayer, [&](int x, int y) {
+        double v = noise.at(x, y);
         return grey(clampByte(150 + 105 * paint::smooth(0.25, 0.8, v)));
     });
 }
 
 ImageFrame diagSolid() {
-    return layer(kLayer, [](int x, int y) {
+    const paint::NoiseField noise = tileNoise(kLayer, 16, 2, 302);
+    return layer(kLayer, [&](int x, int y) {
         double band = 0.5 + 0.5 * std::cos(2 * kPi * ((x + y) % 32) / 32.0);
-        return grey(clampByte(196 + 46 * band + 8 * (tileNoise(x, y, kLayer, 16, 2, 302) - 0.5)));
+        return grey(clampByte(196 + 46 * band + 8 * (noise.at(x, y) - 0.5)));
     });
 }
 
 ImageFrame farStars() {
-    ImageFrame f = layer(kLayer, [](int x, int y) {
-        return grey(clampByte(200 + 16 * (tileNoise(x, y, kLayer, 32, 3, 303) - 0.5)));
+    const paint::NoiseField noise = tileNoise(kLayer, 32, 3, 303);
+    ImageFrame f = layer(kLayer, [&](int x, int y) {
+        return grey(clampByte(200 + 16 * (noise.at(x, y) - 0.5)));
     });
     scatterStars(f, 70, 304, 1);
     return f;
@@ -82,8 +86,9 @@ ImageFrame farStars() {
 
 // Short near-vertical strokes on a soft base.
 ImageFrame fur() {
-    ImageFrame f = layer(kLayer, [](int x, int y) {
-        return grey(clampByte(196 + 30 * (tileNoise(x, y, kLayer, 16, 2, 305) - 0.5)));
+    const paint::NoiseField noise = tileNoise(kLayer, 16, 2, 305);
+    ImageFrame f = layer(kLayer, [&](int x, int y) {
+        return grey(clampByte(196 + 30 * (noise.at(x, y) - 0.5)));
     });
     constexpr int kStrokes = 900, kStrokeLen = 7;  // px
     for (int i = 0; i < kStrokes; ++i) {
@@ -99,8 +104,9 @@ ImageFrame fur() {
 }
 
 ImageFrame granite() {
-    return layer(kLayer, [](int x, int y) {
-        double v = 176 + 64 * tileNoise(x, y, kLayer, 8, 3, 307);
+    const paint::NoiseField noise = tileNoise(kLayer, 8, 3, 307);
+    return layer(kLayer, [&](int x, int y) {
+        double v = 176 + 64 * noise.at(x, y);
         double speck = paint::hashUnit(x, y, 308);
         if (speck > 0.93) v += 30;
         if (speck < 0.06) v -= 36;
@@ -109,29 +115,33 @@ ImageFrame granite() {
 }
 
 ImageFrame noiseBase() {
-    return layer(kLayer, [](int x, int y) {
-        double v = 190 + 40 * tileNoise(x, y, kLayer, 16, 2, 309) + 24 * (paint::hashUnit(x, y, 310) - 0.5);
+    const paint::NoiseField noise = tileNoise(kLayer, 16, 2, 309);
+    return layer(kLayer, [&](int x, int y) {
+        double v = 190 + 40 * noise.at(x, y) + 24 * (paint::hashUnit(x, y, 310) - 0.5);
         return grey(clampByte(v));
     });
 }
 
 ImageFrame tempBase() {
-    return layer(kLayer, [](int x, int y) { return grey(clampByte(180 + 64 * tileNoise(x, y, kLayer, 64, 2, 311))); });
+    const paint::NoiseField noise = tileNoise(kLayer, 32, 3, 311);
+    return layer(kLayer, [&](int x, int y) { return grey(clampByte(180 + 64 * noise.at(x, y))); });
 }
 
 // Light band in the middle, darker toward the top and bottom, repeating every tile.
 ImageFrame sky() {
-    return layer(kLayer, [](int x, int y) {
+    const paint::NoiseField noise = tileNoise(kLayer, 32, 2, 312);
+    return layer(kLayer, [&](int x, int y) {
         double band = 0.5 - 0.5 * std::cos(2 * kPi * (y + 0.5) / kLayer);
-        return grey(clampByte(188 + 60 * band + 6 * (tileNoise(x, y, kLayer, 32, 2, 312) - 0.5)));
+        return grey(clampByte(188 + 60 * band + 6 * (noise.at(x, y) - 0.5)));
     });
 }
 
 // ---- Translucent middle layers ----------------------------------------------------------
 
 ImageFrame cloudLayer(int size, int cell, std::uint32_t seed, double maxAlpha, double lo, double hi) {
-    return layer(size, [=](int x, int y) {
-        double v = tileNoise(x, y, size, cell, 4, seed);
+    const paint::NoiseField noise = tileNoise(size, cell, 4, seed);
+    return layer(size, [&](int x, int y) {
+        double v = noise.at(x, y);
         double a = maxAlpha * paint::smooth(lo, hi, v);
         return grey(clampByte(226 + 29 * v), clampByte(a));
     });
@@ -151,9 +161,11 @@ ImageFrame farStarsTransparent() {
 }
 
 ImageFrame graniteClouds() {
-    return layer(kLayer, [](int x, int y) {
-        double cloud = paint::smooth(0.4, 0.8, tileNoise(x, y, kLayer, 32, 4, 314));
-        double grit = 0.6 + 0.4 * tileNoise(x, y, kLayer, 4, 2, 315);
+    const paint::NoiseField noise = tileNoise(kLayer, 32, 4, 314);
+    const paint::NoiseField fine = tileNoise(kLayer, 4, 2, 315);
+    return layer(kLayer, [&](int x, int y) {
+        double cloud = paint::smooth(0.4, 0.8, noise.at(x, y));
+        double grit = 0.6 + 0.4 * fine.at(x, y);
         return grey(clampByte(200 + 55 * grit), clampByte(170 * cloud * grit));
     });
 }
@@ -203,8 +215,9 @@ ImageFrame strings() {
 }
 
 ImageFrame transNoise() {
-    return layer(kLayer, [](int x, int y) {
-        return grey(255, clampByte(100 * tileNoise(x, y, kLayer, 16, 3, 320)));
+    const paint::NoiseField noise = tileNoise(kLayer, 16, 3, 320);
+    return layer(kLayer, [&](int x, int y) {
+        return grey(255, clampByte(100 * noise.at(x, y)));
     });
 }
 

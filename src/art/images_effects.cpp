@@ -27,8 +27,8 @@ constexpr double kPickupHalo = 5.8;  // px radius of the round contact halo
 ImageFrame blastHr() {
     ImageFrame f(kBlastSize, kBlastSize);
     double c = kBlastSize / 2.0;
-    paint::radialGlow(f, c, c, c, rgb(0xFFFFFF, 255), rgb(0xFF6A18), 1.4);
-    paint::radialGlow(f, c, c, c * 0.45, rgb(0xFFFFFF, 230), rgb(0xFFE0A0), 1.2);
+    paint::radialGlow(f, c, c, c, rgb(0xFFF4E0, 255), rgb(0xFF5A10), 1.1);
+    paint::radialGlow(f, c, c, c * 0.4, rgb(0xFFFFFF, 240), rgb(0xFFD890), 1.3);
     return f;
 }
 
@@ -134,16 +134,23 @@ ImageFrame playerGlow() {
 
 ImageFrame winCover() { return ImageFrame(16, 16, rgb(0x06060A)); }
 
-ImageFrame pickup(Pixel halo, Pixel star, Pixel core, bool diamond) {
+// A gem inside a faint round halo; the halo gives the round contact shape.
+ImageFrame pickup(Pixel halo, Pixel gem, Pixel core, bool diamond) {
     ImageFrame f(kPickupSize, kPickupSize);
     const double c = kPickupSize / 2.0;
-    paint::fillCircle(f, c, c, kPickupHalo, halo);
+    paint::shade(f, [&](int x, int y, Pixel) {
+        double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / kPickupHalo;
+        return d > 1 ? Pixel(0) : paint::scaleAlpha(halo, 1.6 - 0.9 * d);
+    });
     if (diamond) {
-        paint::fillPolygon(f, {{c, 0.8}, {c + 4.2, c}, {c, 11.2}, {c - 4.2, c}}, star);
+        paint::fillPolygon(f, {{c, 1.2}, {c + 3.8, c}, {c, 10.8}, {c - 3.8, c}}, gem);
     } else {
-        paint::fillPolygon(f, paint::starPoints(c, c, 5.6, 2.0, 4), star);
+        paint::fillPolygon(f, paint::starPoints(c, c, 5.4, 2.2, 4), gem);
+        paint::fillPolygon(f, {{c, 2.6}, {c + 3.2, c}, {c, 9.4}, {c - 3.2, c}}, gem);
     }
-    paint::fillPolygon(f, {{c, c - 2.2}, {c + 1.6, c}, {c, c + 2.2}, {c - 1.6, c}}, core);
+    paint::bevel(f, 1, 1.0, 0.78, false);
+    paint::fillPolygon(f, {{c, c - 2.4}, {c + 1.6, c}, {c, c + 2.4}, {c - 1.6, c}}, core);
+    paint::put(f, int(c) - 2, int(c) - 2, paint::withAlpha(core, 200));
     return f;
 }
 

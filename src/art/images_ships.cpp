@@ -231,14 +231,17 @@ ImageFrame shipLattice() {
     return f;
 }
 
+// A bright head with three streaks of tail trailing behind it.
 ImageFrame shipComet() {
     ImageFrame f(13, 16);
-    paint::fillPolygon(f, {{2.2, 6}, {10.8, 6}, {6.5, 15.6}}, rgb(0x6AB8FF));
-    remapAlpha(f, [](int, int y) { return unsigned(250 - 12 * std::max(0, y - 6)); });
-    paint::fillCircle(f, 6.5, 5.2, 4.6, rgb(0x6AB8FF));
-    paint::fillCircle(f, 6.5, 5.2, 3.6, rgb(0xBFE4FF));
-    paint::fillCircle(f, 6.0, 4.6, 2.0, rgb(0xFFFFFF));
-    paint::drawLine(f, 6, 10, 6, 14, rgb(0xE0F2FF, 200));
+    paint::fillPolygon(f, {{2.4, 6}, {10.6, 6}, {6.5, 15.6}}, rgb(0x3A78D8, 150));
+    paint::fillCapsule(f, {4, 8}, {3, 14}, 0.9, rgb(0x8ACCFF));
+    paint::fillCapsule(f, {9, 8}, {10, 14}, 0.9, rgb(0x8ACCFF));
+    paint::fillCapsule(f, {6.5, 9}, {6.5, 15.4}, 1.0, rgb(0xC8E8FF));
+    remapAlpha(f, [](int, int y) { return unsigned(255 - 15 * std::max(0, y - 7)); });
+    paint::fillCircle(f, 6.5, 5.2, 4.6, rgb(0x4A98F0));
+    paint::fillCircle(f, 6.5, 5.0, 3.6, rgb(0xBFE4FF));
+    paint::fillCircle(f, 6.0, 4.4, 2.0, rgb(0xFFFFFF));
     return f;
 }
 

@@ -197,14 +197,20 @@ ImageFrame lv4Solid() {
     });
 }
 
-// Overlapping scales in rows of half circles.
+// Fish scales: rows 4 px apart, each row's half discs overlapping the row above.
 ImageFrame lv5Solid() {
-    return greyTile([](int x, int y) {
-        int row = y / 8;
-        double cx = ((x + (row % 2) * 4) / 8) * 8.0 + 4 - (row % 2) * 4;
-        double d = std::hypot(x + 0.5 - cx, (y % 8) + 0.5);
-        if (d > 7.2 && d < 8.6) return 190.0;
-        return 246 - 3.0 * (y % 8) + grain(x, y, 70, 6);
+    constexpr int kRowH = 4, kScaleW = 8;  // px
+    constexpr double kRadius = 5.0;        // px
+    return greyTile([&](int x, int y) {
+        double px = x + 0.5, py = y + 0.5;
+        for (int row = y / kRowH; row >= y / kRowH - 1; --row) {
+            double offset = ((row % 2) + 2) % 2 * (kScaleW / 2.0);
+            double cx = std::floor((px - offset) / kScaleW) * kScaleW + offset + kScaleW / 2.0;
+            double cy = row * kRowH;
+            double d = std::hypot(px - cx, py - cy);
+            if (py >= cy && d <= kRadius) return d > kRadius - 1.1 ? 192.0 : 252 - 9 * d;
+        }
+        return 214.0;
     });
 }
 

@@ -79,20 +79,22 @@ void drawTitle(ImageFrame& dst, std::string_view text, int cx, int top, int scal
 void orbitRing(ImageFrame& f, double cx, double cy, double rx, double ry, Pixel c, bool frontOnly) {
     constexpr int kSteps = 1600;
     // Plot into a layer of its own first, so pixels hit by several steps blend once.
-    ImageFrame ring(f.width, f.height);
+    const int left = int(std::floor(cx - rx)), top = int(std::floor(cy - ry));
+    ImageFrame ring(int(2 * rx) + 2, int(2 * ry) + 2);
     for (int i = 0; i < kSteps; ++i) {
         double t = 2 * kPi * i / kSteps;
         if (frontOnly && std::sin(t) <= 0) continue;
-        paint::put(ring, int(std::floor(cx + rx * std::cos(t))), int(std::floor(cy + ry * std::sin(t))), c);
+        paint::put(ring, int(std::floor(cx + rx * std::cos(t))) - left, int(std::floor(cy + ry * std::sin(t))) - top, c);
     }
-    paint::blit(f, ring, 0, 0);
+    paint::blit(f, ring, left, top);
 }
 
 // Deep-space backdrop: dark gradient, violet haze and stars.
 void spaceBackdrop(ImageFrame& f, std::uint32_t seed) {
     paint::verticalGradient(f, rgb(0x070614), rgb(0x1D1238));
+    const paint::NoiseField noise(f.width, f.height, 48, 0, 4, seed);
     paint::shade(f, [&](int x, int y, Pixel p) {
-        double haze = paint::fractalNoise(x / 48.0, y / 48.0, 0, 3, seed);
+        double haze = noise.at(x, y);
         return paint::over(p, rgb(0x5A2E8A, unsigned(110 * paint::smooth(0.5, 0.85, haze))));
     });
     for (int i = 0; i < 140; ++i) {
@@ -177,11 +179,13 @@ ImageFrame loadScreenNoSave() {
 // ---- Controls pictures ------------------------------------------------------------------
 
 void roundedBlock(ImageFrame& f, int x, int y, int w, int h, int radius, Pixel c) {
-    paint::fillWhere(f, [=](double px, double py) {
-        double qx = std::clamp(px, double(x + radius), double(x + w - radius));
-        double qy = std::clamp(py, double(y + radius), double(y + h - radius));
-        return px >= x && py >= y && px <= x + w && py <= y + h && std::hypot(px - qx, py - qy) <= radius;
-    }, c);
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) {
+            double cx = px + 0.5, cy = py + 0.5;
+            double qx = std::clamp(cx, double(x + radius), double(x + w - radius));
+            double qy = std::clamp(cy, double(y + radius), double(y + h - radius));
+            if (std::hypot(cx - qx, cy - qy) <= radius) paint::blend(f, px, py, c);
+        }
 }
 
 void stick(ImageFrame& f, double cx, double cy) {

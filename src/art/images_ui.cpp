@@ -150,8 +150,9 @@ ImageFrame levelPreview(int index) {
     const Pixel back = rgb(pal.backdrop), mid = rgb(pal.middle);
     const Pixel solid = paint::lerp(rgb(pal.solid), kWhite, 0.12);
     ImageFrame f(kPreviewW, kPreviewH);
+    const paint::NoiseField noise(kPreviewW, kPreviewH, 10, 0, 2, seed);
     paint::shade(f, [&](int x, int y, Pixel) {
-        double haze = paint::fractalNoise(x / 10.0, y / 10.0, 0, 2, seed);
+        double haze = noise.at(x, y);
         return paint::lerp(back, mid, 0.1 + 0.35 * paint::smooth(0.45, 0.8, haze) + 0.1 * y / kPreviewH);
     });
     previewSolid(f, 0, 0, kPreviewW, 3, solid);

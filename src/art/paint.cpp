@@ -177,6 +177,64 @@ double fractalNoise(double x, double y, int period, int octaves, std::uint32_t s
     return sum / total;
 }
 
+namespace {
+
+// Lattice cell and blend weight of every pixel centre along one axis, for one octave.
+struct AxisSamples {
+    std::vector<int> cell;      // lattice index, counted from 0
+    std::vector<double> blend;  // faded fraction toward the next lattice point
+    int cells = 0;              // lattice points the table needs along this axis
+};
+
+AxisSamples axisSamples(int pixels, double cellPx, double freq) {
+    AxisSamples s;
+    s.cell.resize(std::size_t(pixels));
+    s.blend.resize(std::size_t(pixels));
+    for (int i = 0; i < pixels; ++i) {
+        double v = (i + 0.5) / cellPx * freq;
+        double fl = std::floor(v);
+        s.cell[std::size_t(i)] = int(fl);
+        s.blend[std::size_t(i)] = fade(v - fl);
+        s.cells = std::max(s.cells, int(fl) + 2);
+    }
+    return s;
+}
+
+}  // namespace
+
+NoiseField::NoiseField(int width, int height, double cellPx, int period, int octaves, std::uint32_t seed)
+    : width_(width), values_(std::size_t(width) * std::size_t(height), 0.0) {
+    double weight = 1, total = 0, freq = 1;
+    int p = period;
+    for (int o = 0; o < octaves; ++o) {
+        const std::uint32_t octaveSeed = seed + std::uint32_t(o) * 101u;
+        AxisSamples xs = axisSamples(width, cellPx, freq), ys = axisSamples(height, cellPx, freq);
+        std::vector<double> lattice(std::size_t(xs.cells) * std::size_t(ys.cells));
+        for (int j = 0; j < ys.cells; ++j)
+            for (int i = 0; i < xs.cells; ++i)
+                lattice[std::size_t(j) * std::size_t(xs.cells) + std::size_t(i)] =
+                    hashUnit(wrapIndex(i, p), wrapIndex(j, p), octaveSeed);
+        for (int y = 0; y < height; ++y) {
+            const double* row0 = &lattice[std::size_t(ys.cell[std::size_t(y)]) * std::size_t(xs.cells)];
+            const double* row1 = row0 + xs.cells;
+            const double ty = ys.blend[std::size_t(y)];
+            double* out = &values_[std::size_t(y) * std::size_t(width)];
+            for (int x = 0; x < width; ++x) {
+                const int cx = xs.cell[std::size_t(x)];
+                const double tx = xs.blend[std::size_t(x)];
+                double top = row0[cx] + (row0[cx + 1] - row0[cx]) * tx;
+                double bottom = row1[cx] + (row1[cx + 1] - row1[cx]) * tx;
+                out[x] += weight * (top + (bottom - top) * ty);
+            }
+        }
+        total += weight;
+        weight *= 0.5;
+        freq *= 2;
+        if (p > 0) p *= 2;
+    }
+    for (double& v : values_) v /= total;
+}
+
 double smooth(double a, double b, double t) {
     if (a == b) return t < a ? 0.0 : 1.0;
     double u = std::clamp((t - a) / (b - a), 0.0, 1.0);

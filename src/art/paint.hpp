@@ -48,6 +48,20 @@ double valueNoise(double x, double y, int period, std::uint32_t seed);
 // Octaves of valueNoise, each at twice the frequency and twice the period of the last,
 // so the sum repeats with the first period. Normalised to 0..1.
 double fractalNoise(double x, double y, int period, int octaves, std::uint32_t seed);
+// fractalNoise sampled at every pixel centre of a width x height picture, that is the
+// value of fractalNoise((x + 0.5) / cellPx, (y + 0.5) / cellPx, period, octaves, seed)
+// for pixel (x, y), computed from one lattice table per octave so that large pictures
+// stay cheap to fill.
+class NoiseField {
+public:
+    NoiseField(int width, int height, double cellPx, int period, int octaves, std::uint32_t seed);
+    double at(int x, int y) const { return values_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
+
+private:
+    int width_;
+    std::vector<double> values_;
+};
+
 // Smoothstep of t between edges a and b.
 double smooth(double a, double b, double t);
 

@@ -37,6 +37,7 @@ constexpr double kSin3 = 1.0 / 6.0;
 constexpr double kSin5 = 1.0 / 20.0;
 constexpr double kSin7 = 1.0 / 42.0;
 constexpr double kSin9 = 1.0 / 72.0;
+constexpr double kSin11 = 1.0 / 110.0;
 
 double clampCutoff(double hz) {
     return std::clamp(hz, kMinCutoffHz, kMaxCutoffRatio * double(kSampleRate));
@@ -52,12 +53,12 @@ namespace {
 
 // Waveforms of a phase already in [0, 1).
 double sineAt(double x) {
-    // Taylor series on a quarter wave: error below 1e-6, and much cheaper than std::sin.
+    // Taylor series on a quarter wave: error below 1e-7, and much cheaper than std::sin.
     if (x > 0.75) x -= 1.0;
     else if (x > 0.25) x = 0.5 - x;
     double y = 2.0 * kPi * x;
     double y2 = y * y;
-    return y * (1.0 - y2 * kSin3 * (1.0 - y2 * kSin5 * (1.0 - y2 * kSin7 * (1.0 - y2 * kSin9))));
+    return y * (1.0 - y2 * kSin3 * (1.0 - y2 * kSin5 * (1.0 - y2 * kSin7 * (1.0 - y2 * kSin9 * (1.0 - y2 * kSin11)))));
 }
 
 double triangleAt(double x) { return x < 0.5 ? 4.0 * x - 1.0 : 3.0 - 4.0 * x; }

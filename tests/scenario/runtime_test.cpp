@@ -1,0 +1,227 @@
+// The runtime's frame: phase order, entities created during a phase, turning into another
+// kind in place, and contacts of turned and scaled image shapes.
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+struct Probe : FieldsBase {
+    double value = 0;
+    void visit(FieldVisitor& v) override { v.real("value", value); }
+};
+
+#define PHASE(name) \
+    [](Game&, Entity& e) { journal().push_back(std::string(name) + std::to_string(e.id)); }
+
+struct RuntimeFrame : ::testing::Test {
+    Scenario s{{"--room-file", fixture("flight/open_room.room"), "--room", "testRoom"}};
+    KindId a = kNoKind, b = kNoKind, c = kNoKind;
+    void SetUp() override {
+        journal().clear();
+        s.run(1);  // now in the test room
+        Game& g = s.game();
+        KindInfo ka;
+        ka.name = "probeA";
+        ka.step = PHASE("step");
+        ka.endStep = PHASE("end");
+        ka.draw = PHASE("draw");
+        ka.drawOverlay = PHASE("overlay");
+        ka.drawFinal = PHASE("final");
+        ka.timer = [](Game&, Entity& e, int t) { journal().push_back("timer" + std::to_string(t) + "_" + std::to_string(e.id)); };
+        a = g.kinds.add(ka);
+        // B creates a C in its step and turns into A in its end step, then keeps working.
+        KindInfo kb;
+        kb.name = "probeB";
+        kb.step = [](Game& g, Entity& e) {
+            journal().push_back("stepB" + std::to_string(e.id));
+            Entity& made = g.rt.create(g.kinds.find("probeC"), 0, 0, 0);
+            journal().push_back("made" + std::to_string(made.id) + "present=" + std::to_string(g.rt.exists(g.kinds.find("probeC"))));
+        };
+        kb.endStep = [](Game& g, Entity& e) {
+            e.fieldsOf<Probe>().value = 5;
+            g.rt.turnInto(e, g.kinds.find("probeA"), false);
+            e.fieldsOf<Probe>().value += 1;  // the rest of the handler runs on the same record
+            journal().push_back("turned" + std::to_string(e.id));
+        };
+        b = g.kinds.add(kb);
+        KindInfo kc;
+        kc.name = "probeC";
+        kc.create = PHASE("createC");
+        kc.step = PHASE("stepC");
+        kc.endStep = PHASE("endC");
+        c = g.kinds.add(kc);
+        ASSERT_EQ(g.kinds.resolve(), "");
+    }
+};
+
+TEST_F(RuntimeFrame, PhasesRunInOrderForEveryEntity) {
+    Game& g = s.game();
+    Entity& e1 = g.rt.create(a, 0, 0, 0);
+    Entity& e2 = g.rt.create(a, 0, 0, 5);
+    e1.timers[1] = 1;
+    journal().clear();
+    s.run(1);
+    std::string i1 = std::to_string(e1.id), i2 = std::to_string(e2.id);
+    // Greater depth is drawn first; every other phase goes in creation order.
+    std::vector<std::string> want = {"timer1_" + i1, "step" + i1, "step" + i2,    "end" + i1,   "end" + i2,
+                                     "draw" + i2,    "draw" + i1, "overlay" + i2, "overlay" + i1, "final" + i2,
+                                     "final" + i1};
+    EXPECT_EQ(journal(), want);
+}
+
+TEST_F(RuntimeFrame, CreatedEntitiesJoinFromTheNextPhase) {
+    Game& g = s.game();
+    Entity& eb = g.rt.create(b, 0, 0, 0);
+    journal().clear();
+    s.run(1);
+    Entity* made = s.first("probeC");
+    ASSERT_NE(made, nullptr);
+    std::string ib = std::to_string(eb.id), ic = std::to_string(made->id);
+    // C's creation runs at once and it counts as present at once, but it does not step in
+    // the phase that made it; it joins the end step, after the entities created before it.
+    std::vector<std::string> want = {"stepB" + ib, "createC" + ic, "made" + ic + "present=1", "turned" + ib, "endC" + ic};
+    std::vector<std::string> got;
+    for (auto& j : journal())
+        if (j.rfind("draw", 0) != 0 && j.rfind("overlay", 0) != 0 && j.rfind("final", 0) != 0) got.push_back(j);
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(RuntimeFrame, TurningIntoAnotherKindKeepsTheRecord) {
+    Game& g = s.game();
+    Entity& eb = g.rt.create(b, 12, 34, 0);
+    eb.angle = 45;
+    eb.xscale = 2;
+    s.run(1);
+    EXPECT_EQ(eb.kind, a);
+    EXPECT_EQ(eb.fieldsOf<Probe>().value, 6);
+    EXPECT_EQ(eb.x, 12);
+    EXPECT_EQ(eb.angle, 45);
+    EXPECT_EQ(eb.xscale, 2);
+    // From the next phase on it runs the new kind's handlers.
+    journal().clear();
+    s.run(1);
+    EXPECT_NE(std::find(journal().begin(), journal().end(), "step" + std::to_string(eb.id)), journal().end());
+}
+
+TEST_F(RuntimeFrame, RemovedEntitiesAreGoneAtOnce) {
+    Game& g = s.game();
+    Entity& e = g.rt.create(a, 0, 0, 0);
+    EXPECT_EQ(g.rt.count(a), 1);
+    g.rt.destroy(e);
+    EXPECT_EQ(g.rt.count(a), 0);
+    EXPECT_EQ(g.rt.first(a), nullptr);
+}
+
+TEST_F(RuntimeFrame, InactiveEntitiesAreNotPresent) {
+    Game& g = s.game();
+    Entity& e = g.rt.create(a, 0, 0, 0);
+    e.active = false;
+    EXPECT_EQ(g.rt.count(a), 0);
+    EXPECT_EQ(g.rt.first(a), nullptr);
+    journal().clear();
+    s.run(1);
+    // Nothing of it ran; the controller's final pass then makes every entity active again.
+    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(e.active);
+}
+
+TEST_F(RuntimeFrame, MotionBySpeedAndDirection) {
+    Game& g = s.game();
+    Entity& e = g.rt.create(a, 100, 100, 0);
+    e.speed = 2;
+    for (double dir : {0.0, 90.0, 180.0, 270.0, -90.0, 450.0}) {
+        e.x = e.y = 100;
+        e.direction = dir;
+        s.run(1);
+        // Exact at multiples of 90 degrees.
+        double dx = e.x - 100, dy = e.y - 100;
+        EXPECT_TRUE((dx == 0 || dx == 2 || dx == -2) && (dy == 0 || dy == 2 || dy == -2)) << dir;
+    }
+    e.x = e.y = 100;
+    e.direction = 90;
+    s.run(1);
+    EXPECT_EQ(e.y, 98) << "90 degrees is up, y grows downward";
+}
+
+// Contacts by image shape: a thin bar turned and scaled, against a 1-pixel probe.
+struct Contacts : ::testing::Test {
+    Scenario s{{"--room-file", fixture("flight/open_room.room"), "--room", "testRoom"}};
+    KindId bar = kNoKind, dot = kNoKind;
+    void SetUp() override {
+        s.run(1);
+        Game& g = s.game();
+        Image barImg;
+        barImg.name = "test_bar";
+        barImg.frames.emplace_back(20, 2, makePixel(255, 255, 255));  // 20 x 2, origin at its centre
+        barImg.originX = 10;
+        barImg.originY = 1;
+        g.images.add(barImg);
+        Image dotImg;
+        dotImg.name = "test_dot";
+        dotImg.frames.emplace_back(1, 1, makePixel(255, 255, 255));
+        g.images.add(dotImg);
+        KindInfo kb;
+        kb.name = "testBar";
+        kb.sprite = "test_bar";
+        bar = g.kinds.add(kb);
+        KindInfo kd;
+        kd.name = "testDot";
+        kd.sprite = "test_dot";
+        dot = g.kinds.add(kd);
+        g.kinds.resolve();
+    }
+    bool hits(double angle, double xs, double ys, double px, double py) {
+        Game& g = s.game();
+        Entity& b = g.rt.create(bar, 100, 100, 0);
+        b.angle = angle;
+        b.xscale = xs;
+        b.yscale = ys;
+        Entity& d = g.rt.create(dot, px, py, 0);
+        bool r = g.rt.touching(d, bar) != nullptr;
+        g.rt.destroy(b);
+        g.rt.destroy(d);
+        return r;
+    }
+};
+
+TEST_F(Contacts, TurnedAndScaledMasks) {
+    struct Case { double angle, xs, ys, px, py; bool hit; };
+    const Case cases[] = {
+        {0, 1, 1, 108, 100, true},    // along the bar
+        {0, 1, 1, 100, 104, false},   // beside it
+        {90, 1, 1, 100, 92, true},    // turned upright: now above the centre
+        {90, 1, 1, 108, 100, false},
+        {45, 1, 1, 105, 94, true},    // on the diagonal (up and to the right: counter-clockwise)
+        {45, 1, 1, 105, 105, false},
+        {0, 2, 1, 118, 100, true},    // twice as long
+        {0, 1, 1, 118, 100, false},
+        {0, 1, 3, 100, 102, true},    // three times as thick
+        {180, -1, 1, 108, 100, true}, // mirrored and turned back
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hits(c.angle, c.xs, c.ys, c.px, c.py), c.hit)
+            << "angle " << c.angle << " scale " << c.xs << "x" << c.ys << " at " << c.px << "," << c.py;
+}
+
+TEST_F(Contacts, BoundingBoxesFollowTheTransform) {
+    Game& g = s.game();
+    Entity& b = g.rt.create(bar, 100, 100, 0);
+    b.angle = 90;
+    Box box = g.rt.boundingBox(b);
+    EXPECT_NEAR(box.left, 99, 1e-9);
+    EXPECT_NEAR(box.right, 101, 1e-9);
+    EXPECT_NEAR(box.top, 90, 1e-9);
+    EXPECT_NEAR(box.bottom, 110, 1e-9);
+    Entity& d = g.rt.create(dot, 130, 100, 0);
+    EXPECT_NEAR(boxGap(g.rt.boundingBox(b), g.rt.boundingBox(d)), 29, 1e-9);
+    EXPECT_EQ(g.rt.nearest(dot, 0, 0), &d);
+    EXPECT_TRUE(g.rt.touchingAt(d, 100, 100, bar) != nullptr);
+}
+
+}  // namespace
+}  // namespace orb::test
