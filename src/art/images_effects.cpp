@@ -27,8 +27,13 @@ constexpr double kPickupHalo = 5.8;  // px radius of the round contact halo
 ImageFrame blastHr() {
     ImageFrame f(kBlastSize, kBlastSize);
     double c = kBlastSize / 2.0;
-    paint::radialGlow(f, c, c, c, rgb(0xFFF4E0, 255), rgb(0xFF5A10), 1.1);
-    paint::radialGlow(f, c, c, c * 0.4, rgb(0xFFFFFF, 240), rgb(0xFFD890), 1.3);
+    // White heart turning orange halfway out, alpha falling to nothing at the rim.
+    paint::shade(f, [c](int x, int y, Pixel) {
+        double t = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
+        if (t >= 1) return Pixel(0);
+        Pixel colour = paint::lerp(rgb(0xFFFFFF), rgb(0xFF6414), paint::smooth(0.08, 0.6, t));
+        return paint::withAlpha(colour, unsigned(255 * std::pow(1 - t, 1.15)));
+    });
     return f;
 }
 
@@ -134,6 +139,12 @@ ImageFrame playerGlow() {
 
 ImageFrame winCover() { return ImageFrame(16, 16, rgb(0x06060A)); }
 
+// The four-point star of the pickup, drawn by hand: Y gem, W light core, D shaded edge.
+constexpr const char* kStarRows[kPickupSize] = {
+    ".....YY.....", ".....YY.....", "....YYYY....", "...YYWWYY...", "..YYWWWWYD..", "YYYWWWWWWYDD",
+    "YYYWWWWWWDDD", "..YYWWWWDD..", "...YYWWDD...", "....YDDD....", ".....DD.....", ".....DD.....",
+};
+
 // A gem inside a faint round halo; the halo gives the round contact shape.
 ImageFrame pickup(Pixel halo, Pixel gem, Pixel core, bool diamond) {
     ImageFrame f(kPickupSize, kPickupSize);
@@ -144,13 +155,17 @@ ImageFrame pickup(Pixel halo, Pixel gem, Pixel core, bool diamond) {
     });
     if (diamond) {
         paint::fillPolygon(f, {{c, 1.2}, {c + 3.8, c}, {c, 10.8}, {c - 3.8, c}}, gem);
+        paint::bevel(f, 1, 1.0, 0.78, false);
+        paint::fillPolygon(f, {{c, c - 2.4}, {c + 1.6, c}, {c, c + 2.4}, {c - 1.6, c}}, core);
     } else {
-        paint::fillPolygon(f, paint::starPoints(c, c, 5.4, 2.2, 4), gem);
-        paint::fillPolygon(f, {{c, 2.6}, {c + 3.2, c}, {c, 9.4}, {c - 3.2, c}}, gem);
+        for (int y = 0; y < kPickupSize; ++y)
+            for (int x = 0; x < kPickupSize; ++x) {
+                char cell = kStarRows[y][x];
+                if (cell == 'Y') f.at(x, y) = gem;
+                if (cell == 'W') f.at(x, y) = core;
+                if (cell == 'D') f.at(x, y) = paint::scaleRgb(gem, 0.8);
+            }
     }
-    paint::bevel(f, 1, 1.0, 0.78, false);
-    paint::fillPolygon(f, {{c, c - 2.4}, {c + 1.6, c}, {c, c + 2.4}, {c - 1.6, c}}, core);
-    paint::put(f, int(c) - 2, int(c) - 2, paint::withAlpha(core, 200));
     return f;
 }
 

@@ -231,13 +231,12 @@ ImageFrame shipLattice() {
     return f;
 }
 
-// A bright head with three streaks of tail trailing behind it.
+// A bright head with a tapering tail trailing behind it.
 ImageFrame shipComet() {
     ImageFrame f(13, 16);
     paint::fillPolygon(f, {{2.4, 6}, {10.6, 6}, {6.5, 15.6}}, rgb(0x3A78D8, 150));
-    paint::fillCapsule(f, {4, 8}, {3, 14}, 0.9, rgb(0x8ACCFF));
-    paint::fillCapsule(f, {9, 8}, {10, 14}, 0.9, rgb(0x8ACCFF));
-    paint::fillCapsule(f, {6.5, 9}, {6.5, 15.4}, 1.0, rgb(0xC8E8FF));
+    paint::fillPolygon(f, {{4, 7}, {9, 7}, {6.5, 15.6}}, rgb(0x8ACCFF));
+    paint::fillCapsule(f, {6.5, 8}, {6.5, 13.5}, 0.8, rgb(0xE0F2FF));
     remapAlpha(f, [](int, int y) { return unsigned(255 - 15 * std::max(0, y - 7)); });
     paint::fillCircle(f, 6.5, 5.2, 4.6, rgb(0x4A98F0));
     paint::fillCircle(f, 6.5, 5.0, 3.6, rgb(0xBFE4FF));

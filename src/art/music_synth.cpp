@@ -889,7 +889,7 @@ private:
         long index = start % length_;
         for (float s : note) {
             bus[std::size_t(index)] += s;
-            if (++index == length_) break;
+            if (++index == length_) index = 0;
         }
     }
 
