@@ -35,15 +35,34 @@ void Canvas::clear(std::uint32_t colour) {
 }
 
 void Canvas::blend(int x, int y, Pixel src, std::uint32_t tint, double alpha) {
+    blendFixed(x, y, src, tint, alphaFixed(alpha));
+}
+
+// Opacity as a whole number 0 .. 256 so the inner loops stay in integers.
+int Canvas::alphaFixed(double alpha) {
+    if (alpha <= 0) return 0;
+    if (alpha >= 1) return 256;
+    return int(alpha * 256 + 0.5);
+}
+
+void Canvas::blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256) {
     unsigned sa = pixelA(src);
-    if (sa == 0) return;
-    double a = alpha * sa / 255.0;
-    if (a <= 0) return;
-    if (a > 1) a = 1;
+    if (sa == 0 || alpha256 <= 0) return;
+    // Coverage 0 .. 65280 (255 * 256).
+    unsigned a = sa * unsigned(alpha256);
     Pixel& d = pixels_[std::size_t(y) * kScreenWidth + std::size_t(x)];
-    double r = pixelR(src) * tintR(tint) / 255.0, g = pixelG(src) * tintG(tint) / 255.0,
-           b = pixelB(src) * tintB(tint) / 255.0;
-    auto mix = [a](double s, unsigned dst) { return unsigned(std::lround(s * a + dst * (1 - a))); };
+    unsigned r = pixelR(src), g = pixelG(src), b = pixelB(src);
+    if (tint != 0xFFFFFF) {
+        r = (r * tintR(tint) + 127) / 255;
+        g = (g * tintG(tint) + 127) / 255;
+        b = (b * tintB(tint) + 127) / 255;
+    }
+    if (a >= 65280) {
+        d = makePixel(r, g, b);
+        return;
+    }
+    const unsigned inv = 65280 - a;
+    auto mix = [a, inv](unsigned s, unsigned dst) { return (s * a + dst * inv + 32640) / 65280; };
     d = makePixel(mix(r, pixelR(d)), mix(g, pixelG(d)), mix(b, pixelB(d)));
 }
 
@@ -55,6 +74,10 @@ void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
     if (!rasterize_ || img.frames.empty() || d.alpha <= 0 || d.xscale == 0 || d.yscale == 0) return;
     const ImageFrame& f = img.frame(frame);
     double cx = d.x - offX_, cy = d.y - offY_;
+    if (d.xscale == 1 && d.yscale == 1 && std::fmod(d.angle, 360.0) == 0) {
+        drawUnscaled(f, cx - img.originX, cy - img.originY, d.tint, d.alpha);
+        return;
+    }
     double c = dcos(d.angle), s = dsin(d.angle);
     // Destination box of the transformed image rectangle.
     double us[2] = {-img.originX * d.xscale, (f.width - img.originX) * d.xscale};
@@ -76,6 +99,19 @@ void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
             if (!f.inside(px, py)) continue;
             blend(x, y, f.at(px, py), d.tint, d.alpha);
         }
+    }
+}
+
+// The common case: an image at its own size and upright. Each destination pixel centre
+// picks the source pixel under it, as the general path does.
+void Canvas::drawUnscaled(const ImageFrame& f, double left, double top, std::uint32_t tint, double alpha) {
+    const int ox = int(std::ceil(left - 0.5)), oy = int(std::ceil(top - 0.5));
+    const int a = alphaFixed(alpha);
+    const int x0 = std::max(0, ox), x1 = std::min(kScreenWidth, ox + f.width);
+    const int y0 = std::max(0, oy), y1 = std::min(kScreenHeight, oy + f.height);
+    for (int y = y0; y < y1; ++y) {
+        const Pixel* row = &f.pixels[std::size_t(y - oy) * std::size_t(f.width)];
+        for (int x = x0; x < x1; ++x) blendFixed(x, y, row[x - ox], tint, a);
     }
 }
 

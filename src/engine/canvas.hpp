@@ -57,6 +57,9 @@ public:
 
 private:
     void blend(int x, int y, Pixel src, std::uint32_t tint, double alpha);
+    void blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256);
+    static int alphaFixed(double alpha);
+    void drawUnscaled(const ImageFrame& f, double left, double top, std::uint32_t tint, double alpha);
     void blendSolid(int x, int y, std::uint32_t colour, double alpha);
 
     std::vector<Pixel> pixels_;

@@ -1,0 +1,113 @@
+// The executable's contract: flags, exit status, nothing written on bad input, and
+// byte-identical output for the same input.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string err;
+};
+
+Result runExe(const std::string& args, const std::string& dir) {
+    const std::string errFile = dir + "/stderr.txt";
+    std::string cmd = std::string(ORBIVANE_EXE) + " " + args + " 2>" + errFile + " >/dev/null";
+    int raw = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    fs::remove(errFile);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ss.str()};
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Harness, SameInputGivesByteIdenticalDumps) {
+    std::string dir = freshSaveDir();
+    std::string common = " --headless --frames 200 --room testRoom --input " + fixture("scripts/flight.input");
+    for (const char* n : {"a", "b"}) {
+        fs::create_directories(dir + "/" + n);
+        Result r = runExe(common + " --save-dir " + dir + "/" + n + " --dump " + dir + "/" + n + ".json --trace " + dir +
+                              "/" + n + ".trace --screenshot " + dir + "/" + n + ".png",
+                          dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(slurp(dir + "/a.json"), slurp(dir + "/b.json"));
+    EXPECT_EQ(slurp(dir + "/a.trace"), slurp(dir + "/b.trace"));
+    EXPECT_EQ(slurp(dir + "/a.png"), slurp(dir + "/b.png"));
+    EXPECT_NE(slurp(dir + "/a.json").find("\"room\":\"testRoom\""), std::string::npos);
+    // One trace line per frame.
+    std::string trace = slurp(dir + "/a.trace");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 200);
+}
+
+TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {
+    std::string dir = freshSaveDir();
+    const std::string out = " --save-dir " + dir + "/save --dump " + dir + "/d.json --screenshot " + dir + "/s.png";
+    const std::string cases[] = {
+        "--headless",                                    // no --frames
+        "--headless --frames -3",
+        "--headless --frames ten",
+        "--headless --frames 5 --bogus",
+        "--headless --frames 5 --room noSuchRoom",
+        "--headless --frames 5 --input /no/such/file",
+        "--headless --frames 5 --input " + fixture("scripts/bad_key.input"),
+        "--headless --frames 5 --room-file /no/such/room",
+        "--headless --frames 5 --room-file " + fixture("bad/unknown_kind.room"),
+        "--headless --frames 5 --set noSuchField=1",
+        "--headless --frames 5 --set deaths=abc",
+        "--headless --frames 5 --store maybe",
+        "--headless --frames 5 --record " + dir + "/r.input",
+        "--frames 5",
+    };
+    for (const std::string& c : cases) {
+        Result r = runExe(c + out, dir);
+        EXPECT_EQ(r.status, 2) << c;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/d.json")) << c;
+        EXPECT_FALSE(fs::exists(dir + "/s.png")) << c;
+        EXPECT_FALSE(fs::exists(dir + "/save/config.cfg")) << c << " wrote saved data";
+    }
+}
+
+TEST(Harness, RoomFileErrorsNameFileAndLine) {
+    std::string dir = freshSaveDir();
+    Result r = runExe("--headless --frames 1 --room-file " + fixture("bad/unknown_kind.room"), dir);
+    EXPECT_NE(r.err.find("unknown_kind.room:4:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("noSuchKind"), std::string::npos) << r.err;
+}
+
+TEST(Harness, HelpVersionAndStoreNone) {
+    std::string dir = freshSaveDir();
+    EXPECT_EQ(runExe("--help", dir).status, 0);
+    EXPECT_EQ(runExe("--version", dir).status, 0);
+    Result r = runExe("--headless --frames 3 --store none --save-dir " + dir + " --dump " + dir + "/d.json", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(dir + "/d.json").find("\"store\":[]"), std::string::npos);
+}
+
+TEST(Harness, SetAppliesAfterStartupAndRoomAfterTheFirstFrame) {
+    Scenario s({"--set", "deaths=7", "--set", "gameMode=solo", "--room", "testRoom"});
+    EXPECT_EQ(s.game().g.deaths, 7);
+    EXPECT_EQ(s.game().g.gameMode, "solo");
+    EXPECT_EQ(s.room(), "room_startup");
+    s.run(1);
+    EXPECT_EQ(s.room(), "testRoom");
+    EXPECT_EQ(s.game().rt.room(), 21);
+}
+
+}  // namespace
+}  // namespace orb::test
