@@ -135,6 +135,8 @@ ImageFrame shipInvisible() {
     paint::fillPolygon(f, kArrowhead, rgb(0xE8F6FF));
     ImageFrame src = f;
     remapAlpha(f, [&](int x, int y) { return isEdge(src, x, y) ? 84u : 26u; });
+    // A faint rim where the other ships have their outline, so the cloak is no smaller.
+    paint::outline(f, rgb(0xC8E8FF, 40));
     return f;
 }
 

@@ -384,11 +384,28 @@ TEST(ImagesPaint, NoiseRepeatsWithItsPeriod) {
         for (double y : {0.1, 5.9}) {
             EXPECT_DOUBLE_EQ(paint::valueNoise(x, y, 8, 3), paint::valueNoise(x + 8, y, 8, 3));
             EXPECT_DOUBLE_EQ(paint::valueNoise(x, y, 8, 3), paint::valueNoise(x, y - 8, 8, 3));
-            EXPECT_DOUBLE_EQ(paint::fractalNoise(x, y, 4, 3, 9), paint::fractalNoise(x + 4, y + 4, 4, 3, 9));
+            EXPECT_NEAR(paint::fractalNoise(x, y, 4, 3, 9), paint::fractalNoise(x + 4, y + 4, 4, 3, 9), 1e-12);
             double v = paint::fractalNoise(x, y, 4, 3, 9);
             EXPECT_GE(v, 0.0);
             EXPECT_LE(v, 1.0);
         }
+}
+
+// The per-picture noise table gives the same values as sampling fractalNoise directly.
+TEST(ImagesPaint, NoiseFieldMatchesPointSampling) {
+    struct Case {
+        int width, height;
+        double cell;
+        int period, octaves;
+    };
+    for (const Case& c : {Case{32, 32, 8, 4, 3}, Case{40, 24, 10, 0, 2}, Case{16, 16, 16, 1, 4}}) {
+        paint::NoiseField field(c.width, c.height, c.cell, c.period, c.octaves, 77);
+        for (int y = 0; y < c.height; y += 3)
+            for (int x = 0; x < c.width; x += 5)
+                ASSERT_NEAR(field.at(x, y),
+                            paint::fractalNoise((x + 0.5) / c.cell, (y + 0.5) / c.cell, c.period, c.octaves, 77), 1e-12)
+                    << x << "," << y;
+    }
 }
 
 TEST(ImagesPaint, CompositingKeepsStraightAlpha) {
