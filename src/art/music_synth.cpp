@@ -33,6 +33,14 @@ constexpr double kNormalVelocity = 0.75;  // 'x' in a pattern; 'X' is full stren
 constexpr double kVibratoRampS = 0.12;    // vibrato fades in over this after its delay
 constexpr int kDrumLengthDecays = 6;      // a drum hit lasts this many decay times
 constexpr double kSweepSettledHz = 1.0;   // a filter sweep below this no longer moves the cutoff
+constexpr double kDrumAttackS = 0.001;    // kick and snare ramp-in
+constexpr double kHatAttackS = 0.0005;
+constexpr double kDrumTailS = 0.01;       // fade at the end of every drum hit
+constexpr double kSnareLowCutHz = 900;    // keeps the snare's noise out of the kick's range
+constexpr double kSnareNoiseShare = 1.5;  // noise against the tone of the snare
+constexpr double kSnareToneShare = 0.8;
+constexpr double kSnareToneDecayShare = 0.4;  // the tone dies faster than the noise
+constexpr double kHatBoost = 2.0;         // high-passed noise is quiet; this evens it out
 
 using Scale = std::array<int, 7>;  // semitones above the key root
 constexpr Scale kMajor = {0, 2, 4, 5, 7, 9, 11};
@@ -337,7 +345,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .snare = "....x.......x...",
      .hat = "..x...x...x...x.",
      .padBars = "x", .bassBars = "x", .arpBars = "x", .drumBars = "x",
-     .padLow = 58, .bassLow = 46, .arpLow = 70,
+     .padLow = 58, .bassLow = 46, .arpLow = 58,
      .leadSound = kLeadToy, .padSound = kPadGlass, .bassSound = kBassRound, .arpSound = kArpGlass,
      .drums = kKitToy, .echo = {.delaySteps = 2, .feedback = 0.25, .mix = 0.2}},
 
@@ -379,7 +387,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .snare = "....x.......x...",
      .hat = "x.xxx.xxx.xxx.xx",
      .padBars = "x", .bassBars = "x", .arpBars = "x", .drumBars = "hxxxxxxxxxxxxxxxxxxx",
-     .padLow = 59, .bassLow = 43, .arpLow = 79,
+     .padLow = 59, .bassLow = 43, .arpLow = 67,
      .leadSound = kLeadPluck, .padSound = kPadGlass, .bassSound = kBassPluck, .arpSound = kArpPluck,
      .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.4, .mix = 0.35}},
 }};
@@ -759,13 +767,13 @@ std::vector<float> renderTone(const Instrument& ins, int midi, long gateSamples)
 
 // Fades the last samples of a drum hit so it ends at zero.
 void endAtZero(std::vector<float>& out) {
-    const std::size_t tail = std::min<std::size_t>(out.size(), std::size_t(synth::samplesFor(0.01)));
+    const std::size_t tail = std::min<std::size_t>(out.size(), std::size_t(synth::samplesFor(kDrumTailS)));
     for (std::size_t i = 0; i < tail; ++i) out[out.size() - 1 - i] *= float(double(i) / double(tail));
 }
 
 std::vector<float> renderKick(const DrumKit& kit, double velocity) {
     const int total = synth::samplesFor(kit.kickDecayS * kDrumLengthDecays);
-    const int attack = synth::samplesFor(0.001);
+    const int attack = synth::samplesFor(kDrumAttackS);
     std::vector<float> out(std::size_t(total), 0);
     const double drop = synth::decayFactor(kit.kickDropS);
     const double fall = synth::decayFactor(kit.kickDecayS);
@@ -785,22 +793,22 @@ std::vector<float> renderKick(const DrumKit& kit, double velocity) {
 
 std::vector<float> renderSnare(const DrumKit& kit, double velocity) {
     const int total = synth::samplesFor(kit.snareDecayS * kDrumLengthDecays);
-    const int attack = synth::samplesFor(0.001);
+    const int attack = synth::samplesFor(kDrumAttackS);
     std::vector<float> out(std::size_t(total), 0);
     const double fall = synth::decayFactor(kit.snareDecayS);
-    const double toneFall = synth::decayFactor(kit.snareDecayS * 0.4);
+    const double toneFall = synth::decayFactor(kit.snareDecayS * kSnareToneDecayShare);
     Noise noise(0x5A4E0001u);
     synth::OnePoleHighpass high;
-    high.setCutoff(900);
+    high.setCutoff(kSnareLowCutHz);
     synth::OnePoleLowpass low;
     low.setCutoff(kit.snareCutoffHz);
     Oscillator tone;
     double env = kit.snareLevel * velocity;
-    double toneEnv = env * 0.8;
+    double toneEnv = env * kSnareToneShare;
     for (int n = 0; n < total; ++n) {
         double ramp = std::min(1.0, double(n) / double(attack));
         double rattle = low.process(high.process(noise.next()));
-        double value = rattle * env * 1.5 + tone.next(Wave::Triangle, kit.snareToneHz) * toneEnv;
+        double value = rattle * env * kSnareNoiseShare + tone.next(Wave::Triangle, kit.snareToneHz) * toneEnv;
         out[std::size_t(n)] = float(value * ramp);
         env *= fall;
         toneEnv *= toneFall;
@@ -811,7 +819,7 @@ std::vector<float> renderSnare(const DrumKit& kit, double velocity) {
 
 std::vector<float> renderHat(const DrumKit& kit, double decayS, double velocity) {
     const int total = synth::samplesFor(decayS * kDrumLengthDecays);
-    const int attack = synth::samplesFor(0.0005);
+    const int attack = synth::samplesFor(kHatAttackS);
     std::vector<float> out(std::size_t(total), 0);
     const double fall = synth::decayFactor(decayS);
     Noise noise(0x4A7001u);
@@ -823,7 +831,7 @@ std::vector<float> renderHat(const DrumKit& kit, double decayS, double velocity)
     for (int n = 0; n < total; ++n) {
         double ramp = std::min(1.0, double(n) / double(attack));
         double value = high2.process(high1.process(noise.next()));
-        out[std::size_t(n)] = float(value * env * ramp * 2.0);
+        out[std::size_t(n)] = float(value * env * ramp * kHatBoost);
         env *= fall;
     }
     endAtZero(out);

@@ -42,6 +42,7 @@ constexpr double kPickupPeak = 0.8;
 constexpr double kPickupNoteS = 0.042;           // spacing of the arpeggio notes
 constexpr double kPickupDecayS = 0.05;
 constexpr double kPickupLastDecayS = 0.09;
+constexpr double kChimeAttackS = 0.002;
 constexpr std::array<int, 6> kPickupRoots = {84, 86, 88, 91, 93, 96};  // MIDI notes, C6 … C7
 constexpr std::array<int, 4> kPickupUp = {0, 4, 7, 12};    // semitones, major arpeggio
 constexpr std::array<int, 4> kPickupLeap = {0, 7, 12, 16}; // fifth and octave leap
@@ -54,6 +55,7 @@ constexpr double kWhooshBandStartHz = 4200;
 constexpr double kWhooshBandEndHz = 220;
 constexpr double kWhooshToneStartHz = 880;
 constexpr double kWhooshToneEndHz = 96;
+constexpr double kWhooshQ = 2.2;
 constexpr int kWhooshRetuneSamples = 16;         // the band filter follows its sweep this often
 
 // Engine loop: every tone has a whole number of cycles in the loop, and the noise is
@@ -68,6 +70,8 @@ constexpr double kEngineNoiseLowHz = 850;
 constexpr double kEngineNoiseHissHz = 2600;
 constexpr double kEngineNoiseLevel = 0.55;
 constexpr double kEngineHissLevel = 0.12;
+constexpr double kEngineNoiseLowQ = 0.9;
+constexpr double kEngineNoiseHissQ = 1.5;
 
 // Secret pickup taken: bell tones from a whole-tone scale over a hollow low tritone.
 constexpr double kSecretS = 0.8;
@@ -82,6 +86,8 @@ constexpr double kSecretEchoLevel = 0.35;
 constexpr double kSecretLowS = 0.15;             // fade at the end of the secret sound
 constexpr double kBellBrightness = 1.1;          // FM index of a bell at its strike
 constexpr double kBellLengthDecays = 8;          // a bell is silent after this many decay times
+constexpr double kBellAttackS = 0.003;
+constexpr double kBellRatio = 3.5;               // modulator to carrier: the clang of a small bell
 constexpr double kEffectSoftenHz = 9000;         // takes the grit off bright chimes
 
 // Achievement toast: three quick rising notes and a held major chord.
@@ -90,10 +96,24 @@ constexpr double kJinglePeak = 0.8;
 constexpr double kJingleStepS = 0.09;
 constexpr std::array<int, 3> kJingleRun = {79, 84, 88};     // G5 C6 E6
 constexpr std::array<int, 3> kJingleChord = {84, 88, 91};   // C6 E6 G6
+constexpr Adsr kJingleEnvelope{0.004, 0.08, 0.65, 0.06};
+constexpr double kJingleGapS = 0.015;            // silence between the quick notes
+constexpr double kJingleTailS = 0.01;
+constexpr double kJingleVibratoHz = 6.0;
+constexpr double kJingleVibratoDepth = 0.006;    // share of the pitch
+constexpr double kJingleVibratoRampS = 0.15;
 
 // Special ship chosen: a soft sung syllable, vowel and contour per variation.
 constexpr double kVoiceS = 0.4;
 constexpr double kVoicePeak = 0.6;
+constexpr Adsr kVoiceEnvelope{0.03, 0.1, 0.8, 0.12};
+constexpr double kVoiceFormant1Q = 5.0;
+constexpr double kVoiceFormant2Q = 7.0;
+constexpr double kVoiceVibratoHz = 5.5;
+constexpr double kVoiceVibratoDepth = 0.012;     // share of the pitch
+constexpr double kVoiceSparkleDelayS = 0.05;
+constexpr double kVoiceSparkleDecayS = 0.09;
+constexpr double kVoiceSparkleLevel = 0.12;
 struct VoiceShape {
     double startHz;
     double endHz;
@@ -117,11 +137,15 @@ constexpr double kConfirmLowHz = 880;
 constexpr double kConfirmHighHz = 1320;
 constexpr double kConfirmSwitchS = 0.028;
 constexpr double kConfirmWarmHz = 5000;
+constexpr double kConfirmDecayS = 0.045;
 
 // Menu cursor move: a soft high tick.
 constexpr double kTickS = 0.06;
 constexpr double kTickPeak = 0.4;
 constexpr double kTickHz = 1760;
+constexpr double kTickDecayS = 0.012;
+constexpr double kTickClickDecayS = 0.002;
+constexpr double kTickClickHz = 3000;
 
 // ---------------------------------------------------------------------------------------
 
@@ -139,7 +163,6 @@ void soften(std::vector<float>& samples) {
     low.setCutoff(kEffectSoftenHz);
     for (float& s : samples) s = float(low.process(s));
 }
-
 
 Pcm explosion(int) {
     const int count = samplesFor(kExplosionS);
@@ -183,7 +206,7 @@ void addChime(std::vector<float>& out, int start, double midi, double decayS, do
     Oscillator shine;
     const double hz = midiToHz(midi);
     const double fall = synth::decayFactor(decayS);
-    const int attack = samplesFor(0.002);
+    const int attack = samplesFor(kChimeAttackS);
     double env = level;
     for (std::size_t n = std::size_t(start); n < out.size(); ++n) {
         double ramp = std::min(1.0, double(n - std::size_t(start)) / double(attack));
@@ -219,7 +242,7 @@ Pcm slowWhoosh(int) {
     for (int n = 0; n < count; ++n) {
         double x = double(n) / double(count);
         double bandHz = bandGlide.next();
-        if (n % kWhooshRetuneSamples == 0) band.tune(bandHz, 2.2);
+        if (n % kWhooshRetuneSamples == 0) band.tune(bandHz, kWhooshQ);
         double air = band.process(noise.next()).band;
         double pitch = tone.next(Wave::Triangle, toneGlide.next());
         double env = n < rise ? double(n) / double(rise)
@@ -260,9 +283,9 @@ Pcm engineLoop(int) {
     std::vector<double> white(std::size_t(count), 0);
     for (double& w : white) w = noise.next();
     synth::StateVariableFilter lowFilter;
-    lowFilter.tune(kEngineNoiseLowHz, 0.9);
+    lowFilter.tune(kEngineNoiseLowHz, kEngineNoiseLowQ);
     synth::StateVariableFilter hissFilter;
-    hissFilter.tune(kEngineNoiseHissHz, 1.5);
+    hissFilter.tune(kEngineNoiseHissHz, kEngineNoiseHissQ);
     std::vector<double> rumble = filterAround(white, [&](double x) { return lowFilter.process(x).low; });
     std::vector<double> hiss = filterAround(white, [&](double x) { return hissFilter.process(x).band; });
 
@@ -289,7 +312,7 @@ Pcm engineLoop(int) {
 void addBell(std::vector<double>& out, int start, double midi, double decayS, double level) {
     const double hz = midiToHz(midi);
     const double fall = synth::decayFactor(decayS);
-    const int attack = samplesFor(0.003);
+    const int attack = samplesFor(kBellAttackS);
     const std::size_t end = std::min(out.size(), std::size_t(start + samplesFor(decayS * kBellLengthDecays)));
     double env = level;
     double carrier = 0;
@@ -299,7 +322,7 @@ void addBell(std::vector<double>& out, int start, double midi, double decayS, do
         double mod = synth::sineWave(modulator) * kBellBrightness * env / level;
         out[n] += synth::sineWave(carrier + mod / (2.0 * synth::kPi)) * env * ramp;
         carrier += hz / double(kSampleRate);
-        modulator += hz * 3.5 / double(kSampleRate);
+        modulator += hz * kBellRatio / double(kSampleRate);
         env *= fall;
     }
 }
@@ -339,14 +362,16 @@ Pcm secretSparkle(int) {
 
 // A held synth note: pulse lead with a triangle below, optional vibrato.
 void addBrassNote(std::vector<float>& out, int start, int length, double midi, double level, bool vibrato) {
-    const Adsr env{0.004, 0.08, 0.65, 0.06};
+    const Adsr env = kJingleEnvelope;
     const double hz = midiToHz(midi);
     Oscillator lead;
     Oscillator under;
     long total = synth::adsrLength(env, length);
     for (long n = 0; n < total && std::size_t(start + n) < out.size(); ++n) {
         double t = double(n) / double(kSampleRate);
-        double bend = vibrato ? 1.0 + 0.006 * synth::sineWave(6.0 * t) * std::min(1.0, t / 0.15) : 1.0;
+        double bend = vibrato ? 1.0 + kJingleVibratoDepth * synth::sineWave(kJingleVibratoHz * t) *
+                                          std::min(1.0, t / kJingleVibratoRampS)
+                              : 1.0;
         double value = lead.next(Wave::Pulse, hz * bend, 0.25) * 0.45 + under.next(Wave::Triangle, hz * 0.5 * bend) * 0.4;
         out[std::size_t(start + n)] += float(value * level * synth::adsrLevel(env, n, length));
     }
@@ -357,9 +382,9 @@ Pcm achievementJingle(int) {
     std::vector<float> out(std::size_t(count), 0);
     const int step = samplesFor(kJingleStepS);
     for (std::size_t i = 0; i < kJingleRun.size(); ++i)
-        addBrassNote(out, int(i) * step, step - samplesFor(0.015), kJingleRun[i], 0.8, false);
+        addBrassNote(out, int(i) * step, step - samplesFor(kJingleGapS), kJingleRun[i], 0.8, false);
     const int chordStart = int(kJingleRun.size()) * step;
-    const int chordLength = count - chordStart - samplesFor(0.07);
+    const int chordLength = count - chordStart - samplesFor(kJingleEnvelope.releaseS + kJingleTailS);
     for (std::size_t i = 0; i < kJingleChord.size(); ++i)
         addBrassNote(out, chordStart, chordLength, kJingleChord[i], i == 2 ? 0.7 : 0.45, true);
     return finish(std::move(out), kJinglePeak);
@@ -368,27 +393,27 @@ Pcm achievementJingle(int) {
 Pcm shipVoice(int variant) {
     const VoiceShape& shape = kVoiceShapes[std::size_t(variant)];
     const int count = samplesFor(kVoiceS);
-    const Adsr env{0.03, 0.1, 0.8, 0.12};
+    const Adsr env = kVoiceEnvelope;
     const long gate = count - samplesFor(env.releaseS) - 1;
     std::vector<float> out(std::size_t(count), 0);
     Oscillator glottis;
     synth::Glide contour(shape.startHz, shape.endHz, count);
     synth::StateVariableFilter formant1;
     synth::StateVariableFilter formant2;
-    formant1.tune(shape.formant1Hz, 5.0);
-    formant2.tune(shape.formant2Hz, 7.0);
+    formant1.tune(shape.formant1Hz, kVoiceFormant1Q);
+    formant2.tune(shape.formant2Hz, kVoiceFormant2Q);
     for (int n = 0; n < count; ++n) {
         double x = double(n) / double(count);
         double t = double(n) / double(kSampleRate);
         double hz = contour.next() + shape.bendHz * synth::sineWave(0.5 * x);
-        hz *= 1.0 + 0.012 * synth::sineWave(5.5 * t);
+        hz *= 1.0 + kVoiceVibratoDepth * synth::sineWave(kVoiceVibratoHz * t);
         double source = glottis.next(Wave::Pulse, hz, 0.3);
         double voice = formant1.process(source).band + formant2.process(source).band * 0.6;
         out[std::size_t(n)] = float(voice * synth::adsrLevel(env, n, gate));
     }
     // A faint bell on top makes the syllable sparkle.
     std::vector<double> bell(std::size_t(count), 0);
-    addBell(bell, samplesFor(0.05), shape.sparkleMidi, 0.09, 0.12);
+    addBell(bell, samplesFor(kVoiceSparkleDelayS), shape.sparkleMidi, kVoiceSparkleDecayS, kVoiceSparkleLevel);
     for (int n = 0; n < count; ++n) out[std::size_t(n)] += float(bell[std::size_t(n)]);
     return finish(std::move(out), kVoicePeak);
 }
@@ -398,7 +423,7 @@ Pcm menuConfirm(int) {
     const int change = samplesFor(kConfirmSwitchS);
     std::vector<float> out(std::size_t(count), 0);
     Oscillator blip;
-    const double fall = synth::decayFactor(0.045);
+    const double fall = synth::decayFactor(kConfirmDecayS);
     double env = 1;
     for (int n = 0; n < count; ++n) {
         double hz = n < change ? kConfirmLowHz : kConfirmHighHz;
@@ -417,12 +442,12 @@ Pcm menuTick(int) {
     Oscillator tone;
     Noise click(0x71C4u);
     synth::OnePoleLowpass clickFilter;
-    const double fall = synth::decayFactor(0.012);
-    const double clickFall = synth::decayFactor(0.002);
+    const double fall = synth::decayFactor(kTickDecayS);
+    const double clickFall = synth::decayFactor(kTickClickDecayS);
     double env = 1;
     double clickEnv = 1;
     for (int n = 0; n < count; ++n) {
-        double value = tone.next(Wave::Triangle, kTickHz) * env + clickFilter.process(click.next(), 3000) * clickEnv;
+        double value = tone.next(Wave::Triangle, kTickHz) * env + clickFilter.process(click.next(), kTickClickHz) * clickEnv;
         out[std::size_t(n)] = float(value);
         env *= fall;
         clickEnv *= clickFall;

@@ -1,5 +1,6 @@
 #include "game/core/registry.hpp"
 
+#include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/load_sprites.hpp"
 #include "game/core/startup.hpp"
@@ -21,8 +22,14 @@ namespace orb {
 
 namespace {
 
-// Front-end rooms show their tinted backdrop until their screens are built.
-void frontEndCreation(Game& game) { frontEndColors(game); }
+constexpr int kMenuTrack = 16;
+
+// Front-end rooms show their tinted backdrop until their screens are built; the main menu
+// asks for the menu music, every other screen keeps the track that plays.
+void frontEndCreation(Game& game) {
+    frontEndColors(game);
+    if (game.room() == room_mainMenu) playMusic(game, kMenuTrack);
+}
 
 RoomCreation creationFor(int room) {
     if (room == room_startup) return room_startupCreation;
