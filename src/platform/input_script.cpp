@@ -135,8 +135,11 @@ void InputRecorder::frame(long long frame, const InputState& input) {
         const PhaseBits& b = input.keyState(code);
         std::string name = keyNameFromCode(code);
         if (name.empty()) continue;
+        // A key can go up and down again, or down and up, between two frames.
+        if (b.released && b.pressed && b.held) text_ += f + " up " + name + "\n";
         if (b.pressed) text_ += f + " down " + name + "\n";
-        if (b.released || (b.pressed && !b.held)) text_ += (b.held ? f : std::to_string(frame + 1)) + " up " + name + "\n";
+        if (b.released && !b.pressed) text_ += f + " up " + name + "\n";
+        if (b.pressed && !b.held) text_ += std::to_string(frame + 1) + " up " + name + "\n";
     }
     for (int p = 0; p < kPadSlots; ++p) {
         const PadState& pad = input.pad(p);
