@@ -1,7 +1,9 @@
 #include "windowed_run.hpp"
 
 #include <cstdio>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "art/sound_bank.hpp"
 #include "game/core/boot.hpp"
@@ -35,6 +37,17 @@ int runWindowed(const Options& o) {
     SoundBank bank;
     SdlBackend sdl;
     if (!sdl.open([&bank](int id) { return bank.get(id); }, saveDir, error)) return fail(error);
+    // Every sound and track is made in the background, so no room change waits for music.
+    std::atomic<bool> stopWarmUp{false};
+    std::thread warmUp([&bank, &stopWarmUp] { bank.makeAll(stopWarmUp); });
+    struct JoinAtExit {
+        std::atomic<bool>& stop;
+        std::thread& t;
+        ~JoinAtExit() {
+            stop = true;
+            t.join();
+        }
+    } joinAtExit{stopWarmUp, warmUp};
     InputState input;
     SaveFolder files(saveDir);
     StoreService store;      // no store service in this build

@@ -10,20 +10,25 @@ constexpr int kHighestNumber = 40;
 }
 
 const Pcm* SoundBank::get(int id) {
-    auto it = made_.find(id);
-    if (it != made_.end()) return it->second.get();
+    {
+        std::lock_guard lock(mutex_);
+        auto it = made_.find(id);
+        if (it != made_.end()) return it->second.get();
+    }
+    // Made outside the lock; if both threads make the same sound, the first one stored wins
+    // (they are identical).
     std::unique_ptr<Pcm> pcm;
     if (isSoundNumber(id))
         pcm = std::make_unique<Pcm>(synthesizeSound(id));
     else if (isMusicTrack(id))
         pcm = std::make_unique<Pcm>(synthesizeMusic(id));
-    const Pcm* result = pcm.get();
-    made_[id] = std::move(pcm);
-    return result;
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = made_.try_emplace(id, std::move(pcm));
+    return it->second.get();
 }
 
-void SoundBank::makeAll() {
-    for (int id = 0; id <= kHighestNumber; ++id) get(id);
+void SoundBank::makeAll(const std::atomic<bool>& stop) {
+    for (int id = 0; id <= kHighestNumber && !stop; ++id) get(id);
 }
 
 }  // namespace orb

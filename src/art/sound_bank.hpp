@@ -1,20 +1,25 @@
 #pragma once
 // Synthesized sounds and tracks by number, made on first use and kept.
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "platform/mixer.hpp"
 
 namespace orb {
 
+// Safe to use from two threads: the windowed game warms it up in the background while the
+// game thread may ask for a sound at the same time. A made sound never moves or changes.
 class SoundBank {
 public:
     // nullptr for a number that names no sound or track.
     const Pcm* get(int id);
-    // Makes every sound and track now (a background warm-up of the windowed game).
-    void makeAll();
+    // Makes every sound and track, stopping early once `stop` turns true.
+    void makeAll(const std::atomic<bool>& stop);
 
 private:
+    std::mutex mutex_;
     std::map<int, std::unique_ptr<Pcm>> made_;
 };
 

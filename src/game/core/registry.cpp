@@ -27,6 +27,10 @@ constexpr int kMenuTrack = 16;
 // Front-end rooms show their tinted backdrop until their screens are built; the main menu
 // asks for the menu music, every other screen keeps the track that plays.
 void frontEndCreation(Game& game) {
+    // The menu backdrop: a base, drifting clouds and sparse stars, tinted per room.
+    struct L { const char* layer; const char* image; };
+    for (L l : {L{kLayerBackground, "bg_noise"}, L{kLayerMid, "bg_midCloudsTrans"}, L{kLayerHighlight, "bg_stars1"}})
+        if (BackgroundLayer* layer = game.rt.layer(l.layer); layer && !layer->image) layer->image = game.image(l.image);
     frontEndColors(game);
     if (game.room() == room_mainMenu) playMusic(game, kMenuTrack);
 }
