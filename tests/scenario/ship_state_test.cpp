@@ -35,6 +35,29 @@ TEST(ShipState, WaitingShipOnAHazardExplodesAndComesBackEvery30Frames) {
     EXPECT_EQ(s.game().g.deaths, 2);
 }
 
+TEST(ShipState, TheHazardTestStillRunsOnTheWinFrame) {
+    Scenario s = inRoom("flight/won_on_wall.room", "testRoom");
+    s.run(2);
+    EXPECT_EQ(s.count("win"), 1);
+    EXPECT_EQ(s.count("death"), 1) << "the fading ship touched the wall and exploded";
+    EXPECT_EQ(s.game().g.deaths, 1);
+    s.run(60);
+    EXPECT_NE(s.room(), "testRoom") << "the win still ends the level";
+}
+
+TEST(ShipState, ParallaxFollowsTheView) {
+    Scenario s = inRoom("flight/open_room.room", "testRoom");
+    s.script("2 down Space\n3 down Left\n");
+    s.run(40);
+    Runtime& rt = s.game().rt;
+    double vx = rt.viewX, vy = rt.viewY;
+    s.run(1);
+    // The ship's step places the layers from the view of the frame before the view moves.
+    EXPECT_DOUBLE_EQ(rt.layer("highlight")->x, 0.25 * vx);
+    EXPECT_DOUBLE_EQ(rt.layer("midLayer")->y, 0.5 * vy);
+    EXPECT_DOUBLE_EQ(rt.layer("backgroundLayer")->x, 0.75 * vx);
+}
+
 TEST(ShipState, FlyingShipFallsIntoTheFloor) {
     Scenario s = inRoom("flight/wall_below.room", "testRoom");
     s.script("2 down Space\n3 up Space\n");
