@@ -14,24 +14,6 @@ namespace orb::test {
 
 namespace {
 
-// Enters the fixture's testRoom: the first frame ends with the room started.
-std::unique_ptr<Scenario> startIn(const std::string& roomFile) {
-    auto s = std::make_unique<Scenario>(std::vector<std::string>{"--room-file", roomFile, "--room", "testRoom"});
-    s->run(1);
-    return s;
-}
-
-std::unique_ptr<Scenario> startInFixture(const std::string& name) { return startIn(fixture("hazards/" + name)); }
-
-// A one-off room file for the running test (its saved-data folder is wiped by each Scenario).
-std::string writeRoom(const std::string& body) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() / "orbivane-tests" / "rooms";
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / (std::string(info->test_suite_name()) + "_" + info->name() + ".room")).string();
-    std::ofstream(path) << "room testRoom\nsize 384 216\n" << body;
-    return path;
-}
 
 class FieldReader : public FieldVisitor {
 public:
@@ -69,7 +51,7 @@ std::vector<double> trackX(Scenario& s, Entity& e, int frames) {
 // --------------------------------------------------------------------------- shuttles
 
 TEST(HazardsShuttle, StepsBackOnTheFrameItReachesTheFarEnd) {
-    auto s = startInFixture("moving_solids.room");
+    auto s = startInFixture("hazards/moving_solids.room");
     Entity* block = s->first("movingBlock_60");
     Entity* solid = s->first("lv4_movingSolid");
     ASSERT_TRUE(block && solid);
@@ -114,7 +96,7 @@ TEST(HazardsCrusher, ExtendsByItsWidthRoundedUpToFourHoldsAndReturnsExactly) {
     };
     for (Case c : {Case{"lv7_crusherRight", +1}, Case{"lv7_crusherLeft", -1}}) {
         SCOPED_TRACE(c.kind);
-        auto s = startInFixture("moving_solids.room");
+        auto s = startInFixture("hazards/moving_solids.room");
         Entity* e = s->first(c.kind);
         ASSERT_NE(e, nullptr);
         const double start = e->x;
@@ -140,7 +122,7 @@ TEST(HazardsCrusher, ExtendsByItsWidthRoundedUpToFourHoldsAndReturnsExactly) {
 // --------------------------------------------------------------------------- square slider
 
 TEST(HazardsSlider, RestsTwentyNineFramesAtFarCornersThirtyAtStartAndLoopsIn513) {
-    auto s = startInFixture("moving_solids.room");
+    auto s = startInFixture("hazards/moving_solids.room");
     Entity* e = s->first("lv10_slidingSolid");
     ASSERT_NE(e, nullptr);
     const double sx = e->x, sy = e->y;
@@ -177,7 +159,7 @@ TEST(HazardsRotatingBar, AnglesFollowOnlyTheFrameCountThroughShipDeaths) {
                           {"barLong_Counter", 30, -1},
                           {"circularBarrier", 0, +2},
                           {"lv3b_rotatorRight", -10, -2}};
-    auto s = startInFixture("moving_solids.room");
+    auto s = startInFixture("hazards/moving_solids.room");
     bool respawned = false;
     for (int n = 1; n <= 200; ++n) {
         bool dyingBefore = s->first("death") != nullptr;
@@ -198,7 +180,7 @@ TEST(HazardsRotatingBar, AnglesFollowOnlyTheFrameCountThroughShipDeaths) {
 class HazardsBall : public ::testing::Test {
 protected:
     void SetUp() override {
-        s = startInFixture("ball.room");
+        s = startInFixture("hazards/ball.room");
         ball = s->first("ss2_solidBall");
         ASSERT_NE(ball, nullptr);
         solid = std::uint32_t(s->game().g.solidColor);

@@ -15,24 +15,6 @@ namespace orb::test {
 
 namespace {
 
-// Enters the fixture's testRoom: the first frame ends with the room started, so frame n
-// of the level ends after n more frames.
-std::unique_ptr<Scenario> startIn(const std::string& roomFile) {
-    auto s = std::make_unique<Scenario>(std::vector<std::string>{"--room-file", roomFile, "--room", "testRoom"});
-    s->run(1);
-    return s;
-}
-
-std::unique_ptr<Scenario> startInFixture(const std::string& name) { return startIn(fixture("hazards/" + name)); }
-
-std::string writeRoom(const std::string& body) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() / "orbivane-tests" / "rooms";
-    std::filesystem::create_directories(dir);
-    std::string path = (dir / (std::string(info->test_suite_name()) + "_" + info->name() + ".room")).string();
-    std::ofstream(path) << "room testRoom\nsize 384 216\n" << body;
-    return path;
-}
 
 Entity* byId(Scenario& s, int id) {
     for (Entity* e : s.game().rt.allEntities())
@@ -85,7 +67,7 @@ TEST(HazardsTurret, FirstShotsComeAtEachIntervalWhateverTheShipDoes) {
     };
     for (bool shipDies : {false, true}) {
         SCOPED_TRACE(shipDies ? "ship dies at once and again" : "ship waits in the open");
-        auto s = startInFixture("turrets.room");
+        auto s = startInFixture("hazards/turrets.room");
         if (shipDies) moveStart(*s, 708, 388);  // onto the small wall
         ShotWatch watch;
         std::map<std::string, std::vector<int>> shots;
@@ -133,7 +115,7 @@ TEST(HazardsTurret, SweepsTurnAtTheFirstWholeStepBeyondTheirLimits) {
                           {"turretBarrel_rotate90", 45, 180},
                           {"turretBarrel_rotate180", 90, 360},
                           {"lv7_turret", 85, 340}};
-    auto s = startInFixture("turrets.room");
+    auto s = startInFixture("hazards/turrets.room");
     ShotWatch watch;
     std::map<std::string, std::vector<double>> angles;
     for (int n = 1; n <= 720; ++n) {
@@ -160,7 +142,7 @@ TEST(HazardsTurret, SweepsTurnAtTheFirstWholeStepBeyondTheirLimits) {
 // --------------------------------------------------------------------------- aiming
 
 TEST(HazardsTurret, LimitedAimSettlesAtItsLowerLimitAndOtherBoundsHoldsAt45) {
-    auto s = startInFixture("aim.room");
+    auto s = startInFixture("hazards/aim.room");
     Entity* limited = s->first("turretBarrel_seeking_rapidFire_limited90Angke");
     Entity* other = s->first("turretBarrel_seeking_rapidFire_limited90Angke1");
     ASSERT_TRUE(limited && other);
@@ -213,7 +195,7 @@ TEST(HazardsTurret, SnapAimFiresWithLastFramesAngleThenPointsAtTheShip) {
 }
 
 TEST(HazardsTurret, AimingBarrelsKeepTheirLastTargetAndFireWhileTheShipIsDead) {
-    auto s = startInFixture("aim_through_death.room");
+    auto s = startInFixture("hazards/aim_through_death.room");
     Entity* snap = s->first("turretBarrel_seeking");
     Entity* limited = s->first("turretBarrel_seeking_rapidFire_limited90Angke");
     ASSERT_TRUE(snap && limited);
@@ -255,7 +237,7 @@ TEST(HazardsBullet, BreaksAfter120FramesOrAfterTenFramesInsideAWall) {
     };
     for (Case c : {Case{100, 119}, Case{286, 10}}) {
         SCOPED_TRACE(c.barrelX == 100 ? "open air" : "inside a wall");
-        auto s = startInFixture("bullets.room");
+        auto s = startInFixture("hazards/bullets.room");
         s->run(45);
         Entity* shot = nullptr;
         for (Entity* b : s->all("bullet"))
@@ -289,7 +271,7 @@ TEST(HazardsBullet, BreaksAfter120FramesOrAfterTenFramesInsideAWall) {
 }
 
 TEST(HazardsBullet, SpinsTwentyDegreesAFrame) {
-    auto s = startInFixture("bullets.room");
+    auto s = startInFixture("hazards/bullets.room");
     s->run(45);
     Entity* b = s->first("bullet");
     ASSERT_NE(b, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,5 +80,25 @@ public:
 private:
     std::unique_ptr<Session> session_;
 };
+
+// Enters a room file's testRoom: the first frame ends with the room started, so frame n of
+// the level ends after n more frames.
+inline std::unique_ptr<Scenario> startIn(const std::string& roomFile) {
+    auto s = std::make_unique<Scenario>(std::vector<std::string>{"--room-file", roomFile, "--room", "testRoom"});
+    s->run(1);
+    return s;
+}
+
+inline std::unique_ptr<Scenario> startInFixture(const std::string& name) { return startIn(fixture(name)); }
+
+// A one-off testRoom file (384 x 216) for the running test.
+inline std::string writeRoom(const std::string& body) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::temp_directory_path() / "orbivane-tests" / "rooms";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / (std::string(info->test_suite_name()) + "_" + info->name() + ".room")).string();
+    std::ofstream(path) << "room testRoom\nsize 384 216\n" << body;
+    return path;
+}
 
 }  // namespace orb::test
