@@ -327,6 +327,12 @@ void Runtime::drawRoom() {
     if (canvas_.rasterize()) gameImage_.pixels = canvas_.pixels();
 }
 
+void Runtime::drawRoomFrom(double vx, double vy) {
+    viewX = vx;
+    viewY = vy;
+    drawRoom();
+}
+
 void Runtime::runFrame() {
     if (!game_ || room_ < 0) return;
     ++frame_;

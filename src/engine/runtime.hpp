@@ -105,6 +105,9 @@ public:
     std::uint64_t frame() const { return frame_; }
     int roomFrame() const { return roomFrame_; }
     void runFrame();
+    // Draws the room as seen from a view corner, running only the drawing handlers
+    // (developer tools that picture a whole room).
+    void drawRoomFrom(double vx, double vy);
     // The game image of the last frame: the room as drawn, before the overlays.
     const ImageFrame& gameImage() const { return gameImage_; }
 

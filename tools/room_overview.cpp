@@ -1,0 +1,57 @@
+// Pictures a whole room as one PNG, for checking level layouts by eye.
+//   room_overview ROOM OUT.png [--room-file FILE] [--frames N]
+// The room is entered as the game does it and run for N frames (default 1) without input,
+// then drawn view by view.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/core/game.hpp"
+#include "game/core/headless_run.hpp"
+#include "platform/png_file.hpp"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: room_overview ROOM OUT.png [--room-file FILE] [--frames N]\n");
+        return 2;
+    }
+    const std::string room = argv[1], out = argv[2];
+    std::vector<std::string> args = {"--headless", "--frames", "0", "--room", room, "--store", "none"};
+    long long frames = 1;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        std::string flag = argv[i];
+        if (flag == "--room-file") args.insert(args.end(), {"--room-file", argv[i + 1]});
+        else if (flag == "--frames") frames = std::stoll(argv[i + 1]);
+    }
+    auto saveDir = std::filesystem::temp_directory_path() / "orbivane-room-overview";
+    args.insert(args.end(), {"--save-dir", saveDir.string()});
+    std::string error;
+    auto options = orb::parseCommandLine(args, error);
+    auto session = options ? orb::Session::create(*options, error) : nullptr;
+    if (!session) {
+        std::fprintf(stderr, "room_overview: %s\n", error.c_str());
+        return 2;
+    }
+    orb::Game& game = session->game();
+    game.canvas.setRasterize(false);
+    for (long long f = 0; f < 1 + frames; ++f) session->frame();
+    game.canvas.setRasterize(true);
+    const int w = game.rt.roomWidth(), h = game.rt.roomHeight();
+    std::vector<orb::Pixel> picture(std::size_t(w) * std::size_t(h));
+    for (int vy = 0; vy < h; vy += orb::kScreenHeight) {
+        for (int vx = 0; vx < w; vx += orb::kScreenWidth) {
+            game.rt.drawRoomFrom(vx, vy);
+            const auto& px = game.canvas.pixels();
+            for (int y = 0; y < orb::kScreenHeight && vy + y < h; ++y)
+                for (int x = 0; x < orb::kScreenWidth && vx + x < w; ++x)
+                    picture[std::size_t(vy + y) * std::size_t(w) + std::size_t(vx + x)] =
+                        px[std::size_t(y) * orb::kScreenWidth + std::size_t(x)];
+        }
+    }
+    if (!orb::writePng(out, w, h, picture)) {
+        std::fprintf(stderr, "room_overview: cannot write '%s'\n", out.c_str());
+        return 2;
+    }
+    return 0;
+}
