@@ -10,6 +10,7 @@
 #include "game/modes/time_text.hpp"
 #include "game/pause/pause_menu.hpp"
 #include "game/ship/ship_fields.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/png_file.hpp"
 
 namespace orb {
@@ -70,6 +71,7 @@ void screenshotRequest(Game& game) {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", game.rng.real(0, kScreenshotNumberLimit));
     const std::string file = std::string("Orbivane_") + number + ".png";
+    makeDirectories(game.files().dir());
     writePng(game.files().dir() + "/" + file, kScreenWidth, kScreenHeight, game.canvas.pixels());
     store.screenshot(file, kScreenshotWidth, kScreenshotHeight);
 }
