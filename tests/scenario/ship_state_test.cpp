@@ -58,6 +58,22 @@ TEST(ShipState, ParallaxFollowsTheView) {
     EXPECT_DOUBLE_EQ(rt.layer("backgroundLayer")->x, 0.75 * vx);
 }
 
+TEST(ShipState, GlowSitsOnTheShipAndHidesWhileItExplodes) {
+    Scenario g({"--room-file",
+                writeRoom("wall 0 150 xscale=12 yscale=2\nplayer 192 100\nplayerGlow 0 0\ncollectible 20 20\n"),
+                "--room", "testRoom"});
+    g.script("2 down Space\n3 up Space\n");
+    g.run(3);
+    Entity* glow = g.first("playerGlow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->x, g.first("player")->x);
+    EXPECT_EQ(glow->y, g.first("player")->y);
+    for (int i = 0; i < 80 && g.count("death") == 0; ++i) g.run(1);
+    g.run(1);
+    EXPECT_EQ(glow->x, -300);
+    EXPECT_EQ(glow->y, -300);
+}
+
 TEST(ShipState, FlyingShipFallsIntoTheFloor) {
     Scenario s = inRoom("flight/wall_below.room", "testRoom");
     s.script("2 down Space\n3 up Space\n");
