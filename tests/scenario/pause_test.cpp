@@ -148,6 +148,14 @@ TEST(Pause, EntriesByMode) {
     }
 }
 
+TEST(Pause, BackAndAChoiceInOneFrameCloseAndCarryOut) {
+    Scenario s = inRoom("level2", {"--set", "gameMode=speedrun"});
+    s.script(keys({{3, "Enter"}, {6, "Down"}}) + "8 down Escape\n8 down Enter\n");
+    s.run(7);
+    EXPECT_EQ(s.game().g.pause, 0);
+    EXPECT_EQ(s.room(), "level1") << "RETRY was carried out as well";
+}
+
 TEST(Quicksave, SaveWritesTheEightKeysInOrderAndGoesToTheMenu) {
     std::string dir = freshSaveDir();
     Scenario s({"--room-file", fixture("level/level5.room"), "--room", "level5", "--set", "gameMode=challenge"}, dir);
