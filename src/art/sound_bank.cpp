@@ -7,6 +7,7 @@ namespace orb {
 
 namespace {
 constexpr int kHighestNumber = 40;
+constexpr std::size_t kSilentLoopSamples = 44100;  // one second
 }
 
 const Pcm* SoundBank::get(int id) {
@@ -20,6 +21,8 @@ const Pcm* SoundBank::get(int id) {
     std::unique_ptr<Pcm> pcm;
     if (isSoundNumber(id))
         pcm = std::make_unique<Pcm>(synthesizeSound(id));
+    else if (isMusicTrack(id) && silentMusic_)
+        pcm = std::make_unique<Pcm>(Pcm{std::vector<float>(kSilentLoopSamples, 0.0f), 44100});
     else if (isMusicTrack(id))
         pcm = std::make_unique<Pcm>(synthesizeMusic(id));
     std::lock_guard lock(mutex_);

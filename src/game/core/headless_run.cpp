@@ -21,7 +21,7 @@ constexpr int kFramesDrawnForScreenshot = 2;  // the pause backdrop copies the f
 }
 
 struct Session::Parts {
-    SoundBank bank;
+    SoundBank bank{true};  // no device: music tracks play as silent loops
     Mixer mixer{[this](int id) { return bank.get(id); }};
     MixerAudio audio{mixer};
     InputState input;
