@@ -93,6 +93,28 @@ TEST(Level, StartSetsPaletteStartPointAndFadeIn) {
     EXPECT_EQ(s.count("levelFadeIn"), 0) << "the cover is gone after 10 frames";
 }
 
+TEST(Level, TakingEveryPickupOfARealLevelLeadsToTheNextLevel) {
+    Scenario s({"--room", "level1"});
+    s.run(1);
+    GameGlobals& g = s.game().g;
+    // The waiting ship stands on its start point; moving the start point onto each pickup in
+    // turn takes them one by one.
+    while (Entity* p = s.first("collectible")) {
+        g.startX = p->x;
+        g.startY = p->y;
+        s.run(1);
+    }
+    s.run(1);
+    ASSERT_EQ(s.count("win"), 1);
+    EXPECT_EQ(s.game().g.deaths, 0);
+    s.run(60);
+    EXPECT_EQ(s.room(), "level2");
+    EXPECT_EQ(g.lastLevelPlayed, 2);
+    EXPECT_EQ(g.lastLevelName, "level1");
+    EXPECT_EQ(s.count("player"), 1);
+    EXPECT_EQ(s.count("levelFadeIn"), 1);
+}
+
 TEST(Level, HexColor) {
     EXPECT_EQ(hexColor(0x123456), 0x563412u);
     EXPECT_EQ(hexColor(0xFFFFFF), 0xFFFFFFu);
