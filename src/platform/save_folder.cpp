@@ -29,6 +29,14 @@ void SaveFolder::open(const std::string& name) {
     openName_ = name;
 }
 
+void SaveFolder::openFresh(const std::string& name) {
+    close();
+    if (!isPlainFileName(name)) return;
+    doc_ = IniDocument{};
+    openName_ = name;
+    changed_ = true;
+}
+
 double SaveFolder::read(std::string_view section, std::string_view key, double def) const {
     return openName_ ? doc_.readReal(section, key, def) : def;
 }

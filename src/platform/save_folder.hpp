@@ -19,6 +19,9 @@ public:
     // still open is closed first (and saved if it changed). Only plain file names are accepted:
     // for anything else no file is open afterwards, so reads give defaults and writes are dropped.
     void open(const std::string& name);
+    // Opens the named file to be written anew: it starts empty, and closing it replaces the
+    // whole file at once, so the old content stays on disk until the new one is complete.
+    void openFresh(const std::string& name);
 
     double read(std::string_view section, std::string_view key, double def) const;
     std::string readText(std::string_view section, std::string_view key,

@@ -274,3 +274,29 @@ TEST_F(SaveFolderAtomicWrite, RemoveFileReportsWhetherFileIsGone) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+TEST(SaveFolderFresh, WritesTheFileAnewAndKeepsTheOldOneUntilClose) {
+    const std::string dir = ::testing::TempDir() + "orbivane-fresh";
+    std::filesystem::remove_all(dir);
+    SaveFolder f(dir);
+    f.open("save.sav");
+    f.writeText("old", "stale", "1");
+    f.write("save_dnt", "deaths", 3);
+    f.close();
+    f.openFresh("save.sav");
+    f.write("save_dnt", "deaths", 4);
+    EXPECT_NE(f.rawContent("save.sav")->find("stale"), std::string::npos) << "the old file stays until close";
+    f.close();
+    EXPECT_EQ(*f.rawContent("save.sav"), "[save_dnt]\ndeaths=4\n");
+    f.openFresh("../escape.sav");
+    f.write("a", "b", 1);
+    f.close();
+    EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "escape.sav"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orb

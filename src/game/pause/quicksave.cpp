@@ -17,8 +17,9 @@ std::string whole(double v) { return std::to_string((long long)std::llround(v));
 void quicksave(Game& game) {
     SaveFolder& f = game.files();
     GameGlobals& g = game.g;
-    if (f.exists(kQuicksaveFile)) f.remove(kQuicksaveFile);
-    f.open(kQuicksaveFile);
+    // The new save replaces the old one whole; written fresh and swapped in at close, so a
+    // crash while saving leaves the previous save rather than none.
+    f.openFresh(kQuicksaveFile);
     const std::pair<const char*, std::string> keys[] = {
         {"gameMode", g.gameMode},        {"level", whole(game.room())},     {"deaths", whole(g.deaths)},
         {"timer", whole(g.timer)},       {"time", whole(g.timeCounter)},    {"token", whole(g.secretCollectibles)},
