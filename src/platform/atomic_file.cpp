@@ -9,7 +9,7 @@ namespace orb {
 
 namespace {
 
-constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kTempSuffix = ".tmp.";
 constexpr mode_t kFileMode = 0644;    // the umask narrows it further
 constexpr mode_t kFolderMode = 0755;  // the umask narrows it further
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
@@ -113,9 +113,13 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     }
 }
 
+std::string temporaryPathFor(const std::string& path) {
+    return path + kTempSuffix + std::to_string(::getpid());
+}
+
 bool writeFileAtomically(const std::string& path, std::string_view content) {
     if (path.empty()) return false;
-    const std::string tempPath = path + kTempSuffix;
+    const std::string tempPath = temporaryPathFor(path);
     bool created = false;
     if (!writeTemporary(tempPath, content, created)) {
         if (created) ::unlink(tempPath.c_str());

@@ -175,7 +175,7 @@ protected:
 
     void expectOldContentAndNoTemporary() const {
         EXPECT_EQ(readWholeFile(target_), std::optional<std::string>("old content\n"));
-        EXPECT_FALSE(fileExists(target_ + ".tmp"));
+        EXPECT_FALSE(fileExists(temporaryPathFor(target_)));
     }
 
     std::string target_;
@@ -192,17 +192,17 @@ TEST_F(SaveFolderAtomicWrite, ReplacesContentAndLeavesNoTemporary) {
 
 TEST_F(SaveFolderAtomicWrite, StaleTemporaryFromACrashIsReplaced) {
     ASSERT_TRUE(writeFileAtomically(target_ + ".tmp.src", "half-writ"));
-    fs::rename(target_ + ".tmp.src", target_ + ".tmp");
+    fs::rename(target_ + ".tmp.src", temporaryPathFor(target_));
     ASSERT_TRUE(writeFileAtomically(target_, "new\n"));
     EXPECT_EQ(readWholeFile(target_), std::optional<std::string>("new\n"));
     EXPECT_EQ(filesUnder(saves_), std::vector<std::string>{"data.ini"});
 }
 
 TEST_F(SaveFolderAtomicWrite, KeepsOldContentWhenTemporaryCannotBeCreated) {
-    fs::create_directories(target_ + ".tmp");
+    fs::create_directories(temporaryPathFor(target_));
     EXPECT_FALSE(writeFileAtomically(target_, "new content\n"));
     EXPECT_EQ(readWholeFile(target_), std::optional<std::string>("old content\n"));
-    EXPECT_TRUE(fs::is_directory(target_ + ".tmp"));  // not ours to delete
+    EXPECT_TRUE(fs::is_directory(temporaryPathFor(target_)));  // not ours to delete
 
     SaveFolder folder(saves_.string());
     folder.open("data.ini");
@@ -222,7 +222,7 @@ TEST_F(SaveFolderAtomicWrite, KeepsOldContentWhenTargetIsAFolder) {
     fs::create_directories(fs::path(folderTarget) / "inside");
     EXPECT_FALSE(writeFileAtomically(folderTarget, "x"));
     EXPECT_TRUE(fs::is_directory(fs::path(folderTarget) / "inside"));
-    EXPECT_FALSE(fileExists(folderTarget + ".tmp"));
+    EXPECT_FALSE(fileExists(temporaryPathFor(folderTarget)));
 }
 
 // The file-size limit makes write() fail part way, as a full disk does.
