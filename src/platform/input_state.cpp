@@ -83,10 +83,6 @@ const PadState& InputState::pad(int slot) const {
     return pads_[std::size_t(slot)];
 }
 
-bool InputState::anyKeyPressed() const {
-    return std::any_of(keys_.begin(), keys_.end(), [](const PhaseBits& b) { return b.pressed; });
-}
-
 std::optional<int> keyCodeFromName(std::string_view n) {
     struct Named { std::string_view name; int code; };
     static constexpr Named kNamed[] = {{"Space", key::Space}, {"Up", key::Up},       {"Down", key::Down},

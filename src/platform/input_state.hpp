@@ -62,10 +62,7 @@ public:
     bool released(int code) const { return keyState(code).released; }
     const PadState& pad(int slot) const;
     const std::vector<TouchPoint>& touches() const { return touches_; }
-    bool anyKeyPressed() const;
 
-    // Touch keys: held by the game's overlay; a key held by a touch reads as held.
-    void setVirtualKey(int code, bool down) { setKey(code, down); }
 
 private:
     std::array<PhaseBits, kKeyCodeCount> keys_{};

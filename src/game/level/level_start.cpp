@@ -18,41 +18,36 @@ constexpr double kFadeStep = 0.1;
 
 struct RoomMusic {
     int room;
-    int track;  // 0: keep the track that plays
+    int track;         // 0: keep the track that plays
+    bool fixedByRules; // false: a room file's `music` line may choose another
 };
 
-// Music by room. The rooms the rules leave open take the track of the level before them,
-// or one that fits: level4 keeps level3's, level6 level5's, and so on; the secret levels
-// reached through level select and the finale get their own choice.
+// Music by room. The rooms left open take the track of the level before them, or one that
+// fits: level4 keeps level3's, level6 level5's, and so on; the finale and the secret levels
+// reached from the level select get their own choice.
 constexpr RoomMusic kRoomMusic[] = {
-    {level1, 13},       {level2, 13},       {level3, 14},       {level4, 14},      {level5, 15},
-    {level6, 15},       {level7, 10},       {level8, 10},       {level9, 11},      {level10, 11},
-    {level11, 12},      {levelFinale, 12},  {secretLevel1, 15}, {secretLevel2, 10}, {secretLevel3, 14},
-    {secretLevel4, 21}, {secretLevel5, 20}, {snailLevel, 19},   {level1_blocked, 0}, {testRoom, 13},
+    {level1, 13, true},         {level2, 13, true},        {level3, 14, true},       {level4, 14, false},
+    {level5, 15, true},         {level6, 15, false},       {level7, 10, true},       {level8, 10, false},
+    {level9, 11, true},         {level10, 11, false},      {level11, 12, true},      {levelFinale, 12, false},
+    {secretLevel1, 15, false},  {secretLevel2, 10, false}, {secretLevel3, 14, false}, {secretLevel4, 21, true},
+    {secretLevel5, 20, true},   {snailLevel, 19, true},    {level1_blocked, 0, true}, {testRoom, 13, false},
 };
 
-int trackFor(Game& game) {
-    // A room file may choose the track of a room the rules leave open.
-    if (const RoomLayout* lay = game.rt.layout(game.room()); lay && lay->music) {
-        const std::string& m = *lay->music;
-        if (m == "keep") return 0;
-        int t = 0;
-        std::from_chars(m.data(), m.data() + m.size(), t);
-        return t;
-    }
-    for (const auto& rm : kRoomMusic)
-        if (rm.room == game.room()) return rm.track;
-    return 0;
+// The room file's choice: a track number, or 0 for "keep".
+int layoutTrack(const std::string& music) {
+    int t = 0;
+    if (music != "keep") std::from_chars(music.data(), music.data() + music.size(), t);
+    return t;
 }
 
-bool roomFixesMusic(int room) {
-    switch (room) {
-        case level1: case level2: case level3: case level5: case level7: case level9: case level11:
-        case secretLevel4: case secretLevel5: case snailLevel: case level1_blocked:
-            return true;
-        default:
-            return false;
+int trackFor(Game& game) {
+    for (const auto& rm : kRoomMusic) {
+        if (rm.room != game.room()) continue;
+        const RoomLayout* lay = game.rt.layout(game.room());
+        if (!rm.fixedByRules && lay && lay->music) return layoutTrack(*lay->music);
+        return rm.track;
     }
+    return 0;
 }
 
 struct FadeFields : FieldsBase {
@@ -87,10 +82,7 @@ void levelStart(Game& game) {
 void levelRoomCreation(Game& game) {
     levelStart(game);
     if (game.room() == level1) game.g.lastLevelPlayed = level1 - 1;
-    int track = roomFixesMusic(game.room()) ? 0 : trackFor(game);
-    for (const auto& rm : kRoomMusic)
-        if (roomFixesMusic(game.room()) && rm.room == game.room()) track = rm.track;
-    if (track > 0) playMusic(game, track);
+    if (int track = trackFor(game); track > 0) playMusic(game, track);
 }
 
 void registerLevelStart(Game& game) {
