@@ -100,7 +100,10 @@ public:
         WindowService::setFullscreen(on);
         SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
-    void centre() override { SDL_SetWindowPosition(w_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED); }
+    void centre() override {
+        WindowService::centre();
+        SDL_SetWindowPosition(w_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 
 private:
     SDL_Window* w_;

@@ -32,13 +32,15 @@ public:
     virtual ~WindowService() = default;
     virtual void setScale(int scale) { scale_ = scale; }
     virtual void setFullscreen(bool on) { fullscreen_ = on; }
-    virtual void centre() {}
+    virtual void centre() { ++centred_; }
     int scale() const { return scale_; }
     bool fullscreen() const { return fullscreen_; }
+    int timesCentred() const { return centred_; }
 
 private:
     int scale_ = 0;
     bool fullscreen_ = false;
+    int centred_ = 0;
 };
 
 // One call made to the store or console service, for state dumps.

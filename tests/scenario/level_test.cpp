@@ -115,6 +115,35 @@ TEST(Level, TakingEveryPickupOfARealLevelLeadsToTheNextLevel) {
     EXPECT_EQ(s.count("levelFadeIn"), 1);
 }
 
+TEST(Level, PalettesByRoom) {
+    {
+        Scenario s = inRoom("level/level1.room", "level1");
+        // Palettes tint in the runtime form, as hexColor gives it.
+        EXPECT_EQ(s.game().g.solidColor, hexColor(0xA6DE66));
+        EXPECT_EQ(s.game().rt.layer("highlight")->tint, hexColor(0x5AD784));
+        EXPECT_EQ(s.game().rt.layer("backgroundLayer")->tint, hexColor(0x460F1D));
+    }
+    {
+        Scenario s({"--room", "secretLevel5"});
+        s.run(1);
+        ASSERT_EQ(s.room(), "secretLevel5");
+        Runtime& r = s.game().rt;
+        EXPECT_EQ(r.layer("highlight")->tint, hexColor(0x0F3C97));
+        EXPECT_EQ(r.layer("midLayer")->tint, hexColor(0x0F3C97));
+        EXPECT_EQ(r.layer("backgroundLayer")->tint, hexColor(0x0F3C97));
+    }
+    {
+        // Leaving a level for a menu keeps the level's solid colour; the menu tints its layers.
+        Scenario s({"--room", "level7"});
+        s.run(1);
+        s.game().rt.gotoRoom(s.game().rt.roomIndex("room_gameSelect"));
+        s.run(1);
+        EXPECT_EQ(s.room(), "room_gameSelect");
+        EXPECT_EQ(s.game().g.solidColor, hexColor(0x33BC88));
+        EXPECT_EQ(s.game().rt.layer("midLayer")->tint, hexColor(0x9B8858)) << "the level1 palette";
+    }
+}
+
 TEST(Level, HexColor) {
     EXPECT_EQ(hexColor(0x123456), 0x563412u);
     EXPECT_EQ(hexColor(0xFFFFFF), 0xFFFFFFu);
@@ -176,11 +205,9 @@ TEST(View, EasesAfterTheShipAndJumpsWhileItWaits) {
     Entity* p = s.first("player");
     // Heading right at full speed: the target lies 20 frames of motion ahead.
     double before = rt.viewX;
-    double vspd = p->fieldsOf<ShipFields>().vspd;
     s.run(1);
     double tx = p->x + 20 * p->speed * dcos(p->direction) - 192;
     EXPECT_NEAR(rt.viewX, before + 0.1 * (tx - before), 1e-9);
-    (void)vspd;
 }
 
 TEST(View, TargetsClampToTheRoom) {

@@ -1,5 +1,7 @@
 // The runtime's frame: phase order, entities created during a phase, turning into another
 // kind in place, and contacts of turned and scaled image shapes.
+#include <cmath>
+
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -134,18 +136,21 @@ TEST_F(RuntimeFrame, MotionBySpeedAndDirection) {
     Game& g = s.game();
     Entity& e = g.rt.create(a, 100, 100, 0);
     e.speed = 2;
-    for (double dir : {0.0, 90.0, 180.0, 270.0, -90.0, 450.0}) {
+    // Degrees counter-clockwise with y growing downward, exact at multiples of 90.
+    struct Case { double direction, dx, dy; };
+    const Case cases[] = {{0, 2, 0}, {90, 0, -2}, {180, -2, 0}, {270, 0, 2}, {-90, 0, 2}, {450, 0, -2}, {720, 2, 0}};
+    for (const Case& c : cases) {
         e.x = e.y = 100;
-        e.direction = dir;
+        e.direction = c.direction;
         s.run(1);
-        // Exact at multiples of 90 degrees.
-        double dx = e.x - 100, dy = e.y - 100;
-        EXPECT_TRUE((dx == 0 || dx == 2 || dx == -2) && (dy == 0 || dy == 2 || dy == -2)) << dir;
+        EXPECT_EQ(e.x - 100, c.dx) << c.direction;
+        EXPECT_EQ(e.y - 100, c.dy) << c.direction;
     }
     e.x = e.y = 100;
-    e.direction = 90;
+    e.direction = 45;
     s.run(1);
-    EXPECT_EQ(e.y, 98) << "90 degrees is up, y grows downward";
+    EXPECT_NEAR(e.x - 100, std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(e.y - 100, -std::sqrt(2.0), 1e-12);
 }
 
 // Contacts by image shape: a thin bar turned and scaled, against a 1-pixel probe.

@@ -45,6 +45,12 @@ TEST(Startup, FirstLaunchWithNoFiles) {
     // start-up reads it again with default 3.
     EXPECT_EQ(g.screenSize, 3);
     EXPECT_EQ(s.game().window().scale(), 4);
+    // The window is centred by the controller's timer, one frame after its creation.
+    EXPECT_EQ(s.game().window().timesCentred(), 0);
+    s.run(1);
+    EXPECT_EQ(s.game().window().timesCentred(), 1);
+    s.run(5);
+    EXPECT_EQ(s.game().window().timesCentred(), 1);
     EXPECT_EQ(readIni(dir + "/config.cfg").readReal("options", "shipSprite", -1), 73);
     EXPECT_FALSE(std::filesystem::exists(dir + "/keyConfig.cfg"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/runs.runs"));

@@ -120,6 +120,7 @@ std::string stateDump(Game& game) {
     w.beginObject();
     w.key("scale"), w.valueInt(game.window().scale());
     w.key("fullscreen"), w.value(game.window().fullscreen());
+    w.key("centred"), w.valueInt(game.window().timesCentred());
     w.endObject();
     w.key("globals");
     w.beginObject();

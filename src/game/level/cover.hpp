@@ -1,5 +1,7 @@
 #pragma once
 namespace orb {
-// The full-screen cover of the fade-in and the win fade reaches past the screen edges.
-constexpr double kCoverMargin = 8;  // px
+struct Game;
+// The full-screen cover of the level fade-in and the win fade: `spr_win` stretched over the
+// whole screen overlay with a margin past its edges, untinted, at the given opacity.
+void drawCover(Game& game, double alpha);
 }  // namespace orb

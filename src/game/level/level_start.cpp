@@ -63,9 +63,7 @@ void fadeInDrawOverlay(Game& game, Entity& e) {
     e.alpha = f.fadeLevel;
     f.fadeLevel -= kFadeStep;
     if (atOrBelow(f.fadeLevel, 0)) game.rt.destroy(e);
-    if (const Image* cover = game.image("spr_win"))
-        game.canvas.drawStretched(*cover, 0, -kCoverMargin, -kCoverMargin, kScreenWidth + 2 * kCoverMargin,
-                                  kScreenHeight + 2 * kCoverMargin, 0xFFFFFF, f.fadeLevel);
+    drawCover(game, f.fadeLevel);
 }
 
 }  // namespace

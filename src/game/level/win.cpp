@@ -28,9 +28,7 @@ void winDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<WinFields>();
     e.alpha += kFadeStep;
     f.timer += 1;
-    if (const Image* cover = game.image("spr_win"))
-        game.canvas.drawStretched(*cover, 0, -kCoverMargin, -kCoverMargin, kScreenWidth + 2 * kCoverMargin,
-                                  kScreenHeight + 2 * kCoverMargin, 0xFFFFFF, e.alpha);
+    drawCover(game, e.alpha);
     if (f.timer > kEndAfter) levelEnd(game);
 }
 
