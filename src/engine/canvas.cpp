@@ -191,10 +191,5 @@ void Canvas::drawText(double x, double y, std::string_view text) {
     }
 }
 
-ImageFrame Canvas::copy() const {
-    ImageFrame f(kScreenWidth, kScreenHeight);
-    f.pixels = pixels_;
-    return f;
-}
 
 }  // namespace orb

@@ -53,7 +53,6 @@ public:
     static int textHeight(std::string_view text);
 
     const std::vector<Pixel>& pixels() const { return pixels_; }
-    ImageFrame copy() const;
 
 private:
     void blend(int x, int y, Pixel src, std::uint32_t tint, double alpha);

@@ -63,7 +63,6 @@ public:
     void restartRoom() { gotoRoom(room_); }
     void nextRoom() { gotoRoom(room_ + 1); }
     void restartGame() { restartGame_ = true; }
-    bool roomChangePending() const { return pendingRoom_ >= 0 || restartGame_; }
     // Enters a room at once (launch). Every entity, persistent ones too, is discarded.
     void launch(int index);
 
@@ -83,7 +82,6 @@ public:
     // Would `self` placed at (x, y) overlap an entity of a solid kind?
     bool solidAt(const Entity& self, double x, double y);
     Box boundingBox(const Entity& e) const;
-    bool isA(const Entity& e, KindId kind) const { return kinds_.isA(e.kind, kind); }
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
     std::vector<Entity*> allEntities();  // every entity, present or not, creation order
     template <class F>
