@@ -191,5 +191,4 @@ void Canvas::drawText(double x, double y, std::string_view text) {
     }
 }
 
-
 }  // namespace orb
