@@ -120,6 +120,28 @@ TEST(Effects, EngineSwellsWithThrustAndFadesOnRelease) {
     EXPECT_EQ(instances(s, kSndEngine).size(), 1u) << "the engine loops on at gain 0";
 }
 
+TEST(Effects, EngineIsSilencedWithEffectsOffAndByAnExplosion) {
+    Scenario off({"--room-file", fixture("flight/open_room.room"), "--room", "testRoom", "--set", "sfxEnable=0"});
+    off.script("3 down Space\n");
+    off.run(5);
+    ASSERT_EQ(instances(off, kSndEngine).size(), 1u);
+    EXPECT_DOUBLE_EQ(gainOf(off, kSndEngine), 0.0);
+
+    // Thrust held straight into a ceiling: the engine is loud when the ship explodes.
+    Scenario boom({"--room-file", writeRoom("wall 0 40 xscale=12 yscale=1\nplayer 192 100\ncollectible 20 200\n"),
+                   "--room", "testRoom"});
+    boom.script("2 down Space\n");
+    double before = 0;
+    for (int i = 0; i < 120 && boom.count("death") == 0; ++i) {
+        before = gainOf(boom, kSndEngine);
+        boom.run(1);
+    }
+    ASSERT_EQ(boom.count("death"), 1);
+    EXPECT_DOUBLE_EQ(before, 0.8);
+    EXPECT_DOUBLE_EQ(gainOf(boom, kSndEngine), 0.0) << "a 10 ms fade ends within the frame";
+    EXPECT_EQ(instances(boom, 1).size(), 1u) << "the destroyed sound plays";
+}
+
 TEST(Effects, PickupPlaysOneOfTheSixSounds) {
     Scenario s({"--room-file", fixture("flight/two_pickups.room"), "--room", "testRoom"});
     s.run(2);
