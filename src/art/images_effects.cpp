@@ -213,6 +213,20 @@ ImageFrame upStart() {
     return f;
 }
 
+// The finale's one pickup: a larger eight-point star in a warm ring; frame 1, once
+// taken, burns white.
+ImageFrame finalePickup(bool taken) {
+    constexpr int kSize = 16;
+    ImageFrame f(kSize, kSize);
+    const double c = kSize / 2.0;
+    paint::fillCircle(f, c, c, 7.8, rgb(0xFFF4C0, taken ? 110 : 60));
+    paint::strokeCircle(f, c, c, 7.8, 1.0, rgb(taken ? 0xFFFFFF : 0xFFD870, 220));
+    paint::fillPolygon(f, paint::starPoints(c, c, 6.5, 2.4, 8, 22.5), rgb(taken ? 0xFFFFF0 : 0xFFC840));
+    paint::bevel(f, 1, 1.1, 0.8, false);
+    paint::fillPolygon(f, paint::starPoints(c, c, 3.5, 1.4, 4), rgb(0xFFFFFF));
+    return f;
+}
+
 ImageFrame finaleGlow() {
     ImageFrame f(64, 64);
     paint::radialGlow(f, 32, 32, 32, rgb(0xF4FAFF, 150), rgb(0x90B8E0), 2.2);
@@ -232,15 +246,17 @@ void addEffectImages(ImageStore& store) {
     store.add(imageCentred("spr_playerGlow", {playerGlow()}));
     store.add(imageTopLeft("spr_win", {winCover()}));
 
-    const Pixel goldHalo = rgb(0xFFF2A0, 46), violetHalo = rgb(0xD8A8FF, 56);
+    // The secret pickup is painted in greys: it is drawn tinted by the level's solid colour.
+    const Pixel goldHalo = rgb(0xFFF2A0, 46), paleHalo = rgb(0xFFFFFF, 56);
     store.add(imageCentred("spr_collectible", {pickup(goldHalo, rgb(0xF0C040), rgb(0xFFF8D0), true),
                                                pickup(goldHalo, rgb(0xFFF07A), rgb(0xFFFFFF), false)}));
-    store.add(imageCentred("spr_secretCollectible", {pickup(violetHalo, rgb(0xB890F0), rgb(0xF4E8FF), true),
-                                                     pickup(violetHalo, rgb(0xDCB8FF), rgb(0xFFFFFF), false)}));
+    store.add(imageCentred("spr_secretCollectible", {pickup(paleHalo, rgb(0xC8C8C8), rgb(0xFFFFFF), true),
+                                                     pickup(paleHalo, rgb(0xE0E0E0), rgb(0xFFFFFF), false)}));
     store.add(imageCentred("spr_secretGate", {secretGate()}));
     store.add(imageTopLeft("spr_counter", {counterIcon()}));
     store.add(imageTopLeft("spr_upStart", {upStart()}));
     store.add(imageCentred("spr_lvfinaleGlow", {finaleGlow()}));
+    store.add(imageCentred("spr_finaleCollectible", {finalePickup(false), finalePickup(true)}));
 }
 
 }  // namespace orb::art

@@ -37,7 +37,8 @@ void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
 
 // The first frame ends in the room, with its layout placed and the level started.
 Scenario enter(const RoomCase& c) {
-    Scenario s({"--room", c.name});
+    // Ten secret pickups and no slow motion: the gate of level11 stands.
+    Scenario s({"--room", c.name, "--set", "secretCollectibles=10"});
     s.run(1);
     return s;
 }

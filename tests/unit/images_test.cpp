@@ -100,6 +100,7 @@ TEST_F(ImagesTest, SizesFramesAndOriginsFollowTheLayouts) {
         {"spr_blast_kestrel", 8, 8, 1, 4, 4},         {"spr_playerGlow", 48, 48, 1, 24, 24},
         {"spr_win", 16, 16, 1, 0, 0},                 {"spr_collectible", 12, 12, 2, 6, 6},
         {"spr_secretCollectible", 12, 12, 2, 6, 6},   {"spr_secretGate", 32, 48, 1, 16, 24},
+        {"spr_finaleCollectible", 16, 16, 2, 8, 8},
         {"spr_counter", 16, 16, 1, 0, 0},             {"spr_upStart", 32, 16, 1, 0, 0},
         {"spr_lvfinaleGlow", 64, 64, 1, 32, 32},      {"spr_solid", 32, 32, 1, 0, 0},
         {"spr_solid_halfCircle", 32, 16, 1, 0, 0},    {"spr_solid_fullhump", 32, 16, 1, 0, 0},

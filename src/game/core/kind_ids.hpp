@@ -19,8 +19,9 @@ struct KindIds {
     KindId lv10_slidingSolid = kNoKind, lv10_sliderDecor = kNoKind, ss2_solidBall = kNoKind;
     // hazards: turrets and bullets (turretBarrel is the family every turret kind counts as)
     KindId turretBarrel = kNoKind, bullet = kNoKind, bullet_destroyed = kNoKind;
-    // secrets
-    KindId secretGate = kNoKind;
+    // secrets and the finale
+    KindId secretCollectible = kNoKind, secretGate = kNoKind;
+    KindId lvFinale_DrawGhosts = kNoKind, lvfinaleGhost = kNoKind, finaleCollectible = kNoKind;
 };
 
 }  // namespace orb

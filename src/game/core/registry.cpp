@@ -5,6 +5,7 @@
 #include "game/core/load_sprites.hpp"
 #include "game/core/startup.hpp"
 #include "game/hazards/hazards.hpp"
+#include "game/hazards/secrets.hpp"
 #include "game/hazards/wall.hpp"
 #include "game/level/camera.hpp"
 #include "game/level/collectible.hpp"
@@ -56,6 +57,9 @@ void registerKinds(Game& game) {
     registerDecor(game);
     registerWall(game);
     registerHazards(game);
+    registerSecretCollectible(game);
+    registerSecretGate(game);
+    registerFinale(game);
 }
 
 void registerRooms(Game& game) {

@@ -1,6 +1,5 @@
 // Layout decoration without behaviour: shadows and highlights placed by the level
-// layouts, drawn plainly; and the gate of the secret route, whose behaviour arrives with
-// the secrets work.
+// layouts, drawn plainly.
 #include "game/level/decor.hpp"
 
 #include "game/core/game.hpp"
@@ -12,11 +11,6 @@ void registerDecor(Game& game) {
     decor.name = "decor";
     decor.depth = 10;
     game.k.decor = game.kinds.add(decor);
-
-    KindInfo gate;
-    gate.name = "secretGate";
-    gate.sprite = "spr_secretGate";
-    game.k.secretGate = game.kinds.add(gate);
 }
 
 }  // namespace orb
