@@ -73,27 +73,49 @@ ImageFrame menuArrow() {
     return f;
 }
 
-// Rounded dark bar with a gold rim and a small cup at the left.
+// The achievement banner: a dark glass bar with cut corners, a gold rim, a small trophy at
+// the left and a star at the right. The text stands on it from 3 px below its top edge.
+constexpr int kToastBarW = 184, kToastBarH = 12;  // px
+constexpr int kToastTextTop = 4;                  // px from the bar's top to its drawing point
+constexpr int kToastFlashW = 106;                 // px; the two sweeps start 40 px off screen
+
 ImageFrame toastBar() {
-    constexpr int kW = 160, kH = 20;
+    constexpr int kW = kToastBarW, kH = kToastBarH;
     ImageFrame f(kW, kH);
-    paint::fillRect(f, 1, 0, kW - 2, kH, kPanel);
-    paint::fillRect(f, 0, 1, kW, kH - 2, kPanel);
-    paint::fillRect(f, 2, 0, kW - 4, 1, kGold);
+    const Pixel top = rgb(0x2A2450, 225), bottom = rgb(0x0E0C1E, 235);
+    paint::shade(f, [&](int x, int y, Pixel) {
+        const int cut = std::min({x, kW - 1 - x}) < 2 ? 2 - std::min(x, kW - 1 - x) : 0;
+        if (y < cut || y >= kH - cut) return Pixel(0);
+        return paint::lerp(top, bottom, double(y) / (kH - 1));
+    });
+    paint::fillRect(f, 2, 0, kW - 4, 1, kGold);                     // rim
+    paint::fillRect(f, 3, 1, kW - 6, 1, rgb(0xFFF0B0, 90));         // glint under the rim
     paint::fillRect(f, 2, kH - 1, kW - 4, 1, kGoldDark);
-    paint::fillRect(f, 5, 5, 7, 5, kGold);    // cup
-    paint::fillRect(f, 7, 10, 3, 2, kGoldDark);
-    paint::fillRect(f, 5, 12, 7, 2, kGold);
-    paint::put(f, 6, 6, kWhite);
+    paint::put(f, 1, 1, kGoldDark), paint::put(f, kW - 2, 1, kGoldDark);
+    paint::put(f, 1, kH - 2, kGoldDark), paint::put(f, kW - 2, kH - 2, kGoldDark);
+    // Trophy: cup, handles, stem and foot.
+    paint::fillRect(f, 5, 3, 6, 3, kGold);
+    paint::fillRect(f, 6, 6, 4, 1, kGold);
+    paint::put(f, 4, 3, kGoldDark), paint::put(f, 11, 3, kGoldDark);
+    paint::put(f, 4, 4, kGoldDark), paint::put(f, 11, 4, kGoldDark);
+    paint::fillRect(f, 7, 7, 2, 1, kGoldDark);
+    paint::fillRect(f, 6, 8, 4, 1, kGold);
+    paint::put(f, 6, 3, rgb(0xFFF4C0));
+    paint::fillPolygon(f, paint::starPoints(kW - 8.5, 5.5, 3.6, 1.5, 5), kGold);
+    paint::put(f, kW - 9, 5, rgb(0xFFF4C0));
     return f;
 }
 
+// A slanted gleam as tall as the bar, brightest in its middle.
 ImageFrame toastFlash() {
-    constexpr int kW = 160, kH = 20;
+    constexpr int kW = kToastFlashW, kH = kToastBarH;
     ImageFrame f(kW, kH);
     paint::shade(f, [](int x, int y, Pixel) {
-        double u = (x + 0.5 - kW / 2.0) / 14.0;
-        double a = 230 * std::exp(-u * u) * (y == 0 || y == kH - 1 ? 0.5 : 1.0);
+        const double slant = (kH / 2.0 - y - 0.5) * 0.6;
+        const double u = (x + 0.5 - kW / 2.0 - slant) / 12.0;
+        const double core = std::exp(-u * u), tail = 0.35 * std::exp(-u * u / 9.0);
+        double a = 255 * std::min(1.0, core + tail);
+        if (y == 0 || y == kH - 1) a *= 0.45;
         return paint::withAlpha(kWhite, unsigned(a));
     });
     return f;
@@ -181,8 +203,8 @@ ImageFrame levelPreview(int index) {
 void addUiImages(ImageStore& store) {
     store.add(imageAt("spr_ui_singleLineText", {singleLineText()}, kScreenW / 2.0, kLineBarH / 2.0));
     store.add(imageCentred("spr_menuArrow", {menuArrow()}));
-    store.add(imageTopLeft("spr_achToastBar", {toastBar()}));
-    store.add(imageTopLeft("spr_achToastFlash", {toastFlash()}));
+    store.add(imageAt("spr_achToastBar", {toastBar()}, kToastBarW / 2.0, kToastTextTop));
+    store.add(imageAt("spr_achToastFlash", {toastFlash()}, 0, kToastTextTop));
     store.add(imageTopLeft("spr_levelSelectBorder", {frameBox(96, 64, kGold, kWhite, 2)}));
     store.add(imageTopLeft("spr_levelSelectTextBorder", {frameBox(128, 16, kGold, kWhite, 1)}));
     store.add(imageTopLeft("spr_levelSelectMenuGuide", {menuGuide()}));

@@ -1,15 +1,25 @@
 #include "game/achievements/unlock.hpp"
 
+#include "game/achievements/achievement_toast.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
 
 namespace orb {
 
+namespace {
+constexpr int kFirstAchievement = 1, kLastAchievement = 14;
+}  // namespace
+
 void unlockAchievement(Game& game, int n, const std::string& text) {
-    if (n < 1 || n > 14) return;
+    if (n < kFirstAchievement || n > kLastAchievement) return;
     const std::string name = "ach" + std::to_string(n);
     double& flag = game.g.ach[std::size_t(n - 1)];
-    (void)text;  // shown by the achievement toast
+    // Only a first unlock is announced; everything after runs on every call, so an
+    // achievement reset in the store is reported again at its next site.
+    if (flag == 0) {
+        game.g.achievementToastString = text;
+        showAchievementToast(game);
+    }
     game.store().setAchievement(name);
     flag = 1;
     SaveFolder& f = game.files();

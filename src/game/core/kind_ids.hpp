@@ -22,6 +22,8 @@ struct KindIds {
     // secrets and the finale
     KindId secretCollectible = kNoKind, secretGate = kNoKind;
     KindId lvFinale_DrawGhosts = kNoKind, lvfinaleGhost = kNoKind, finaleCollectible = kNoKind;
+    // achievements
+    KindId achievementToast = kNoKind;
 };
 
 }  // namespace orb

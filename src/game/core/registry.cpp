@@ -1,5 +1,6 @@
 #include "game/core/registry.hpp"
 
+#include "game/achievements/achievement_toast.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/load_sprites.hpp"
@@ -60,6 +61,7 @@ void registerKinds(Game& game) {
     registerSecretCollectible(game);
     registerSecretGate(game);
     registerFinale(game);
+    registerAchievementToast(game);
 }
 
 void registerRooms(Game& game) {

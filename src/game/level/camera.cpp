@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/math.hpp"
+#include "game/achievements/debug.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
@@ -154,8 +155,7 @@ void demoRestart(Game& game, CameraFields& f) {
 
 void cameraDrawFinal(Game& game, Entity& e) {
     auto& f = e.fieldsOf<CameraFields>();
-    // The debug keys routine starts with the menu mapping; its keys arrive with the achievements work.
-    input_menus(game, f.act);
+    debug(game, f.act);
     pauseFreeze(game, e, f);
     input(game, f.act);
     // Slow motion and the touch overlay are called here once they land.

@@ -1,0 +1,53 @@
+#include "game/modes/run_records.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "game/core/game.hpp"
+#include "game/core/settings_files.hpp"
+#include "game/level/room_order.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr int kMainLevels = level11 - level1 + 1;
+
+// The section of the level whose room index is in `lastLevelPlayed`; empty when the field
+// holds no room index (a record is then not kept anywhere).
+std::string lastLevelSection(const Game& game) {
+    const double r = game.g.lastLevelPlayed;
+    if (!(r >= 0 && r < game.rt.roomCount()) || r != std::floor(r)) return {};
+    return game.rt.roomName(int(r));
+}
+
+void saveRecord(Game& game, const char* key, double value) {
+    const std::string section = lastLevelSection(game);
+    SaveFolder& f = game.files();
+    f.open(kProgressFile);
+    if (!section.empty() && value < f.read(section, key, kNoRecord)) f.write(section, key, value);
+    f.close();
+    game.console().commitSaveData();
+}
+
+}  // namespace
+
+void saveRunTime(Game& game) { saveRecord(game, "runTime", game.g.timeCounter); }
+
+void saveRunDeaths(Game& game) { saveRecord(game, "runDeaths", game.g.deaths); }
+
+int recordLevelRoom(int n) { return n < kMainLevels ? level1 + n : secretLevel1 + (n - kMainLevels); }
+
+std::array<LevelRecord, kRecordLevels> readLevelRecords(Game& game) {
+    std::array<LevelRecord, kRecordLevels> out;
+    SaveFolder& f = game.files();
+    f.open(kProgressFile);
+    for (int n = 0; n < kRecordLevels; ++n) {
+        const std::string& section = game.rt.roomName(recordLevelRoom(n));
+        out[std::size_t(n)] = {f.read(section, "runTime", kNoRecord), f.read(section, "runDeaths", kNoRecord)};
+    }
+    f.close();
+    return out;
+}
+
+}  // namespace orb

@@ -1,0 +1,30 @@
+#pragma once
+// Per-level records in runs.runs, one section per level named by its room name: the best
+// time ("runTime", frames) of a timed single-level attempt and the fewest deaths
+// ("runDeaths") of a timed or yolo attempt. A stored value only ever gets lower.
+#include <array>
+
+namespace orb {
+
+struct Game;
+
+// A missing key reads as this; it stands for "no record" and is never written.
+constexpr double kNoRecord = 999999999;
+
+// Record `timeCounter` / `deaths` for the level whose room index is in `lastLevelPlayed`, if
+// strictly lower than the stored value; the saved data is committed in any case.
+void saveRunTime(Game& game);
+void saveRunDeaths(Game& game);
+
+// The sixteen levels the level select offers, in its order: level1 .. level11, then
+// secretLevel1 .. secretLevel5.
+constexpr int kRecordLevels = 16;
+struct LevelRecord {
+    double runTime = kNoRecord, runDeaths = kNoRecord;
+};
+// The records of all sixteen, in one read of runs.runs (no commit follows).
+std::array<LevelRecord, kRecordLevels> readLevelRecords(Game& game);
+// Room index of the n-th of those levels (0 .. 15).
+int recordLevelRoom(int n);
+
+}  // namespace orb

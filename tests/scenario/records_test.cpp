@@ -1,0 +1,94 @@
+// Per-level records in runs.runs: kept per level, replaced only by a strictly lower value.
+#include "game/level/room_order.hpp"
+#include "game/modes/run_records.hpp"
+#include "platform/ini_file.hpp"
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+int commits(Scenario& s) {
+    int n = 0;
+    for (const ServiceCall& c : *s.game().console().calls()) n += c.call == "commitSaveData";
+    return n;
+}
+
+IniDocument progress(const std::string& dir) { return IniDocument::parse(SaveFolder(dir).rawContent("runs.runs").value_or("")); }
+
+TEST(RunRecords, OnlyStrictlyLowerValuesReplaceTheRecord) {
+    std::string dir = freshSaveDir();
+    Scenario s({}, dir);
+    GameGlobals& g = s.game().g;
+    g.lastLevelPlayed = level4;
+    // Each attempt in turn: its time and deaths, then the records kept.
+    struct Case { double time, deaths, keptTime, keptDeaths; };
+    const Case cases[] = {{5000, 3, 5000, 3}, {5000, 3, 5000, 3}, {4999, 4, 4999, 3},
+                          {6000, 0, 4999, 0}, {4000, 0, 4000, 0}, {1, 1, 1, 0}};
+    for (const Case& c : cases) {
+        g.timeCounter = c.time;
+        g.deaths = c.deaths;
+        const int before = commits(s);
+        saveRunTime(s.game());
+        saveRunDeaths(s.game());
+        EXPECT_EQ(commits(s), before + 2) << "a commit after every close, also when nothing was lower";
+        IniDocument doc = progress(dir);
+        EXPECT_EQ(doc.readReal("level4", "runTime", -1), c.keptTime) << c.time;
+        EXPECT_EQ(doc.readReal("level4", "runDeaths", -1), c.keptDeaths) << c.deaths;
+    }
+    EXPECT_EQ(progress(dir).readReal("level5", "runTime", -1), -1) << "other levels untouched";
+}
+
+TEST(RunRecords, EqualTimeLeavesTheFileAsItWas) {
+    std::string dir = freshSaveDir();
+    Scenario s({}, dir);
+    GameGlobals& g = s.game().g;
+    g.lastLevelPlayed = secretLevel2;
+    g.timeCounter = 1234;
+    saveRunTime(s.game());
+    const auto before = SaveFolder(dir).rawContent("runs.runs");
+    ASSERT_TRUE(before);
+    saveRunTime(s.game());
+    EXPECT_EQ(SaveFolder(dir).rawContent("runs.runs"), before);
+    EXPECT_NE(before->find("[secretLevel2]"), std::string::npos);
+}
+
+TEST(RunRecords, NoRoomNoRecord) {
+    std::string dir = freshSaveDir();
+    Scenario s({}, dir);
+    for (double bad : {-1.0, 2.5, 1e9}) {
+        s.game().g.lastLevelPlayed = bad;
+        saveRunTime(s.game());
+        saveRunDeaths(s.game());
+    }
+    EXPECT_FALSE(SaveFolder(dir).exists("runs.runs"));
+}
+
+TEST(RunRecords, AllSixteenReadBackWithTheirDefaults) {
+    std::string dir = freshSaveDir();
+    Scenario s({}, dir);
+    auto none = readLevelRecords(s.game());
+    for (const LevelRecord& r : none) {
+        EXPECT_EQ(r.runTime, kNoRecord);
+        EXPECT_EQ(r.runDeaths, kNoRecord);
+    }
+    GameGlobals& g = s.game().g;
+    for (int n = 0; n < kRecordLevels; ++n) {
+        g.lastLevelPlayed = recordLevelRoom(n);
+        g.timeCounter = 100 + n;
+        g.deaths = n;
+        saveRunTime(s.game());
+        saveRunDeaths(s.game());
+    }
+    auto all = readLevelRecords(s.game());
+    for (int n = 0; n < kRecordLevels; ++n) {
+        EXPECT_EQ(all[std::size_t(n)].runTime, 100 + n);
+        EXPECT_EQ(all[std::size_t(n)].runDeaths, n);
+    }
+    EXPECT_EQ(recordLevelRoom(0), level1);
+    EXPECT_EQ(recordLevelRoom(10), level11);
+    EXPECT_EQ(recordLevelRoom(11), secretLevel1);
+    EXPECT_EQ(recordLevelRoom(15), secretLevel5);
+}
+
+}  // namespace
+}  // namespace orb::test
