@@ -77,6 +77,7 @@ int runWindowed(const Options& o) {
         if (!o.record.empty()) recorder.frame(frame, input);
         game.rt.runFrame();
         sdl.present(game.canvas.pixels());
+        if (game.window().quitRequested()) break;
         sdl.pace(game.rt.fps());
     }
     if (!o.record.empty() && !writeFileAtomically(o.record, recorder.text()))

@@ -33,14 +33,19 @@ public:
     virtual void setScale(int scale) { scale_ = scale; }
     virtual void setFullscreen(bool on) { fullscreen_ = on; }
     virtual void centre() { ++centred_; }
+    // The player chose to end the program: the windowed loop ends after this frame, a
+    // headless run stops there and its dump says so.
+    void requestQuit() { quit_ = true; }
     int scale() const { return scale_; }
     bool fullscreen() const { return fullscreen_; }
     int timesCentred() const { return centred_; }
+    bool quitRequested() const { return quit_; }
 
 private:
     int scale_ = 0;
     bool fullscreen_ = false;
     int centred_ = 0;
+    bool quit_ = false;
 };
 
 // One call made to the store or console service, for state dumps.

@@ -109,6 +109,7 @@ int runHeadless(const Options& o) {
         if (!o.screenshot.empty() && f > o.frames - kFramesDrawnForScreenshot) game.canvas.setRasterize(true);
         session->frame();
         if (trace) trace << stateDump(game) << '\n';
+        if (game.window().quitRequested()) break;  // the program ends where the player quit
     }
     if (!o.dump.empty() && !writeFileAtomically(o.dump, stateDump(game) + "\n")) {
         std::fprintf(stderr, "orbivane: cannot write dump file '%s'\n", o.dump.c_str());

@@ -24,6 +24,8 @@ struct KindIds {
     KindId lvFinale_DrawGhosts = kNoKind, lvfinaleGhost = kNoKind, finaleCollectible = kNoKind;
     // achievements
     KindId achievementToast = kNoKind;
+    // front end
+    KindId menuBGHandler = kNoKind;
 };
 
 }  // namespace orb

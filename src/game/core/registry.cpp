@@ -1,7 +1,6 @@
 #include "game/core/registry.hpp"
 
 #include "game/achievements/achievement_toast.hpp"
-#include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/load_sprites.hpp"
 #include "game/core/startup.hpp"
@@ -12,9 +11,11 @@
 #include "game/level/collectible.hpp"
 #include "game/level/decor.hpp"
 #include "game/level/level_start.hpp"
-#include "game/level/palettes.hpp"
 #include "game/level/room_order.hpp"
 #include "game/level/win.hpp"
+#include "game/menus/front_end.hpp"
+#include "game/menus/main_menu.hpp"
+#include "game/menus/menu_backdrop.hpp"
 #include "game/ship/blast.hpp"
 #include "game/ship/death.hpp"
 #include "game/ship/player.hpp"
@@ -24,23 +25,10 @@ namespace orb {
 
 namespace {
 
-constexpr int kMenuTrack = 16;
-
-// Front-end rooms show their tinted backdrop until their screens are built; the main menu
-// asks for the menu music, every other screen keeps the track that plays.
-void frontEndCreation(Game& game) {
-    // The menu backdrop: a base, drifting clouds and sparse stars, tinted per room.
-    struct L { const char* layer; const char* image; };
-    for (L l : {L{kLayerBackground, "bg_noise"}, L{kLayerMid, "bg_midCloudsTrans"}, L{kLayerHighlight, "bg_stars1"}})
-        if (BackgroundLayer* layer = game.rt.layer(l.layer); layer && !layer->image) layer->image = game.image(l.image);
-    frontEndColors(game);
-    if (game.room() == room_mainMenu) playMusic(game, kMenuTrack);
-}
-
 RoomCreation creationFor(int room) {
     if (room == room_startup) return room_startupCreation;
     if (isLevelRoom(room)) return levelRoomCreation;
-    return frontEndCreation;
+    return frontEndRoomCreation;
 }
 
 }  // namespace
@@ -62,6 +50,8 @@ void registerKinds(Game& game) {
     registerSecretGate(game);
     registerFinale(game);
     registerAchievementToast(game);
+    registerMenuBackdrop(game);
+    registerMainMenu(game);
 }
 
 void registerRooms(Game& game) {

@@ -121,6 +121,7 @@ std::string stateDump(Game& game) {
     w.key("scale"), w.valueInt(game.window().scale());
     w.key("fullscreen"), w.value(game.window().fullscreen());
     w.key("centred"), w.valueInt(game.window().timesCentred());
+    w.key("quit"), w.value(game.window().quitRequested());
     w.endObject();
     w.key("globals");
     w.beginObject();

@@ -1,0 +1,54 @@
+// The main menu: START GAME, LOAD GAME, ACHIEVEMENTS, OPTIONS and, except on the Switch
+// build, QUIT. It has no back action.
+#include "game/menus/main_menu.hpp"
+
+#include <string_view>
+
+#include "game/core/game.hpp"
+#include "game/level/room_order.hpp"
+#include "game/menus/menu_list.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr double kSwitchBuild = 0;
+constexpr MenuLayout kLayout{156, 122, 14, HAlign::Left};  // lower part of the screen, under the title
+constexpr std::string_view kItems[] = {"START GAME", "LOAD GAME", "ACHIEVEMENTS", "OPTIONS", "QUIT"};
+constexpr int kQuitItem = 4;
+constexpr int kTargets[] = {room_gameSelect, room_loadSave, room_achievements, room_options};
+
+void quit(Game& game) {
+    // A demo build starts over from the loading screen instead of ending.
+    if (game.g.demo == 1)
+        game.rt.restartGame();
+    else
+        game.window().requestQuit();
+}
+
+void mainMenuDrawOverlay(Game& game, Entity& self) {
+    auto& f = self.fieldsOf<MenuFields>();
+    input_menus(game, f.act);
+    if (const Image* bg = game.image("bg_mainMenu")) game.canvas.drawSprite(*bg, 0, {0, 0, 1, 1, 0, 0xFFFFFF, 1});
+    game.canvas.setHAlign(HAlign::Left);
+    const std::size_t count = game.g.platform == kSwitchBuild ? kQuitItem : kQuitItem + 1;
+    runMenuList(game, f, {std::span(kItems).first(count), kLayout});
+    if (!menuConfirm(game, f.act)) return;
+    const int item = int(f.mpos);
+    if (item == kQuitItem)
+        quit(game);
+    else
+        game.rt.gotoRoom(kTargets[item]);
+}
+
+}  // namespace
+
+void registerMainMenu(Game& game) {
+    KindInfo k;
+    k.name = "mainMenu";
+    k.create = [](Game&, Entity& e) { e.fieldsOf<MenuFields>().mpos = 0; };
+    k.drawOverlay = mainMenuDrawOverlay;
+    game.kinds.add(k);
+}
+
+}  // namespace orb
