@@ -17,13 +17,17 @@ namespace orb::test {
 
 inline std::string fixture(const std::string& name) { return std::string(ORBIVANE_TEST_FIXTURES) + "/" + name; }
 
+// Scratch files of the tests, inside the build tree: suites of several checkouts and build
+// types may run on one machine at once.
+inline std::filesystem::path scratchDir() { return std::filesystem::path(ORBIVANE_TEST_SCRATCH); }
+
 // A fresh, empty saved-data folder for one test.
 inline std::string freshSaveDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    auto dir = std::filesystem::temp_directory_path() / "orbivane-tests" / name;
+    auto dir = scratchDir() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -94,7 +98,7 @@ inline std::unique_ptr<Scenario> startInFixture(const std::string& name) { retur
 // A one-off testRoom file (384 x 216) for the running test.
 inline std::string writeRoom(const std::string& body) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() / "orbivane-tests" / "rooms";
+    auto dir = scratchDir() / "rooms";
     std::filesystem::create_directories(dir);
     std::string path = (dir / (std::string(info->test_suite_name()) + "_" + info->name() + ".room")).string();
     std::ofstream(path) << "room testRoom\nsize 384 216\n" << body;

@@ -42,7 +42,7 @@ ImageFrame variedPicture(int width, int height) {
 class PngFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
+        folder_ = fs::path(ORBIVANE_TEST_SCRATCH) /
                   (std::string("orbivane_png_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
