@@ -1,5 +1,7 @@
 #include "platform/sdl_backend.hpp"
 
+#include "platform/frame_pacing.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -325,11 +327,9 @@ void SdlBackend::present(const std::vector<Pixel>& canvas) {
 void SdlBackend::pace(double fps) {
     Impl& m = *impl_;
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 period = Uint64(double(freq) / (fps > 0 ? fps : 60));
-    m.deadline += period;
     Uint64 now = SDL_GetPerformanceCounter();
-    // Far behind (a stall, a dragged window): start counting again from now instead of racing.
-    if (now > m.deadline + 4 * period) m.deadline = now;
+    // Far behind (a stall, a dragged window): nextDeadline counts again from now instead of racing.
+    m.deadline = nextDeadline(m.deadline, now, freq, fps);
     const Uint64 margin = Uint64(kSleepMarginSeconds * double(freq));
     while ((now = SDL_GetPerformanceCounter()) < m.deadline) {
         Uint64 left = m.deadline - now;

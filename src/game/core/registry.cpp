@@ -20,6 +20,7 @@
 #include "game/ship/death.hpp"
 #include "game/ship/player.hpp"
 #include "game/ship/player_glow.hpp"
+#include "game/ship/slow_motion.hpp"
 
 namespace orb {
 
@@ -40,6 +41,7 @@ void registerKinds(Game& game) {
     registerDeath(game);
     registerBlast(game);
     registerPlayerGlow(game);
+    registerSlowTrace(game);
     registerLevelStart(game);
     registerCollectible(game);
     registerWin(game);

@@ -11,6 +11,7 @@
 #include "game/modes/time_text.hpp"
 #include "game/pause/pause_menu.hpp"
 #include "game/ship/ship_fields.hpp"
+#include "game/ship/slow_motion.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/png_file.hpp"
 
@@ -158,7 +159,8 @@ void cameraDrawFinal(Game& game, Entity& e) {
     debug(game, f.act);
     pauseFreeze(game, e, f);
     input(game, f.act);
-    // Slow motion and the touch overlay are called here once they land.
+    slowMotion(game, f.act);
+    // The touch overlay is drawn here once it lands.
     demoRestart(game, f);
 }
 

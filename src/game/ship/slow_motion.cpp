@@ -1,0 +1,77 @@
+// Slow motion and its fading after-images. Game logic counts frames, so lowering the
+// frame rate slows the whole game in real time without changing any recorded time.
+#include "game/ship/slow_motion.hpp"
+
+#include <algorithm>
+
+#include "engine/math.hpp"
+#include "game/core/audio_routines.hpp"
+#include "game/core/game.hpp"
+#include "game/input/input.hpp"
+#include "game/ship/player.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr double kNormalRate = 60;   // frames per second
+constexpr double kSlowestRate = 30;
+constexpr double kRateStep = 2;      // frames per second less per held frame
+constexpr int kSlowSound = 8;
+constexpr int kTraceDepth = 100;     // behind the ship and its exhaust
+constexpr double kTraceAlpha = 0.25, kTraceFade = 0.025;
+
+// Timed attempts run at full speed: no slow motion in them.
+bool offered(const GameGlobals& g) {
+    return !(g.gameMode == "challenge" || g.gameMode == "speedrun" ||
+             (g.gameMode == "solo" && g.soloMode == "solospeedrun"));
+}
+
+void traceCreate(Game& game, Entity& e) {
+    Entity* ship = game.rt.first(game.k.player);
+    if (!ship) {
+        game.rt.destroy(e);
+        return;
+    }
+    e.sprite = shipImage(game);
+    e.frame = 0;
+    e.angle = ship->angle;
+    e.x = ship->x;
+    e.y = ship->y;
+    e.alpha = kTraceAlpha;
+}
+
+void traceStep(Game& game, Entity& e) {
+    e.alpha -= kTraceFade;
+    if (atOrBelow(e.alpha, 0)) game.rt.destroy(e);
+}
+
+}  // namespace
+
+void slowMotion(Game& game, const InputActions& a) {
+    GameGlobals& g = game.g;
+    g.targetSlow = kSlowestRate;
+    if (!offered(g)) return;
+    if (!game.rt.exists(game.k.player)) {
+        game.rt.setFps(kNormalRate);
+        return;
+    }
+    if (a.key_slow_pressed) playSound(game, kSlowSound);
+    if (a.key_slow) {
+        g.slowTimer += 1;
+        game.rt.setFps(std::max(game.rt.fps() - kRateStep, g.targetSlow));
+        game.rt.create(game.k.slowTrace, 0, 0, kTraceDepth);
+    }
+    if (a.key_slow_released) game.rt.setFps(kNormalRate);
+}
+
+void registerSlowTrace(Game& game) {
+    KindInfo k;
+    k.name = "slowTrace";
+    k.depth = kTraceDepth;
+    k.create = traceCreate;
+    k.step = traceStep;
+    game.k.slowTrace = game.kinds.add(k);
+}
+
+}  // namespace orb
