@@ -162,6 +162,7 @@ int Canvas::textWidth(std::string_view text) {
 int Canvas::textHeight(std::string_view text) { return int(splitLines(text).size()) * kFontLineHeight; }
 
 void Canvas::drawText(double x, double y, std::string_view text) {
+    if (textWatcher_ && alpha_ > 0) textWatcher_(x, y, colour_, text);
     if (!rasterize_ || alpha_ <= 0) return;
     auto lines = splitLines(text);
     double top = y;

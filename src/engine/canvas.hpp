@@ -2,6 +2,8 @@
 // The software canvas: one 384x216 picture that every frame is drawn into.
 // Colours given to drawing calls are in the runtime's colour form 0xBBGGRR.
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,10 @@ public:
     // Draws text in font_6px; "#" and newline break lines.
     void drawText(double x, double y, std::string_view text);
     static int textWidth(std::string_view text);
+    // Sees every text drawn (position, colour, text), also with pixel work off, so tests
+    // can read what a screen showed.
+    using TextWatcher = std::function<void(double x, double y, std::uint32_t colour, std::string_view text)>;
+    void watchText(TextWatcher w) { textWatcher_ = std::move(w); }
     static int textHeight(std::string_view text);
 
     const std::vector<Pixel>& pixels() const { return pixels_; }
@@ -68,6 +74,7 @@ private:
     double alpha_ = 1;
     HAlign halign_ = HAlign::Left;
     VAlign valign_ = VAlign::Top;
+    TextWatcher textWatcher_;
 };
 
 }  // namespace orb

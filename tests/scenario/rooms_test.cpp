@@ -100,6 +100,7 @@ TEST_P(RoomLayouts, LoadsAsAPlayableLevel) {
     EXPECT_EQ(s.room(), GetParam().name);
     EXPECT_EQ(s.count("player"), 1);
     EXPECT_EQ(s.count("playerGlow"), 1);
+    EXPECT_EQ(s.count("drawScore"), 1) << "the HUD";
     EXPECT_GE(s.count("collectible"), kMinPickups);
     EXPECT_LE(s.count("collectible"), kMaxPickups);
     expectPickupsAndGateClearOfSolids(s);

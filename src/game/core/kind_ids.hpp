@@ -12,7 +12,7 @@ struct KindIds {
     KindId slowTrace = kNoKind;
     // level
     KindId collectible = kNoKind, collectibleGot = kNoKind, levelFadeIn = kNoKind, win = kNoKind;
-    KindId decor = kNoKind;
+    KindId decor = kNoKind, drawScore = kNoKind;
     // hazards: solids and moving solids
     KindId wall = kNoKind, movingBlock_60 = kNoKind, lv4_movingSolid = kNoKind;
     KindId barofdeath = kNoKind, barLong_Counter = kNoKind, circularBarrier = kNoKind, lv3b_rotatorRight = kNoKind;

@@ -10,6 +10,7 @@
 #include "game/level/camera.hpp"
 #include "game/level/collectible.hpp"
 #include "game/level/decor.hpp"
+#include "game/level/hud.hpp"
 #include "game/level/level_start.hpp"
 #include "game/level/room_order.hpp"
 #include "game/level/win.hpp"
@@ -46,6 +47,7 @@ void registerKinds(Game& game) {
     registerCollectible(game);
     registerWin(game);
     registerDecor(game);
+    registerDrawScore(game);
     registerWall(game);
     registerHazards(game);
     registerSecretCollectible(game);
