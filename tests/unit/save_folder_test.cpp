@@ -279,7 +279,7 @@ namespace orb {
 namespace {
 
 TEST(SaveFolderFresh, WritesTheFileAnewAndKeepsTheOldOneUntilClose) {
-    const std::string dir = ::testing::TempDir() + "orbivane-fresh";
+    const std::string dir = std::string(ORBIVANE_TEST_SCRATCH) + "/orbivane-fresh";
     std::filesystem::remove_all(dir);
     SaveFolder f(dir);
     f.open("save.sav");
@@ -294,7 +294,7 @@ TEST(SaveFolderFresh, WritesTheFileAnewAndKeepsTheOldOneUntilClose) {
     f.openFresh("../escape.sav");
     f.write("a", "b", 1);
     f.close();
-    EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "escape.sav"));
+    EXPECT_FALSE(std::filesystem::exists(std::string(ORBIVANE_TEST_SCRATCH) + "/escape.sav"));
     std::filesystem::remove_all(dir);
 }
 
