@@ -123,3 +123,56 @@ TEST(MenuBackdrop, LayersFollowTheDriftAndTakeTheRoomsTints) {
 
 }  // namespace
 }  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+Scenario gameSelect() {
+    Scenario s({"--room", "room_gameSelect"});
+    s.run(1);
+    return s;
+}
+
+TEST(GameSelect, EachFullRunStartsAtLevel1WithClearedCounters) {
+    const char* modes[] = {"unlimited", "arcade", "challenge", "speedrun"};
+    for (int i = 0; i < 4; ++i) {
+        Scenario s = gameSelect();
+        GameGlobals& g = s.game().g;
+        g.deaths = 7, g.timer = 1, g.timeCounter = 500, g.slowTimer = 9, g.secretCollectibles = 2, g.gateLive = 1;
+        std::string script;
+        for (int d = 0; d < i; ++d) script += tap(3 + 2 * d, "Down");
+        s.script(script + tap(3 + 2 * i, "Enter"));
+        s.run(3 + 2 * i);
+        EXPECT_EQ(s.room(), "level1") << modes[i];
+        EXPECT_EQ(g.gameMode, modes[i]);
+        EXPECT_EQ(g.deaths, 7) << "counters were cleared on entry, not on the choice";
+    }
+    Scenario fresh({"--room", "room_gameSelect", "--set", "deaths=4", "--set", "gateLive=1"});
+    fresh.run(1);
+    EXPECT_EQ(fresh.game().g.deaths, 0) << "entering the screen clears the run";
+    EXPECT_EQ(fresh.game().g.gateLive, 0);
+}
+
+TEST(GameSelect, LevelSelectBackAndTheClampOnBack) {
+    struct Case { int downs; const char* key; const char* room; };
+    for (Case c : {Case{4, "Enter", "room_levelSelect"}, Case{5, "Enter", "room_mainMenu"},
+                   Case{0, "Escape", "room_mainMenu"}, Case{2, "X", "room_mainMenu"}}) {
+        Scenario s = gameSelect();
+        std::string script;
+        for (int d = 0; d < c.downs; ++d) script += tap(3 + 2 * d, "Down");
+        s.script(script + tap(3 + 2 * c.downs, c.key));
+        for (int i = 0; i < 20 && s.room() == "room_gameSelect"; ++i) s.run(1);
+        EXPECT_EQ(s.room(), c.room) << c.downs << " " << c.key;
+        EXPECT_TRUE(playing(s, kSndMenuConfirm));
+        EXPECT_EQ(s.game().g.gameMode, "arcade") << "only the four runs set the mode";
+    }
+    Scenario s = gameSelect();
+    std::string script;
+    for (int d = 0; d < 7; ++d) script += tap(3 + 2 * d, "Down");
+    s.script(script);
+    s.run(16);
+    EXPECT_EQ(cursor(s, "gameSelect"), 5) << "down on BACK stays on BACK";
+}
+
+}  // namespace
+}  // namespace orb::test

@@ -15,8 +15,10 @@
 #include "game/level/room_order.hpp"
 #include "game/level/win.hpp"
 #include "game/menus/front_end.hpp"
+#include "game/menus/game_select.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/menu_backdrop.hpp"
+#include "game/pause/load_save.hpp"
 #include "game/ship/blast.hpp"
 #include "game/ship/death.hpp"
 #include "game/ship/player.hpp"
@@ -56,6 +58,8 @@ void registerKinds(Game& game) {
     registerAchievementToast(game);
     registerMenuBackdrop(game);
     registerMainMenu(game);
+    registerGameSelect(game);
+    registerLoadSave(game);
 }
 
 void registerRooms(Game& game) {

@@ -18,6 +18,8 @@ struct Screen {
 };
 constexpr Screen kScreens[] = {
     {room_mainMenu, "mainMenu"},
+    {room_gameSelect, "gameSelect"},
+    {room_loadSave, "loadSave"},
 };
 
 }  // namespace

@@ -1,6 +1,25 @@
 #pragma once
+#include <optional>
+#include <string>
+
 namespace orb {
 struct Game;
+
+// What the one save slot holds.
+struct SavedRun {
+    std::string gameMode;
+    double level = 0, deaths = 0, timer = 0, time = 0, token = 0;
+    std::string timeDisp;
+    double slowtime = 0;
+};
+
 // Stores the mode, the level being played and the run counters in the one save slot.
 void quicksave(Game& game);
+// Reads the save slot. Empty when there is no file, and also when any of the eight keys is
+// missing or damaged (not Base64, not a whole number, a mode that cannot be saved, a room
+// that is no playable level): a broken save never starts a run.
+std::optional<SavedRun> readQuicksave(Game& game);
+// Takes up the saved run: fills the mode and the counters and goes to the saved level.
+// Does nothing without a readable save; the save stays and can be loaded again.
+void load(Game& game);
 }  // namespace orb

@@ -1,0 +1,71 @@
+// Game select: where a new game begins. Entering it clears the run counters, so every run
+// started here (or from the level select behind it) starts fresh.
+#include "game/menus/game_select.hpp"
+
+#include <string_view>
+
+#include "game/core/game.hpp"
+#include "game/core/startup.hpp"
+#include "game/level/room_order.hpp"
+#include "game/menus/menu_list.hpp"
+
+namespace orb {
+
+namespace {
+
+struct Item {
+    std::string_view label;
+    std::string_view explainer;  // "#" breaks it into its two lines
+    const char* mode;            // the full-run mode it starts, or nullptr
+    int room;
+};
+
+constexpr Item kItems[] = {
+    {"UNLIMITED", "Play through all the levels with unlimited#lives and the ability to slow down time.", "unlimited",
+     level1},
+    {"ARCADE", "Play through all the levels with 100 lives#and the ability to slow down time.", "arcade", level1},
+    {"CHALLENGE", "Play through all the levels with 25 lives.", "challenge", level1},
+    {"SPEEDRUN", "Play through all the levels and#compete for the fastest time.", "speedrun", level1},
+    {"LEVEL SELECT", "Play an indidividual level.", nullptr, room_levelSelect},
+    {"BACK", "Return to the previous menu", nullptr, room_mainMenu},
+};
+constexpr std::string_view kLabels[] = {kItems[0].label, kItems[1].label, kItems[2].label,
+                                        kItems[3].label, kItems[4].label, kItems[5].label};
+constexpr MenuLayout kLayout{150, 36, 14, HAlign::Left};
+constexpr double kExplainerY = 136;  // px, the top of the explainer block
+
+void gameSelectCreate(Game& game, Entity& e) {
+    e.fieldsOf<MenuFields>().mpos = 0;
+    runStart(game);
+}
+
+void gameSelectDrawOverlay(Game& game, Entity& self) {
+    auto& f = self.fieldsOf<MenuFields>();
+    input_menus(game, f.act);
+    game.canvas.setHAlign(HAlign::Left);
+    const MenuList list{kLabels, kLayout};
+    drawMenuItems(game, list);
+    moveCursor(game, f.act, f.mpos, list.lastIndex());
+    const Item& item = kItems[std::size_t(f.mpos)];
+    game.canvas.setHAlign(HAlign::Centre);
+    drawMenuText(game, kScreenWidth / 2.0, kExplainerY, item.explainer);
+    game.canvas.setHAlign(HAlign::Left);
+    drawMenuArrow(game, kLayout.x, kLayout.lineY(int(f.mpos)), item.label);
+    if (menuConfirm(game, f.act)) {
+        if (item.mode) game.g.gameMode = item.mode;
+        game.rt.gotoRoom(item.room);
+    }
+    if (menuBack(game, f.act)) game.rt.gotoRoom(room_mainMenu);
+}
+
+}  // namespace
+
+void registerGameSelect(Game& game) {
+    KindInfo k;
+    k.name = "gameSelect";
+    k.create = gameSelectCreate;
+    k.drawOverlay = gameSelectDrawOverlay;
+    game.kinds.add(k);
+}
+
+}  // namespace orb
