@@ -1,6 +1,7 @@
 #include "game/core/startup.hpp"
 
 #include "game/core/game.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
 
 namespace orb {
@@ -11,15 +12,6 @@ constexpr double kDefaultShip = 73;
 constexpr double kSwitchOnlyShipBlue = 78, kSwitchOnlyShipRed = 79;
 constexpr double kDefaultPointer = 97;
 constexpr double kSwitchBuild = 0;
-
-void readAchievements(Game& game) {
-    SaveFolder& f = game.files();
-    f.open(kProgressFile);
-    for (int i = 0; i < 14; ++i)
-        game.g.ach[std::size_t(i)] = f.read("ach", "ach" + std::to_string(i + 1), 0);
-    f.close();
-    game.console().commitSaveData();
-}
 
 void readOptions(Game& game) {
     SaveFolder& f = game.files();
@@ -57,7 +49,7 @@ void startup(Game& game) {
     // font_6px is the canvas's one text font, so it is always the current font.
     g.ach.fill(0);
     g.slowTimer = 0;
-    readAchievements(game);
+    readAchievementFlags(game);
     g.achievementToastString = "Achievement Toast!";
     g.timer = 0;
     g.deaths = 0;
@@ -80,10 +72,7 @@ void startup(Game& game) {
     if (g.platform != kSwitchBuild && (g.shipSprite == kSwitchOnlyShipBlue || g.shipSprite == kSwitchOnlyShipRed))
         g.shipSprite = kDefaultShip;
     // Written at every launch, also when the ship did not change.
-    game.files().open(kOptionsFile);
-    game.files().write("options", "shipSprite", g.shipSprite);
-    game.files().close();
-    game.console().commitSaveData();
+    writeOption(game, Option::shipSprite, g.shipSprite);
     game.console().openPreselectedUser();
     game.console().applyControllerDefaults();
     readKeyBindings(game);

@@ -1,0 +1,75 @@
+#include "game/core/settings.hpp"
+
+#include <array>
+#include <string>
+
+#include "game/core/game.hpp"
+#include "game/core/settings_files.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr const char* kOptionsSection = "options";
+constexpr const char* kAchievementSection = "ach";
+
+struct OptionRow {
+    Option option;
+    const char* key;
+    bool commits;  // whether the saved data is committed after the write
+};
+
+constexpr std::array<OptionRow, 7> kOptions = {{
+    {Option::musVolume, "musVolume", true},
+    {Option::soundVolume, "soundVolume", true},
+    {Option::screenSize, "screenSize", false},
+    {Option::fullscreen, "fullscreen", false},
+    {Option::shipSprite, "shipSprite", true},
+    {Option::pointerSprite, "pointerSprite", true},
+    {Option::mobileOpacity, "mobileOpacity", true},
+}};
+
+const OptionRow& rowOf(Option o) {
+    for (const OptionRow& r : kOptions)
+        if (r.option == o) return r;
+    return kOptions[0];
+}
+
+// A file the folder refuses keeps its old content; the values in memory stay as they are.
+void closeFile(Game& game) { (void)game.files().close(); }
+
+}  // namespace
+
+std::string_view optionKey(Option o) { return rowOf(o).key; }
+
+void writeOption(Game& game, Option o, double value) {
+    const OptionRow& row = rowOf(o);
+    SaveFolder& f = game.files();
+    f.open(kOptionsFile);
+    f.write(kOptionsSection, row.key, value);
+    closeFile(game);
+    if (row.commits) game.console().commitSaveData();
+}
+
+void readOptionsForScreen(Game& game) {
+    GameGlobals& g = game.g;
+    SaveFolder& f = game.files();
+    f.open(kOptionsFile);
+    g.musVolume = f.read(kOptionsSection, "musVolume", 0.8);
+    g.soundVolume = f.read(kOptionsSection, "soundVolume", 0.8);
+    g.screenSize = f.read(kOptionsSection, "screenSize", 4);
+    g.fullscreen = f.read(kOptionsSection, "fullscreen", 0);
+    closeFile(game);
+    game.console().commitSaveData();
+}
+
+void readAchievementFlags(Game& game) {
+    SaveFolder& f = game.files();
+    f.open(kProgressFile);
+    for (std::size_t i = 0; i < game.g.ach.size(); ++i)
+        game.g.ach[i] = f.read(kAchievementSection, "ach" + std::to_string(i + 1), 0);
+    closeFile(game);
+    game.console().commitSaveData();
+}
+
+}  // namespace orb
