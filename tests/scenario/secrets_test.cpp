@@ -40,6 +40,10 @@ TEST(SecretPickup, OnlyTheTenthOfARunEarnsTheAchievement) {
         EXPECT_EQ(s.game().g.secretCollectibles, c.before + 1);
         EXPECT_EQ(storeCalls(s, "setAchievement", "ach3"), c.ach3Calls) << c.before;
         EXPECT_EQ(s.game().g.ach[2], c.ach3Calls) << c.before;
+        EXPECT_EQ(s.count("achievementToast"), c.ach3Calls) << c.before;
+        if (c.ach3Calls == 1) {
+            EXPECT_EQ(s.game().g.achievementToastString, "Find 10 Collectibles");
+        }
         EXPECT_TRUE(plays(s, 17)) << c.before;
         EXPECT_EQ(s.count("collectible"), 1) << "the level does not count secret pickups";
         EXPECT_EQ(s.count("win"), 0);

@@ -17,6 +17,7 @@
 #include "game/menus/front_end.hpp"
 #include "game/menus/game_select.hpp"
 #include "game/menus/main_menu.hpp"
+#include "game/modes/results_screen.hpp"
 #include "game/menus/menu_backdrop.hpp"
 #include "game/pause/load_save.hpp"
 #include "game/ship/blast.hpp"
@@ -60,6 +61,7 @@ void registerKinds(Game& game) {
     registerMainMenu(game);
     registerGameSelect(game);
     registerLoadSave(game);
+    registerResultScreens(game);
 }
 
 void registerRooms(Game& game) {

@@ -20,6 +20,12 @@ constexpr Screen kScreens[] = {
     {room_mainMenu, "mainMenu"},
     {room_gameSelect, "gameSelect"},
     {room_loadSave, "loadSave"},
+    {room_soloRunResults, "soloRunResults"},
+    {room_practiceRunResults, "practiceRunResults"},
+    {room_yoloRunResults, "yoloRunResults"},
+    {room_speedrunResults, "speedrunResults"},
+    {room_campaignRunEnd, "campaignRunEnd"},
+    {room_gameOver, "gameOverResults"},
 };
 
 }  // namespace

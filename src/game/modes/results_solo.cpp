@@ -1,0 +1,38 @@
+// The result screen of a timed single level ("solo" / "solospeedrun").
+#include "game/core/game.hpp"
+#include "game/level/room_order.hpp"
+#include "game/modes/leaderboard_pages.hpp"
+#include "game/modes/results_screen.hpp"
+
+namespace orb {
+
+namespace {
+
+void soloCreate(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<ResultFields>();
+    f.mpos = 0;
+    f.levelString = levelLabel(game.g.lastLevelName);
+}
+
+void soloDrawOverlay(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<ResultFields>();
+    const GameGlobals& g = game.g;
+    namespace L = result_label;
+    const ResultRows rows{{{L::kLevel, f.levelString},
+                           {L::kTime, g.timeDisp},
+                           {L::kFrames, wholeNumber(g.timeCounter)},
+                           {L::kDeaths, wholeNumber(g.deaths)},
+                           {}}};
+    auto chosen = runResultScreen(game, f, "SINGLE MISSION RESULTS", rows, resultEntries(game, true));
+    if (!chosen) return;
+    if (*chosen == kRetryEntry) retrySameLevel(game);
+    if (*chosen == kBackEntry) game.rt.gotoRoom(room_levelSelect);
+    if (*chosen == kLeaderboardsEntry)
+        if (auto page = levelLeaderboardPage(g.lastLevelPlayed)) openLeaderboardPage(game, *page);
+}
+
+}  // namespace
+
+void registerSoloRunResults(Game& game) { addResultScreenKind(game, "soloRunResults", soloCreate, soloDrawOverlay); }
+
+}  // namespace orb
