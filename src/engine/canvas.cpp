@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "art/font_6px.hpp"
+#include "engine/image_store.hpp"
 #include "engine/math.hpp"
 
 namespace orb {
@@ -13,6 +18,107 @@ namespace {
 unsigned tintR(std::uint32_t c) { return c & 0xFF; }
 unsigned tintG(std::uint32_t c) { return (c >> 8) & 0xFF; }
 unsigned tintB(std::uint32_t c) { return (c >> 16) & 0xFF; }
+
+// A tinted copy of a pixel; the tint multiplies each channel.
+Pixel tinted(Pixel src, std::uint32_t tint) {
+    if ((tint & 0xFFFFFF) == 0xFFFFFF) return src;
+    unsigned r = (pixelR(src) * tintR(tint) + 127) / 255;
+    unsigned g = (pixelG(src) * tintG(tint) + 127) / 255;
+    unsigned b = (pixelB(src) * tintB(tint) + 127) / 255;
+    return makePixel(r, g, b, pixelA(src));
+}
+
+// n / 255 rounded down, for 0 <= n < 65536.
+constexpr unsigned div255(unsigned n) { return (n + 1 + (n >> 8)) >> 8; }
+
+// Blends an already tinted source pixel onto d with opacity alpha256 (0 .. 256).
+inline void blendOnto(Pixel& d, Pixel src, int alpha256) {
+    const unsigned sa = pixelA(src);
+    if (sa == 0 || alpha256 <= 0) return;
+    const unsigned r = pixelR(src), g = pixelG(src), b = pixelB(src);
+    if (alpha256 >= 256) {
+        if (sa == 255) {
+            d = makePixel(r, g, b);
+            return;
+        }
+        // Coverage sa/255: (s*sa*256 + d*(255-sa)*256 + 32640) / 65280 is (s*sa + d*(255-sa) + 127) / 255.
+        const unsigned inv = 255 - sa;
+        auto mix = [sa, inv](unsigned s, unsigned dst) { return div255(s * sa + dst * inv + 127); };
+        d = makePixel(mix(r, pixelR(d)), mix(g, pixelG(d)), mix(b, pixelB(d)));
+        return;
+    }
+    // Coverage 0 .. 65280 (255 * 256).
+    const unsigned a = sa * unsigned(alpha256);
+    const unsigned inv = 65280 - a;
+    auto mix = [a, inv](unsigned s, unsigned dst) { return (s * a + dst * inv + 32640) / 65280; };
+    d = makePixel(mix(r, pixelR(d)), mix(g, pixelG(d)), mix(b, pixelB(d)));
+}
+
+// Partly transparent pixels at full opacity, four at a time: the same sum as blendOnto,
+// (s*sa + d*(255-sa) + 127) / 255 per channel, which also gives s for sa = 255 and d for
+// sa = 0. Every term fits a 16-bit lane.
+inline int blendFullOpacity4(Pixel* dst, const Pixel* src, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1), opaqueAlpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            __m128i m = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+            m = _mm_add_epi16(m, round);
+            m = _mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8));
+            out[half] = _mm_srli_epi16(m, 8);
+        }
+        const __m128i packed = _mm_or_si128(_mm_packus_epi16(out[0], out[1]), opaqueAlpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
+    }
+#endif
+    return i;
+}
+
+// A run of tinted source pixels onto the screen; opaque runs at full opacity are copies.
+inline void blendRun(Pixel* dst, const Pixel* src, int n, bool opaque, int alpha256) {
+    if (opaque && alpha256 >= 256) {
+        std::memcpy(dst, src, std::size_t(n) * sizeof(Pixel));
+        return;
+    }
+    int i = alpha256 >= 256 ? blendFullOpacity4(dst, src, n) : 0;
+    for (; i < n; ++i) blendOnto(dst[i], src[i], alpha256);
+}
+
+// One source pixel over n destination pixels.
+inline void fillRun(Pixel* dst, int n, Pixel src, int alpha256) {
+    const unsigned sa = pixelA(src);
+    if (sa == 0 || alpha256 <= 0) return;
+    if (sa == 255 && alpha256 >= 256) {
+        std::fill(dst, dst + n, src);
+        return;
+    }
+    for (int i = 0; i < n; ++i) blendOnto(dst[i], src, alpha256);
+}
+
+// A source coordinate as an index; anything far outside any image becomes -1 or a large
+// number, so the conversion is always defined.
+inline int sourceIndex(double v) {
+    if (!(v >= 0)) return -1;
+    if (v >= 1e9) return 1000000000;
+    return int(v);
+}
+// A destination coordinate (already rounded) as an index, kept just outside the screen.
+inline int screenIndex(double v) {
+    if (!(v > -1)) return -1;
+    if (v > kScreenWidth + 1) return kScreenWidth + 1;
+    return int(v);
+}
+
+// Tinted copies kept for drawing, in pixels (4 bytes each).
+constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -46,72 +152,286 @@ int Canvas::alphaFixed(double alpha) {
 }
 
 void Canvas::blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256) {
-    unsigned sa = pixelA(src);
-    if (sa == 0 || alpha256 <= 0) return;
-    // Coverage 0 .. 65280 (255 * 256).
-    unsigned a = sa * unsigned(alpha256);
-    Pixel& d = pixels_[std::size_t(y) * kScreenWidth + std::size_t(x)];
-    unsigned r = pixelR(src), g = pixelG(src), b = pixelB(src);
-    if (tint != 0xFFFFFF) {
-        r = (r * tintR(tint) + 127) / 255;
-        g = (g * tintG(tint) + 127) / 255;
-        b = (b * tintB(tint) + 127) / 255;
-    }
-    if (a >= 65280) {
-        d = makePixel(r, g, b);
-        return;
-    }
-    const unsigned inv = 65280 - a;
-    auto mix = [a, inv](unsigned s, unsigned dst) { return (s * a + dst * inv + 32640) / 65280; };
-    d = makePixel(mix(r, pixelR(d)), mix(g, pixelG(d)), mix(b, pixelB(d)));
+    if (pixelA(src) == 0 || alpha256 <= 0) return;
+    blendOnto(pixels_[std::size_t(y) * kScreenWidth + std::size_t(x)], tinted(src, tint), alpha256);
 }
 
 void Canvas::blendSolid(int x, int y, std::uint32_t colour, double alpha) {
     blend(x, y, makePixel(255, 255, 255), colour, alpha);
 }
 
+// The destination box of a sprite drawing and the numbers that map a destination pixel
+// centre back to a source pixel.
+struct Canvas::Placed {
+    double cx, cy;       // the origin on screen
+    double c, s;         // cosine and sine of the angle
+    double xscale, yscale;
+    double originX, originY;
+    int x0, x1, y0, y1;  // destination pixels considered, end exclusive
+    int sourceColumn(double dx, double dy) const { return sourceIndex((dx * c - dy * s) / xscale + originX); }
+    int sourceRow(double dx, double dy) const { return sourceIndex((dx * s + dy * c) / yscale + originY); }
+};
+
 void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
     if (!rasterize_ || img.frames.empty() || d.alpha <= 0 || d.xscale == 0 || d.yscale == 0) return;
     const ImageFrame& f = img.frame(frame);
-    double cx = d.x - offX_, cy = d.y - offY_;
-    if (d.xscale == 1 && d.yscale == 1 && std::fmod(d.angle, 360.0) == 0) {
-        drawUnscaled(f, cx - img.originX, cy - img.originY, d.tint, d.alpha);
-        return;
-    }
-    double c = dcos(d.angle), s = dsin(d.angle);
+    Placed p{};
+    p.cx = d.x - offX_;
+    p.cy = d.y - offY_;
+    p.c = dcos(d.angle);
+    p.s = dsin(d.angle);
+    p.xscale = d.xscale;
+    p.yscale = d.yscale;
+    p.originX = img.originX;
+    p.originY = img.originY;
     // Destination box of the transformed image rectangle.
     double us[2] = {-img.originX * d.xscale, (f.width - img.originX) * d.xscale};
     double vs[2] = {-img.originY * d.yscale, (f.height - img.originY) * d.yscale};
     double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
     for (double u : us)
         for (double v : vs) {
-            double wx = cx + u * c + v * s, wy = cy - u * s + v * c;
+            double wx = p.cx + u * p.c + v * p.s, wy = p.cy - u * p.s + v * p.c;
             l = std::min(l, wx), r = std::max(r, wx), t = std::min(t, wy), b = std::max(b, wy);
         }
-    int x0 = std::max(0, int(std::floor(l))), x1 = std::min(kScreenWidth, int(std::ceil(r)));
-    int y0 = std::max(0, int(std::floor(t))), y1 = std::min(kScreenHeight, int(std::ceil(b)));
-    for (int y = y0; y < y1; ++y) {
-        double dy = y + 0.5 - cy;
-        for (int x = x0; x < x1; ++x) {
-            double dx = x + 0.5 - cx;
-            int px = int(std::floor((dx * c - dy * s) / d.xscale + img.originX));
-            int py = int(std::floor((dx * s + dy * c) / d.yscale + img.originY));
+    p.x0 = std::max(0, screenIndex(std::floor(l))), p.x1 = std::min(kScreenWidth, screenIndex(std::ceil(r)));
+    p.y0 = std::max(0, screenIndex(std::floor(t))), p.y1 = std::min(kScreenHeight, screenIndex(std::ceil(b)));
+    if (p.x0 >= p.x1 || p.y0 >= p.y1) return;
+    const Prepared* prep = fast_ ? prepared(f, d.tint) : nullptr;
+    if (!prep) return drawGeneral(f, p, d.tint, d.alpha);
+    if (p.s == 0 || p.c == 0) return drawAxisAligned(f, *prep, p, alphaFixed(d.alpha));
+    drawTurned(f, *prep, p, alphaFixed(d.alpha));
+}
+
+// Every destination pixel centre in the box picks the source pixel under it.
+void Canvas::drawGeneral(const ImageFrame& f, const Placed& p, std::uint32_t tint, double alpha) {
+    for (int y = p.y0; y < p.y1; ++y) {
+        double dy = y + 0.5 - p.cy;
+        for (int x = p.x0; x < p.x1; ++x) {
+            double dx = x + 0.5 - p.cx;
+            int px = p.sourceColumn(dx, dy), py = p.sourceRow(dx, dy);
             if (!f.inside(px, py)) continue;
-            blend(x, y, f.at(px, py), d.tint, d.alpha);
+            blend(x, y, f.at(px, py), tint, alpha);
         }
     }
 }
 
-// The common case: an image at its own size and upright. Each destination pixel centre
-// picks the source pixel under it, as the general path does.
-void Canvas::drawUnscaled(const ImageFrame& f, double left, double top, std::uint32_t tint, double alpha) {
-    const int ox = int(std::ceil(left - 0.5)), oy = int(std::ceil(top - 0.5));
-    const int a = alphaFixed(alpha);
-    const int x0 = std::max(0, ox), x1 = std::min(kScreenWidth, ox + f.width);
-    const int y0 = std::max(0, oy), y1 = std::min(kScreenHeight, oy + f.height);
-    for (int y = y0; y < y1; ++y) {
-        const Pixel* row = &f.pixels[std::size_t(y - oy) * std::size_t(f.width)];
-        for (int x = x0; x < x1; ++x) blendFixed(x, y, row[x - ox], tint, a);
+// Upright, upside down or a quarter turn: the source column depends on one destination axis
+// and the source row on the other (the other term of each sum is an exact zero), so each is
+// worked out once per column and once per row with the general formula.
+void Canvas::drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256) {
+    const bool quarter = p.c == 0;
+    const double dx0 = p.x0 + 0.5 - p.cx, dy0 = p.y0 + 0.5 - p.cy;
+    colIndex_.resize(std::size_t(kScreenWidth));
+    rowIndex_.resize(std::size_t(kScreenHeight));
+    // Upright: columns give the source column, rows the source row; a quarter turn swaps them.
+    for (int x = p.x0; x < p.x1; ++x) {
+        double dx = x + 0.5 - p.cx;
+        colIndex_[std::size_t(x)] = quarter ? p.sourceRow(dx, dy0) : p.sourceColumn(dx, dy0);
+    }
+    for (int y = p.y0; y < p.y1; ++y) {
+        double dy = y + 0.5 - p.cy;
+        rowIndex_[std::size_t(y)] = quarter ? p.sourceColumn(dx0, dy) : p.sourceRow(dx0, dy);
+    }
+    const int colLimit = quarter ? f.height : f.width, rowLimit = quarter ? f.width : f.height;
+    // The columns whose source index is inside the image form one run (the index is monotone).
+    int xa = p.x0, xb = p.x1;
+    while (xa < xb && (colIndex_[std::size_t(xa)] < 0 || colIndex_[std::size_t(xa)] >= colLimit)) ++xa;
+    while (xb > xa && (colIndex_[std::size_t(xb - 1)] < 0 || colIndex_[std::size_t(xb - 1)] >= colLimit)) --xb;
+    if (xa >= xb) return;
+    bool unitStep = !quarter;
+    for (int x = xa + 1; unitStep && x < xb; ++x)
+        unitStep = colIndex_[std::size_t(x)] == colIndex_[std::size_t(x - 1)] + 1;
+    const std::size_t w = std::size_t(f.width);
+    if (!quarter && !unitStep) {
+        // firstDest_[c]: the first column from xa on whose source column is at or past c
+        // (before c when mirrored), so source columns [b, e) land on [firstDest_[b], firstDest_[e]).
+        const bool rising = colIndex_[std::size_t(xb - 1)] >= colIndex_[std::size_t(xa)];
+        firstDest_.assign(std::size_t(colLimit) + 1, xb);
+        int x = xa;
+        if (rising) {
+            for (int c = 0; c <= colLimit; ++c) {
+                while (x < xb && colIndex_[std::size_t(x)] < c) ++x;
+                firstDest_[std::size_t(c)] = x;
+            }
+        } else {
+            for (int c = colLimit; c >= 0; --c) {
+                while (x < xb && colIndex_[std::size_t(x)] >= c) ++x;
+                firstDest_[std::size_t(c)] = x;
+            }
+        }
+    }
+    for (int y = p.y0; y < p.y1; ++y) {
+        const int ry = rowIndex_[std::size_t(y)];
+        if (ry < 0 || ry >= rowLimit) continue;
+        Pixel* dst = &pixels_[std::size_t(y) * kScreenWidth];
+        const Pixel* src = quarter ? prep.pixels : prep.pixels + std::size_t(ry) * w;
+        if (unitStep) {
+            // Source column = destination column - shift: copy or blend the visible runs.
+            const int shift = xa - colIndex_[std::size_t(xa)];
+            for (int i = prep.rowFirst[std::size_t(ry)]; i < prep.rowFirst[std::size_t(ry) + 1]; ++i) {
+                const Span& sp = prep.spans[std::size_t(i)];
+                int b = std::max(sp.begin + shift, xa), e = std::min(sp.end + shift, xb);
+                if (b < e) blendRun(dst + b, src + (b - shift), e - b, sp.opaque, alpha256);
+            }
+            continue;
+        }
+        if (!quarter) {
+            // Scaled: each run of one source value covers one run of destination columns.
+            for (int i = prep.sameFirst[std::size_t(ry)]; i < prep.sameFirst[std::size_t(ry) + 1]; ++i) {
+                const Span& sp = prep.sameRuns[std::size_t(i)];
+                int b = firstDest_[std::size_t(sp.begin)], e = firstDest_[std::size_t(sp.end)];
+                if (b > e) std::swap(b, e);
+                if (b < e) fillRun(dst + b, e - b, src[sp.begin], alpha256);
+            }
+            continue;
+        }
+        // A quarter turn: runs of destination columns share one source pixel.
+        for (int x = xa; x < xb;) {
+            const int col = colIndex_[std::size_t(x)];
+            int e = x + 1;
+            while (e < xb && colIndex_[std::size_t(e)] == col) ++e;
+            fillRun(dst + x, e - x, prep.pixels[std::size_t(col) * w + std::size_t(ry)], alpha256);
+            x = e;
+        }
+    }
+}
+
+// Any other angle: the general formula per pixel, but only across the part of each row
+// where the source point can fall inside the image (with a pixel of margin either side).
+void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256) {
+    constexpr double kMargin = 1.5;
+    // Source coordinates along a row: u = dx * du + u0(dy), v = dx * dv + v0(dy).
+    const double du = p.c / p.xscale, dv = p.s / p.yscale;
+    for (int y = p.y0; y < p.y1; ++y) {
+        const double dy = y + 0.5 - p.cy;
+        const double u0 = -dy * p.s / p.xscale + p.originX, v0 = dy * p.c / p.yscale + p.originY;
+        double lo = p.x0, hi = p.x1;
+        auto narrow = [&](double slope, double at0, double limit) {
+            // Keep the x where 0 <= at0 + (x + 0.5 - cx) * slope < limit.
+            double a = (0 - at0) / slope + p.cx - 0.5, b = (limit - at0) / slope + p.cx - 0.5;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a - kMargin);
+            hi = std::min(hi, b + kMargin);
+        };
+        narrow(du, u0, f.width);
+        narrow(dv, v0, f.height);
+        if (!(lo < hi)) continue;
+        const int xa = std::max(p.x0, int(std::floor(lo))), xb = std::min(p.x1, int(std::ceil(hi)));
+        if (xa >= xb) continue;
+        Pixel* dst = &pixels_[std::size_t(y) * kScreenWidth];
+        // Source column and row are each monotone along the row, so the pixels that pick one
+        // source pixel are one run; its end is found by galloping, then halving.
+        auto at = [&](int x) {
+            const double dx = x + 0.5 - p.cx;
+            return std::pair{p.sourceColumn(dx, dy), p.sourceRow(dx, dy)};
+        };
+        auto cur = at(xa);
+        for (int x = xa; x < xb;) {
+            int same = x, step = 1, differ = xb;
+            std::pair<int, int> next{};
+            for (;;) {
+                const int probe = std::min(same + step, xb - 1);
+                if (probe <= same) break;
+                next = at(probe);
+                if (next != cur) {
+                    differ = probe;
+                    break;
+                }
+                same = probe;
+                step *= 2;
+            }
+            while (differ - same > 1) {
+                const int mid = same + (differ - same) / 2;
+                auto m = at(mid);
+                if (m == cur) {
+                    same = mid;
+                } else {
+                    differ = mid;
+                    next = m;
+                }
+            }
+            if (f.inside(cur.first, cur.second))
+                fillRun(dst + x, differ - x,
+                        prep.pixels[std::size_t(cur.second) * std::size_t(f.width) + std::size_t(cur.first)], alpha256);
+            x = differ;
+            cur = next;
+        }
+    }
+}
+
+bool Canvas::opaque(const ImageFrame& f) {
+    const Prepared* p = fast_ ? prepared(f, 0xFFFFFF) : nullptr;
+    return p && p->opaque;
+}
+
+const Canvas::Prepared* Canvas::prepared(const ImageFrame& f, std::uint32_t tint) {
+    if (!store_ || f.width <= 0 || f.height <= 0) return nullptr;
+    const std::uint64_t serial = store_->serialOf(f);
+    if (serial == 0) return nullptr;
+    tint &= 0xFFFFFF;
+    const std::uint64_t key = (serial << 24) | tint;
+    auto& slot = prepared_[key];
+    if (slot) {
+        slot->lastUse = ++useClock_;
+        return slot.get();
+    }
+    slot = std::make_unique<Prepared>();
+    Prepared& p = *slot;
+    p.lastUse = ++useClock_;
+    if (tint != 0xFFFFFF) {
+        p.tinted.resize(f.pixels.size());
+        for (std::size_t i = 0; i < f.pixels.size(); ++i) p.tinted[i] = tinted(f.pixels[i], tint);
+        preparedPixels_ += p.tinted.size();
+    }
+    p.pixels = p.tinted.empty() ? f.pixels.data() : p.tinted.data();
+    p.opaque = true;
+    for (int y = 0; y < f.height; ++y) {
+        p.rowFirst.push_back(int(p.spans.size()));
+        const Pixel* row = &f.pixels[std::size_t(y) * std::size_t(f.width)];
+        bool rowOpaque = true;
+        for (int x = 0; x < f.width;) {
+            const unsigned a = pixelA(row[x]);
+            int e = x + 1;
+            if (a == 0) {
+                while (e < f.width && pixelA(row[e]) == 0) ++e;
+                rowOpaque = false;
+            } else {
+                const bool full = a == 255;
+                while (e < f.width && pixelA(row[e]) != 0 && (pixelA(row[e]) == 255) == full) ++e;
+                p.spans.push_back({x, e, full});
+                rowOpaque = rowOpaque && full;
+            }
+            x = e;
+        }
+        p.sameFirst.push_back(int(p.sameRuns.size()));
+        const Pixel* trow = p.pixels + std::size_t(y) * std::size_t(f.width);
+        for (int x = 0; x < f.width;) {
+            int e = x + 1;
+            while (e < f.width && trow[e] == trow[x]) ++e;
+            if (pixelA(trow[x]) != 0) p.sameRuns.push_back({x, e, pixelA(trow[x]) == 255});
+            x = e;
+        }
+        p.rowOpaque.push_back(rowOpaque);
+        p.opaque = p.opaque && rowOpaque;
+    }
+    p.rowFirst.push_back(int(p.spans.size()));
+    p.sameFirst.push_back(int(p.sameRuns.size()));
+    const Prepared* result = slot.get();
+    if (preparedPixels_ > kPreparedPixelBudget) evictPrepared();
+    return result;
+}
+
+// Drops the least recently used tinted copies until half the budget is free again.
+void Canvas::evictPrepared() {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byUse;  // last use, key
+    for (const auto& [key, p] : prepared_)
+        if (!p->tinted.empty()) byUse.emplace_back(p->lastUse, key);
+    std::sort(byUse.begin(), byUse.end());
+    for (const auto& [use, key] : byUse) {
+        if (preparedPixels_ <= kPreparedPixelBudget / 2 || use == useClock_) break;
+        auto it = prepared_.find(key);
+        preparedPixels_ -= it->second->tinted.size();
+        prepared_.erase(it);
     }
 }
 

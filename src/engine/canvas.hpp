@@ -3,13 +3,17 @@
 // Colours given to drawing calls are in the runtime's colour form 0xBBGGRR.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/image.hpp"
 
 namespace orb {
+
+class ImageStore;
 
 constexpr int kScreenWidth = 384;
 constexpr int kScreenHeight = 216;
@@ -30,6 +34,16 @@ public:
     // Headless runs switch pixel work off; every drawing call then returns at once.
     void setRasterize(bool on) { rasterize_ = on; }
     bool rasterize() const { return rasterize_; }
+
+    // Images from this store are drawn through prepared copies (tinted once per image and
+    // tint, rows split into opaque and partly transparent runs). Without a store, or with
+    // fast paths off, every pixel goes through the one general transformation; both ways
+    // give the same pixels.
+    void setImageStore(const ImageStore* store) { store_ = store; }
+    void setFastPaths(bool on) { fast_ = on; }
+    // True when drawing the frame at full opacity covers every pixel it spans with an opaque
+    // one, so whatever lies under it can be skipped.
+    bool opaque(const ImageFrame& f);
 
     void clear(std::uint32_t colour);
     // Room drawing subtracts the view corner; the overlay draws with no offset.
@@ -61,14 +75,44 @@ public:
     const std::vector<Pixel>& pixels() const { return pixels_; }
 
 private:
+    struct Span {
+        int begin, end;  // source columns, end exclusive
+        bool opaque;     // every pixel of the span has alpha 255
+    };
+    // A stored frame tinted once, with its rows as runs of visible pixels.
+    struct Prepared {
+        std::vector<Pixel> tinted;  // empty for white: the frame's own pixels serve
+        const Pixel* pixels = nullptr;
+        std::vector<Span> spans;
+        std::vector<int> rowFirst;  // spans of row y: rowFirst[y] .. rowFirst[y + 1]
+        std::vector<Span> sameRuns;  // runs of one visible pixel value, by row
+        std::vector<int> sameFirst;
+        std::vector<char> rowOpaque;
+        bool opaque = false;
+        std::uint64_t lastUse = 0;
+    };
+    // Where the destination box and the transformation of one sprite drawing are kept.
+    struct Placed;
+
     void blend(int x, int y, Pixel src, std::uint32_t tint, double alpha);
     void blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256);
     static int alphaFixed(double alpha);
-    void drawUnscaled(const ImageFrame& f, double left, double top, std::uint32_t tint, double alpha);
     void blendSolid(int x, int y, std::uint32_t colour, double alpha);
+    const Prepared* prepared(const ImageFrame& f, std::uint32_t tint);
+    void evictPrepared();
+    void drawGeneral(const ImageFrame& f, const Placed& p, std::uint32_t tint, double alpha);
+    void drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256);
+    void drawTurned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256);
 
     std::vector<Pixel> pixels_;
     bool rasterize_ = true;
+    bool fast_ = true;
+    const ImageStore* store_ = nullptr;
+    std::unordered_map<std::uint64_t, std::unique_ptr<Prepared>> prepared_;
+    std::size_t preparedPixels_ = 0;  // tinted copies held
+    std::uint64_t useClock_ = 0;
+    std::vector<int> colIndex_, rowIndex_;  // scratch: source index per destination column, row
+    std::vector<int> firstDest_;            // scratch: where each source column starts on screen
     double offX_ = 0, offY_ = 0;
     std::uint32_t colour_ = 0xFFFFFF;
     double alpha_ = 1;

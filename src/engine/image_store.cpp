@@ -24,10 +24,12 @@ const Image* ImageStore::add(Image image) {
     std::string name = image.name;
     auto& slot = images_[name];
     if (slot) {
+        for (const auto& f : slot->frames) serials_.erase(&f);
         *slot = std::move(image);
     } else {
         slot = std::make_unique<Image>(std::move(image));
     }
+    for (const auto& f : slot->frames) serials_[&f] = nextSerial_++;
     return slot.get();
 }
 

@@ -13,6 +13,7 @@ const std::string kNoRoomName;
 
 Runtime::Runtime(KindTable& kinds, ImageStore& images, Canvas& canvas)
     : kinds_(kinds), images_(images), canvas_(canvas) {
+    canvas_.setImageStore(&images_);
     resetLayers();
 }
 
@@ -287,9 +288,18 @@ std::vector<Entity*> Runtime::drawOrder() {
 }
 
 void Runtime::drawLayers() {
-    canvas_.clear(0x000000);
     if (!canvas_.rasterize()) return;
-    for (const auto& l : layers_) {
+    // Layers tile the whole screen: an opaque one hides the clear and every layer below it.
+    std::size_t first = 0;
+    bool covered = false;
+    for (std::size_t i = layers_.size(); i-- > 0 && !covered;) {
+        const BackgroundLayer& l = layers_[i];
+        if (l.image && !l.image->frames.empty() && canvas_.opaque(l.image->frame(0))) first = i, covered = true;
+    }
+    if (!covered) canvas_.clear(0x000000);
+    canvas_.setOffset(0, 0);
+    for (std::size_t i = first; i < layers_.size(); ++i) {
+        const BackgroundLayer& l = layers_[i];
         if (!l.image || l.image->frames.empty()) continue;
         const ImageFrame& f = l.image->frame(0);
         if (f.width <= 0 || f.height <= 0) continue;
@@ -303,7 +313,6 @@ void Runtime::drawLayers() {
             for (double tx = startX; tx < kScreenWidth; tx += f.width) {
                 d.x = tx + l.image->originX;
                 d.y = ty + l.image->originY;
-                canvas_.setOffset(0, 0);
                 canvas_.drawSprite(*l.image, 0, d);
             }
     }

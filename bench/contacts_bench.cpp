@@ -1,0 +1,41 @@
+// Contacts that scale: a field of bullets among walls (every bullet tests itself against
+// every wall each frame), at 1,000 and 10,000 bullets with one wall for every ten.
+#include <cmath>
+
+#include "bench_session.hpp"
+
+namespace {
+
+constexpr int kBulletsPerWall = 10;
+
+void fillField(orb::Game& game, int bullets) {
+    const orb::Image* wall = game.image("spr_solid");
+    const orb::Image* bullet = game.image("spr_bullet");
+    // Wide enough apart that nothing touches yet: the cost measured is the test, not the handler.
+    const double spacing = wall->width() + bullet->width() + 4;
+    const int total = bullets + bullets / kBulletsPerWall;
+    const int perRow = int(std::ceil(std::sqrt(double(total))));
+    for (int i = 0; i < total; ++i) {
+        double x = 1000 + (i % perRow) * spacing, y = 1000 + (i / perRow) * spacing;
+        if (i % (kBulletsPerWall + 1) == 0)
+            game.rt.create(game.k.wall, x, y);
+        else
+            game.rt.create(game.k.bullet, x, y);
+    }
+}
+
+void BM_ContactsBulletsAmongWalls(benchmark::State& state) {
+    auto session = orb::bench::makeSession("testRoom");
+    if (!session) return state.SkipWithError("no session");
+    for (int f = 0; f < 10; ++f) session->frame();
+    fillField(session->game(), int(state.range(0)));
+    orb::bench::FrameTimes times(std::size_t(state.max_iterations));
+    for (auto _ : state) times.time([&] { session->frame(); });
+    state.counters["entities"] = double(session->game().rt.entities().size());
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    times.report(state);
+}
+// Bullets live 120 frames; 100 frames stay inside their life.
+BENCHMARK(BM_ContactsBulletsAmongWalls)->Arg(1000)->Arg(10000)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

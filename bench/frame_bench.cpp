@@ -1,0 +1,106 @@
+// A frame of every level room, idle and flying, with pixels drawn and without; the death
+// explosion on its own; and the floor every drawn frame pays (clear the screen and composite
+// three full-screen layers) measured in the same run for comparison.
+#include <array>
+#include <cstdint>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "bench_session.hpp"
+
+namespace {
+
+using orb::bench::FrameTimes;
+
+constexpr int kWarmFrames = 90;   // the room is entered and the fade-in has run
+constexpr int kTimedFrames = 900;  // 15 s of play, several deaths when flying
+
+constexpr std::array kLevelRooms = {"level1",       "level2",       "level3",       "level4",       "level5",
+                                    "level6",       "level7",       "level8",       "level9",       "level10",
+                                    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
+                                    "secretLevel4", "secretLevel5", "snailLevel"};
+
+// Arguments: room index, flying (0/1), drawn (0/1).
+void BM_Frame(benchmark::State& state) {
+    const char* room = kLevelRooms[std::size_t(state.range(0))];
+    const bool flying = state.range(1) != 0, drawn = state.range(2) != 0;
+    auto session = orb::bench::makeSession(room, flying ? orb::bench::flightScript(kWarmFrames, kTimedFrames) : "");
+    if (!session) return state.SkipWithError("no session");
+    orb::Game& game = session->game();
+    for (int f = 0; f < kWarmFrames; ++f) session->frame();
+    game.canvas.setRasterize(drawn);
+    FrameTimes all(kTimedFrames), explosion(kTimedFrames);
+    std::vector<double> blast;
+    for (auto _ : state) {
+        const bool exploding = game.rt.exists(game.k.death);
+        double us = all.time([&] { session->frame(); });
+        if (exploding) blast.push_back(us);
+    }
+    state.SetLabel(std::string(room) + (flying ? " flying" : " idle") + (drawn ? " drawn" : " simulated"));
+    all.report(state);
+    FrameTimes::report(state, blast, "explosion_");
+}
+void frameArgs(benchmark::internal::Benchmark* b) {
+    for (int r = 0; r < int(kLevelRooms.size()); ++r)
+        for (int flying : {0, 1})
+            for (int drawn : {1, 0}) b->Args({r, flying, drawn});
+}
+BENCHMARK(BM_Frame)->Apply(frameArgs)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+
+// The unavoidable layer work: clear the screen, then blend three full-screen layers whose
+// pixels are partly transparent, two pixels' channels at a time in 16-bit lanes (SSE2).
+void blendLayer(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i out[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+            __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+            // Each pixel's alpha into all four of its lanes.
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            __m128i mix = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+            out[half] = _mm_srli_epi16(mix, 8);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t s = src[i], d = dst[i], a = s >> 24, inv = 255 - a;
+        std::uint32_t rb = (((s & 0xFF00FFu) * a + (d & 0xFF00FFu) * inv) >> 8) & 0xFF00FFu;
+        std::uint32_t g = (((s & 0xFF00u) * a + (d & 0xFF00u) * inv) >> 8) & 0xFF00u;
+        dst[i] = 0xFF000000u | rb | g;
+    }
+}
+
+void BM_LayerFloor(benchmark::State& state) {
+    constexpr std::size_t n = std::size_t(orb::kScreenWidth) * orb::kScreenHeight;
+    std::vector<std::uint32_t> screen(n);
+    std::array<std::vector<std::uint32_t>, 3> layers;
+    std::uint32_t seed = 12345;
+    for (auto& l : layers) {
+        l.resize(n);
+        for (auto& p : l) {
+            seed = seed * 1664525u + 1013904223u;
+            p = seed;
+        }
+    }
+    FrameTimes times(std::size_t(state.max_iterations));
+    for (auto _ : state) {
+        times.time([&] {
+            std::fill(screen.begin(), screen.end(), 0xFF000000u);
+            for (const auto& l : layers) blendLayer(screen.data(), l.data(), n);
+        });
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    times.report(state);
+}
+BENCHMARK(BM_LayerFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
