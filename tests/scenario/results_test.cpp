@@ -219,3 +219,28 @@ TEST(Results, TheBackActionDoesNothing) {
 
 }  // namespace
 }  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+TEST(ResultsFlow, ARunLostInLevel1ShowsNoCompletionAndRetryBringsFullLives) {
+    Scenario s({"--room-file", fixture("results/level1_deadly_start.room"), "--room", "level1", "--set",
+                "gameMode=challenge", "--set", "deaths=24"});
+    for (int i = 0; i < 120 && s.room() != "room_gameOver"; ++i) s.run(1);
+    ASSERT_EQ(s.room(), "room_gameOver");
+    EXPECT_EQ(s.game().g.deaths, 25);
+    Texts texts = drawnInOneFrame(s);
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[1], "COMPLETION:   ");
+    EXPECT_EQ(texts[2], "0%");
+    EXPECT_EQ(texts[4], "challenge");
+    const long long now = s.frame();
+    s.script(std::to_string(now + 1) + " down Enter\n" + std::to_string(now + 2) + " up Enter\n");
+    s.run(1);  // the room changes at the end of this frame, before any ship of level1 explodes
+    EXPECT_EQ(s.room(), "level1");
+    EXPECT_EQ(s.game().g.deaths, 0);
+    EXPECT_EQ(s.game().g.gameMode, "challenge");
+}
+
+}  // namespace
+}  // namespace orb::test
