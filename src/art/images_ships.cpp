@@ -1,5 +1,5 @@
 // Ships (nose up at angle 0), the lock picture of closed ships, and the pickup pointers
-// (tip to the right at angle 0). All drawn untinted, in their own colours.
+// (tip up at angle 0). All drawn untinted, in their own colours.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,8 +19,8 @@ constexpr int kNumDefault = 73, kNum8bit = 74, kNumLancer = 75, kNumPrism = 76, 
 constexpr int kNumSwitchBlue = 78, kNumSwitchRed = 79, kNumKestrel = 80, kNumInvisible = 81, kNumVesper = 82;
 constexpr int kNumDrifter = 83, kNumBlack = 84, kNumGold = 85, kNumTipJar = 86, kNumModern = 87;
 constexpr int kNumHitbox = 88, kNumLattice = 89, kNumComet = 90, kNumLocked = 130;
-constexpr int kNumPointerDefault = 97, kNumPointerWhite = 98, kNumPointerLines = 99, kNumPointerRed = 100;
-constexpr int kNumPointerBlue = 101, kNumPointerBlank = 102;
+constexpr int kNumPointerDefault = 97, kNumPointerBlue = 98, kNumPointerRed = 99, kNumPointerWhite = 100;
+constexpr int kNumPointerLines = 101, kNumPointerBlank = 102;
 
 // Hull shading: lit from the top-left.
 constexpr double kHullLight = 1.22;
@@ -260,50 +260,62 @@ ImageFrame shipLocked() {
 }
 
 // ---- Pickup pointers ------------------------------------------------------------------
+// The pointer is centred on the ship and turned so that "up" faces the nearest pickup: the
+// arrow stands at the top of a square frame, clear of the ship drawn under its centre.
 
-constexpr int kPointerSize = 9;
-const std::vector<Point> kPointerArrow = {{1.4, 1.2}, {8.2, 4.5}, {1.4, 7.8}};
+constexpr int kPointerFrame = 37;  // px; the arrow's tip 18 px above the centre
+constexpr int kArrowBox = 9;
+constexpr int kArrowTop = 0;
+const std::vector<Point> kPointerArrow = {{4.5, 0.6}, {8.4, 8.2}, {4.5, 6.2}, {0.6, 8.2}};
+
+// Places a 9 x 9 arrow drawing at the top centre of the pointer frame.
+ImageFrame onOrbit(const ImageFrame& arrow) {
+    ImageFrame f(kPointerFrame, kPointerFrame);
+    paint::blit(f, arrow, (kPointerFrame - kArrowBox) / 2, kArrowTop);
+    return f;
+}
 
 ImageFrame pointerSolid(Pixel fillColour, Pixel edge) {
-    ImageFrame f(kPointerSize, kPointerSize);
-    paint::fillPolygon(f, kPointerArrow, fillColour);
-    paint::bevel(f, 1, 1.15, 0.8, false);
-    paint::outline(f, edge);
-    return f;
+    ImageFrame a(kArrowBox, kArrowBox);
+    paint::fillPolygon(a, kPointerArrow, fillColour);
+    paint::bevel(a, 1, 1.2, 0.78, false);
+    paint::outline(a, edge);
+    return onOrbit(a);
 }
 
 ImageFrame pointerWhite() {
-    ImageFrame f(kPointerSize, kPointerSize);
-    paint::fillPolygon(f, {{0.4, 0.4}, {8.8, 4.5}, {0.4, 8.6}}, paint::grey(255));
-    return f;
+    ImageFrame a(kArrowBox, kArrowBox);
+    paint::fillPolygon(a, {{4.5, 0.4}, {8.6, 8.6}, {0.4, 8.6}}, paint::grey(255));
+    return onOrbit(a);
 }
 
+// Two stacked chevrons drawn as lines, bright in front and dim behind.
 ImageFrame pointerLines() {
-    ImageFrame f(kPointerSize, kPointerSize);
+    ImageFrame a(kArrowBox, kArrowBox);
     for (int off : {0, 4}) {
-        paint::drawLine(f, 1 + off, 2, 3 + off, 5, paint::grey(150));
-        paint::drawLine(f, 3 + off, 5, 1 + off, 8, paint::grey(150));
-        paint::drawLine(f, 1 + off, 1, 4 + off, 4, paint::grey(245));
-        paint::drawLine(f, 4 + off, 4, 1 + off, 7, paint::grey(245));
+        const Pixel c = off == 0 ? paint::grey(250) : paint::grey(150);
+        paint::drawLine(a, 0, 4 + off, 4, off, c);
+        paint::drawLine(a, 4, off, 8, 4 + off, c);
     }
-    return f;
+    return onOrbit(a);
 }
 
+// "No pointer": one pixel faint enough to be unseen, so the pointer still has a shape.
 ImageFrame pointerBlank() {
-    ImageFrame f(kPointerSize, kPointerSize);
-    paint::put(f, 4, 4, paint::grey(255, 6));
+    ImageFrame f(kPointerFrame, kPointerFrame);
+    paint::put(f, kPointerFrame / 2, kArrowTop + 4, paint::grey(255, 6));
     return f;
 }
 
 // The list shows the blank pointer as a dotted outline so the slot is not empty.
 ImageFrame pointerBlankDisplay() {
-    ImageFrame shape(kPointerSize, kPointerSize);
+    ImageFrame shape(kArrowBox, kArrowBox);
     paint::fillPolygon(shape, kPointerArrow, paint::grey(255));
-    ImageFrame f(kPointerSize, kPointerSize);
-    for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-            if (isEdge(shape, x, y) && (x + y) % 2 == 0) f.at(x, y) = rgb(0xA8A8B4, 210);
-    return f;
+    ImageFrame a(kArrowBox, kArrowBox);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (isEdge(shape, x, y) && (x + y) % 2 == 0) a.at(x, y) = rgb(0xA8A8B4, 210);
+    return onOrbit(a);
 }
 
 void addShip(ImageStore& store, int number, const std::string& name, ImageFrame frame) {

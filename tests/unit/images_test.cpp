@@ -136,18 +136,40 @@ TEST_F(ImagesTest, SizesFramesAndOriginsFollowTheLayouts) {
     }
 }
 
-TEST_F(ImagesTest, ShipsAndPointersAreCentredAndSmall) {
-    std::vector<std::string> names = kShipNames;
-    for (const char* p : {"spr_pointer_default", "spr_pointer_simpleWhite", "spr_pointer_lines", "spr_pointer_red",
-                          "spr_pointer_blue", "spr_pointer_blank", "spr_pointer_blank_display"})
-        names.push_back(p);
-    for (const auto& name : names) {
+TEST_F(ImagesTest, ShipsAreCentredAndSmall) {
+    for (const auto& name : kShipNames) {
         const Image& img = image(name);
         EXPECT_GE(img.width(), 9) << name;
         EXPECT_LE(img.width(), 16) << name;
         EXPECT_LE(img.height(), 16) << name;
         EXPECT_DOUBLE_EQ(img.originX, img.width() / 2.0) << name;
         EXPECT_DOUBLE_EQ(img.originY, img.height() / 2.0) << name;
+    }
+}
+
+// The pointer is centred on the ship and turned so that up faces the pickup: its art must
+// point up and stand clear of the ship under its centre.
+TEST_F(ImagesTest, PointersPointUpFromAboveTheShip) {
+    for (const char* name : {"spr_pointer_default", "spr_pointer_simpleWhite", "spr_pointer_lines", "spr_pointer_red",
+                             "spr_pointer_blue", "spr_pointer_blank", "spr_pointer_blank_display"}) {
+        const Image& img = image(name);
+        const ImageFrame& f = img.frame(0);
+        EXPECT_DOUBLE_EQ(img.originX, img.width() / 2.0) << name;
+        EXPECT_DOUBLE_EQ(img.originY, img.height() / 2.0) << name;
+        int lowest = -1, topRowWidth = -1, bottomRowWidth = 0;
+        for (int y = 0; y < f.height; ++y) {
+            int w = 0;
+            for (int x = 0; x < f.width; ++x) w += f.solidAt(x, y) ? 1 : 0;
+            if (w == 0) continue;
+            if (topRowWidth < 0) topRowWidth = w;
+            bottomRowWidth = w;
+            lowest = y;
+        }
+        ASSERT_GE(lowest, 0) << name;
+        EXPECT_LT(lowest, img.originY - 8) << name << " reaches into the ship";
+        if (std::string(name) != "spr_pointer_blank") {
+            EXPECT_LT(topRowWidth, bottomRowWidth) << name << " tip not up";
+        }
     }
 }
 
@@ -169,8 +191,8 @@ TEST_F(ImagesTest, ImageNumbersResolveToTheirImages) {
         {82, "spr_ship_vesper"},      {83, "spr_ship_drifter"},     {84, "spr_ship_black"},
         {85, "spr_ship_gold"},        {86, "spr_ship_tipJar"},      {87, "spr_ship_modern"},
         {88, "spr_ship_hitbox"},      {89, "spr_ship_lattice"},     {90, "spr_ship_cometHead"},
-        {130, "spr_shipLocked"},      {97, "spr_pointer_default"},  {98, "spr_pointer_simpleWhite"},
-        {99, "spr_pointer_lines"},    {100, "spr_pointer_red"},     {101, "spr_pointer_blue"},
+        {130, "spr_shipLocked"},      {97, "spr_pointer_default"},  {98, "spr_pointer_blue"},
+        {99, "spr_pointer_red"},      {100, "spr_pointer_simpleWhite"}, {101, "spr_pointer_lines"},
         {102, "spr_pointer_blank"},
     };
     for (const auto& [number, name] : table) {

@@ -12,6 +12,7 @@
 #include "game/level/decor.hpp"
 #include "game/level/hud.hpp"
 #include "game/level/level_start.hpp"
+#include "game/level/pointer.hpp"
 #include "game/level/room_order.hpp"
 #include "game/level/win.hpp"
 #include "game/menus/front_end.hpp"
@@ -48,6 +49,7 @@ void registerKinds(Game& game) {
     registerSlowTrace(game);
     registerLevelStart(game);
     registerCollectible(game);
+    registerPointer(game);
     registerWin(game);
     registerDecor(game);
     registerDrawScore(game);
