@@ -37,6 +37,7 @@ void addHazardImages(ImageStore& store);      // bars, crushers, movers, turrets
 void addBackgroundImages(ImageStore& store);  // tiling layers and full-screen pictures
 void addUiImages(ImageStore& store);          // menus, toasts, level and ship select
 void addTitleImages(ImageStore& store);       // loading screen, main menu, controls pictures
+void addTouchImages(ImageStore& store);       // the touch-key overlay and its controls picture
 
 }  // namespace art
 

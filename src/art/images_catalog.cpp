@@ -50,6 +50,7 @@ void generateImages(ImageStore& store) {
     art::addBackgroundImages(store);
     art::addUiImages(store);
     art::addTitleImages(store);
+    art::addTouchImages(store);
 }
 
 std::vector<std::string> warmUpImageNames() { return {std::begin(kWarmUpNames), std::end(kWarmUpNames)}; }

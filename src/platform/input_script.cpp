@@ -114,6 +114,7 @@ void InputScript::apply(long long frame, InputState& input) {
                 input.setPadAxis(e.pad, e.vertical, e.value);
                 break;
             case ScriptEvent::Type::Touch:
+                input.noteTouchScreen();
                 if (e.down) {
                     input.touchDown(nextTouchId_++, e.x, e.y);
                 } else {

@@ -27,7 +27,32 @@ void InputState::beginFrame() {
 
 void InputState::setKey(int code, bool down) {
     if (code < 0 || code >= kKeyCodeCount) return;
-    apply(keys_[std::size_t(code)], down);
+    physical_[std::size_t(code)] = down;
+    applyKey(code);
+}
+
+void InputState::applyKey(int code) {
+    const auto i = std::size_t(code);
+    apply(keys_[i], physical_[i] || touched_[i]);
+}
+
+void InputState::setTouchKeys(std::vector<TouchKey> keys) {
+    touchKeys_ = std::move(keys);
+    refreshTouchKeys();
+}
+
+void InputState::refreshTouchKeys() {
+    std::array<bool, kKeyCodeCount> now{};
+    for (const TouchKey& k : touchKeys_) {
+        if (k.code < 0 || k.code >= kKeyCodeCount) continue;
+        for (const TouchPoint& t : touches_)
+            if (t.x >= k.x && t.x < k.x + k.width && t.y >= k.y && t.y < k.y + k.height) now[std::size_t(k.code)] = true;
+    }
+    for (int code = 0; code < kKeyCodeCount; ++code) {
+        if (now[std::size_t(code)] == touched_[std::size_t(code)]) continue;
+        touched_[std::size_t(code)] = now[std::size_t(code)];
+        applyKey(code);
+    }
 }
 
 void InputState::setPadButton(int pad, PadButton b, bool down) {
@@ -52,25 +77,30 @@ void InputState::setPadConnected(int pad, bool connected) {
 }
 
 void InputState::touchDown(long long id, double x, double y) {
-    touchUp(id);
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const TouchPoint& t) { return t.id == id; }),
+                   touches_.end());
     touches_.push_back({id, x, y});
+    refreshTouchKeys();
 }
 
 void InputState::touchMove(long long id, double x, double y) {
     for (auto& t : touches_)
         if (t.id == id) { t.x = x; t.y = y; }
+    refreshTouchKeys();
 }
 
 void InputState::touchUp(long long id) {
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const TouchPoint& t) { return t.id == id; }),
                    touches_.end());
+    refreshTouchKeys();
 }
 
 void InputState::releaseAll() {
+    touches_.clear();
+    refreshTouchKeys();
     for (int k = 0; k < kKeyCodeCount; ++k) setKey(k, false);
     for (int p = 0; p < kPadSlots; ++p)
         for (int b = 0; b < kPadButtonCount; ++b) setPadButton(p, PadButton(b), false);
-    touches_.clear();
 }
 
 const PhaseBits& InputState::keyState(int code) const {

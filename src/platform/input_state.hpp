@@ -42,6 +42,12 @@ struct TouchPoint {
     double x = 0, y = 0;  // screen overlay coordinates, 0..384 by 0..216
 };
 
+// A screen rectangle that holds a keyboard key down while a touch lies inside it.
+struct TouchKey {
+    double x = 0, y = 0, width = 0, height = 0;  // top-left corner, screen overlay pixels
+    int code = 0;
+};
+
 class InputState {
 public:
     // Starts a new frame: pressed and released flags of the previous frame are cleared.
@@ -55,6 +61,15 @@ public:
     void touchUp(long long id);
     // Every key and button goes up (lost focus, pad unplugged).
     void releaseAll();
+    // Lays out the on-screen keys. A key counts as held while the physical key or a touch
+    // in one of its rectangles holds it, pressed and released as the first hold starts and
+    // the last one ends, exactly as for the physical key.
+    void setTouchKeys(std::vector<TouchKey> keys);
+    const std::vector<TouchKey>& touchKeys() const { return touchKeys_; }
+    // Whether this machine has shown that it has a touch screen (a touch device was found,
+    // or a finger touched); pointer emulation of touches does not count.
+    void noteTouchScreen() { touchScreen_ = true; }
+    bool touchScreen() const { return touchScreen_; }
 
     const PhaseBits& keyState(int code) const;
     bool held(int code) const { return keyState(code).held; }
@@ -63,9 +78,15 @@ public:
     const PadState& pad(int slot) const;
     const std::vector<TouchPoint>& touches() const { return touches_; }
 
-
 private:
+    void refreshTouchKeys();
+    void applyKey(int code);
+
     std::array<PhaseBits, kKeyCodeCount> keys_{};
+    std::array<bool, kKeyCodeCount> physical_{};
+    std::array<bool, kKeyCodeCount> touched_{};
+    std::vector<TouchKey> touchKeys_;
+    bool touchScreen_ = false;
     std::array<PadState, kPadSlots> pads_{};
     std::vector<TouchPoint> touches_;
 };

@@ -127,6 +127,7 @@ struct SdlBackend::Impl {
     Uint64 deadline = 0;
     bool shown = false;
     bool mouseDown = false;
+    bool touchDevicesChecked = false;
 
     static void audioCallback(void* user, Uint8* stream, int len) {
         auto* self = static_cast<Impl*>(user);
@@ -170,6 +171,9 @@ struct SdlBackend::Impl {
     }
 
     void finger(const SDL_TouchFingerEvent& f, InputState& input) {
+        // Touchpads report positions on the pad, not on the window: only screens count.
+        if (SDL_GetTouchDeviceType(f.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
+        input.noteTouchScreen();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         double cx, cy;
@@ -252,6 +256,11 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
 
 bool SdlBackend::poll(InputState& input) {
     Impl& m = *impl_;
+    if (!m.touchDevicesChecked) {
+        m.touchDevicesChecked = true;
+        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+            if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) input.noteTouchScreen();
+    }
     SDL_Event ev;
     bool running = true;
     while (SDL_PollEvent(&ev)) {

@@ -7,6 +7,7 @@
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
+#include "game/input/touch_keys.hpp"
 #include "game/level/room_order.hpp"
 #include "game/modes/time_text.hpp"
 #include "game/pause/pause_menu.hpp"
@@ -56,6 +57,7 @@ void cameraRoomStart(Game& game, Entity& e) {
     auto& f = e.fieldsOf<CameraFields>();
     game.rt.viewWidth = int(f.view_width);
     game.rt.viewHeight = int(f.view_height);
+    touchKeysRoomStart(game);
 }
 
 void pauseEntry(Game& game, CameraFields& f) {
@@ -160,8 +162,8 @@ void cameraDrawFinal(Game& game, Entity& e) {
     pauseFreeze(game, e, f);
     input(game, f.act);
     slowMotion(game, f.act);
-    // The touch overlay is drawn here once it lands.
     demoRestart(game, f);
+    touchOverlay(game);
 }
 
 }  // namespace
