@@ -1,5 +1,6 @@
 #include "game/modes/level_end.hpp"
 
+#include "game/achievements/leaderboards.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 
@@ -10,6 +11,7 @@ namespace orb {
 void levelEnd(Game& game) {
     game.g.lastLevelPlayed = game.room();
     game.g.lastLevelName = game.rt.currentRoomName();
+    if (game.g.gameMode == "solo" && game.g.soloMode == "solospeedrun") uploadLevelTime(game);
     game.audio().setGain(kSndEngine, 0);
     game.rt.nextRoom();
 }

@@ -1,7 +1,7 @@
 // The result screen of a timed single level ("solo" / "solospeedrun").
+#include "game/achievements/leaderboards.hpp"
 #include "game/core/game.hpp"
 #include "game/level/room_order.hpp"
-#include "game/modes/leaderboard_pages.hpp"
 #include "game/modes/results_screen.hpp"
 
 namespace orb {
@@ -27,8 +27,7 @@ void soloDrawOverlay(Game& game, Entity& e) {
     if (!chosen) return;
     if (*chosen == kRetryEntry) retrySameLevel(game);
     if (*chosen == kBackEntry) game.rt.gotoRoom(room_levelSelect);
-    if (*chosen == kLeaderboardsEntry)
-        if (auto page = levelLeaderboardPage(g.lastLevelPlayed)) openLeaderboardPage(game, *page);
+    if (*chosen == kLeaderboardsEntry) leaderboardOpen(game);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The result screen of a finished speedrun. Arriving here beats the game and, on the
 // Steam build, uploads the run time to the board "speedrunMode", once.
+#include "game/achievements/leaderboards.hpp"
 #include "game/achievements/unlock.hpp"
 #include "game/core/game.hpp"
 #include "game/level/room_order.hpp"
@@ -10,17 +11,10 @@ namespace orb {
 
 namespace {
 
-constexpr double kSteamBuild = 1;
-constexpr const char* kBoard = "speedrunMode";
-constexpr int kSortAscending = 1, kDisplayNumeric = 1;
-
 void speedrunCreate(Game& game, Entity& e) {
     e.fieldsOf<ResultFields>().mpos = 0;
     unlockAchievement(game, 1, "Beat the Game");
-    StoreService& store = game.store();
-    if (game.g.platform != kSteamBuild || !store.isRunning()) return;
-    store.findOrCreateLeaderboard(kBoard, kSortAscending, kDisplayNumeric);
-    store.uploadScore(kBoard, game.g.timeCounter);
+    uploadSpeedrunTime(game);
 }
 
 void speedrunDrawOverlay(Game& game, Entity& e) {
