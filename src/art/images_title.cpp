@@ -207,6 +207,14 @@ void leader(ImageFrame& f, int x0, int y0, int x1) {
     paint::fillRect(f, x0 - 1, y0 - 1, 3, 3, rgb(0xFFFFFF, 200));
 }
 
+// Leader with one bend: from a control straight up or down to the label's line, then
+// across to where the label stands.
+void elbow(ImageFrame& f, int x0, int y0, int y1, int x1) {
+    paint::drawLine(f, x0, y0, x0, y1, rgb(0xFFFFFF, 120));
+    paint::drawLine(f, x0, y1, x1, y1, rgb(0xFFFFFF, 120));
+    paint::fillRect(f, x0 - 1, y0 - 1, 3, 3, rgb(0xFFFFFF, 200));
+}
+
 // Two handheld controller halves around a grip. The game writes the labels beside the
 // leader lines: left side right-aligned at x 108 (y 52, 66 and 126), right side
 // left-aligned at x 276 (y 52, 66, 84 and 126).
@@ -232,26 +240,44 @@ ImageFrame controlsSwitch() {
     leader(f, 136, 126, 112);
     leader(f, 254, 52, 272);
     leader(f, 260, 66, 272);
-    leader(f, 228, 60, 272);
+    // plus: PAUSE, led around the face buttons
+    elbow(f, 228, 62, 74, 256);
+    paint::drawLine(f, 256, 74, 256, 84, rgb(0xFFFFFF, 120));
+    paint::drawLine(f, 256, 84, 272, 84, rgb(0xFFFFFF, 120));
     leader(f, 248, 126, 272);
     return f;
 }
 
-// Three panels (menus, in game, controller) with a small pad in the third; the game
-// writes the headings and the key names into them.
+// Three panels (menus, in game, controller) with a pad in the third; the game writes the
+// headings, the actions and the key names into them. The pad's leaders end where its labels
+// stand: the left ones right-aligned at x 286, the right ones left-aligned at x 346, on the
+// lines y 79 (triggers), 97 (shoulders), 65 (start) and 139 (stick and face buttons).
 ImageFrame pcControlSplash() {
     ImageFrame f(kScreenW, kScreenH);
     spaceBackdrop(f, 621);
-    for (int col = 0; col < 3; ++col) {
-        int x = 8 + col * 128;
-        paint::fillRect(f, x, 14, 112, 176, rgb(0x181E36, 200));
-        paint::fillRect(f, x, 14, 112, 14, rgb(0x10142A, 220));
-        paint::fillRect(f, x, 28, 112, 1, kOrbit);
-        paint::strokeRect(f, x, 14, 112, 176, kPanelEdge);
+    struct Panel { int x, w; };
+    for (Panel p : {Panel{4, 108}, Panel{116, 132}, Panel{252, 128}}) {
+        paint::fillRect(f, p.x, 10, p.w, 176, rgb(0x181E36, 210));
+        paint::fillRect(f, p.x, 10, p.w, 14, rgb(0x10142A, 230));
+        paint::fillRect(f, p.x, 24, p.w, 1, kOrbit);
+        paint::strokeRect(f, p.x, 10, p.w, 176, kPanelEdge);
     }
-    roundedBlock(f, 290, 96, 60, 34, 12, rgb(0x3A3A48));
-    stick(f, 306, 112);
-    fourButtons(f, 334, 112, rgb(0xE8E8F0));
+    const Pixel body = rgb(0x3A3A48), trigger = rgb(0x26262F), shoulder = rgb(0x52525E);
+    roundedBlock(f, 292, 89, 16, 8, 3, trigger);    // left trigger
+    roundedBlock(f, 324, 89, 16, 8, 3, trigger);    // right trigger
+    roundedBlock(f, 291, 95, 18, 6, 3, shoulder);   // left shoulder
+    roundedBlock(f, 323, 95, 18, 6, 3, shoulder);   // right shoulder
+    roundedBlock(f, 288, 99, 56, 32, 12, body);
+    paint::fillRect(f, 318, 105, 5, 3, rgb(0xE8E8F0));  // start
+    stick(f, 302, 119);
+    fourButtons(f, 330, 115, rgb(0xE8E8F0));
+    elbow(f, 298, 91, 79, 288);   // left trigger: BOOST
+    elbow(f, 296, 97, 97, 288);   // left shoulder: SLOW TIME
+    elbow(f, 302, 127, 139, 288); // stick: TURN
+    elbow(f, 320, 105, 65, 344);  // start: PAUSE
+    elbow(f, 334, 91, 79, 344);   // right trigger: BOOST
+    elbow(f, 336, 97, 97, 344);   // right shoulder: SLOW TIME
+    elbow(f, 330, 123, 139, 344); // face buttons: BOOST
     return f;
 }
 

@@ -118,7 +118,7 @@ TEST(Startup, RunStartClearsCountersOnly) {
 }
 
 TEST(Startup, FirstRoomOrder) {
-    // Loading picture, warm-up on the second frame, then the next room.
+    // Loading picture, warm-up on the second frame, then the controls picture.
     Scenario s({});
     EXPECT_EQ(s.room(), "room_startup");
     EXPECT_EQ(s.count("camera"), 1);
@@ -128,7 +128,7 @@ TEST(Startup, FirstRoomOrder) {
     s.run(1);
     EXPECT_EQ(s.room(), "room_startup");
     s.run(1);
-    EXPECT_NE(s.room(), "room_startup");
+    EXPECT_EQ(s.room(), "room_showControls") << "the controls picture follows the warm-up";
     EXPECT_EQ(s.count("camera"), 1) << "the controller lives on";
     EXPECT_EQ(s.count("loadSprites"), 0);
 }

@@ -12,8 +12,7 @@ namespace {
 
 constexpr double kWarmUpFrame = 2;
 constexpr double kOffScreen = 500;  // px, outside the 384x216 overlay
-// Until the front-end screens exist the game goes straight to the test room to fly.
-constexpr int kRoomAfterLoading = testRoom;
+constexpr int kRoomAfterLoading = room_showControls;
 
 struct LoadFields : FieldsBase {
     double step = 0;

@@ -15,11 +15,13 @@
 #include "game/level/pointer.hpp"
 #include "game/level/room_order.hpp"
 #include "game/level/win.hpp"
+#include "game/menus/credits.hpp"
 #include "game/menus/front_end.hpp"
 #include "game/menus/game_select.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/modes/results_screen.hpp"
 #include "game/menus/menu_backdrop.hpp"
+#include "game/menus/show_controls.hpp"
 #include "game/pause/load_save.hpp"
 #include "game/ship/blast.hpp"
 #include "game/ship/death.hpp"
@@ -64,6 +66,8 @@ void registerKinds(Game& game) {
     registerGameSelect(game);
     registerLoadSave(game);
     registerResultScreens(game);
+    registerShowControls(game);
+    registerCredits(game);
 }
 
 void registerRooms(Game& game) {

@@ -26,6 +26,9 @@ constexpr Screen kScreens[] = {
     {room_speedrunResults, "speedrunResults"},
     {room_campaignRunEnd, "campaignRunEnd"},
     {room_gameOver, "gameOverResults"},
+    {room_showControls, "showControls"},
+    {room_showControlsMenu, "showControls"},
+    {room_credits, "credits"},
 };
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The controls screen. The picture is labelled for the build kind; on desktop builds each
+// action stands beside the keys that really do it, read from the present key bindings, so a
+// changed keyConfig.cfg shows here too. The copy opened from the options also hides the key
+// combination 7 + 4 + 9 that opens the hidden extra level.
+#include "game/menus/show_controls.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "game/core/game.hpp"
+#include "game/level/palettes.hpp"
+#include "game/level/room_order.hpp"
+#include "game/menus/menu_list.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr double kSwitchBuild = 0;
+constexpr double kIgnoredFrames = 5;  // a press in the first five frames does not leave
+constexpr double kContinueY = 194;
+constexpr unsigned kKeyColour = 0xA8E8FF;  // key names, dimmer than the outlined actions
+constexpr const char* kSnailToast = "That really wasn't worth the time. But good job!";
+
+struct ShowControlsFields : FieldsBase {
+    InputActions act;
+    double timer = 0;
+    void visit(FieldVisitor& v) override {
+        v.real("timer", timer);
+        act.visit(v);
+    }
+};
+
+std::string keyName(double boundCode) {
+    const int c = int(boundCode);
+    if (c >= key::A && c <= key::Z) return std::string(1, char('A' + c - key::A));
+    if (c >= key::Digit0 && c <= key::Digit0 + 9) return std::string(1, char('0' + c - key::Digit0));
+    if (c >= key::F1 && c <= key::F12) return "F" + std::to_string(c - key::F1 + 1);
+    switch (c) {
+        case key::Left: return "Left";
+        case key::Right: return "Right";
+        case key::Up: return "Up";
+        case key::Down: return "Down";
+        case key::Enter: return "Enter";
+        case key::Escape: return "Esc";
+        case key::Space: return "Space";
+        case key::Shift: return "Shift";
+        case key::Slash: return "/";
+        default: return "Key " + std::to_string(c);
+    }
+}
+
+void plain(Game& game, double x, double y, HAlign align, unsigned colour, std::string_view text) {
+    game.canvas.setHAlign(align);
+    game.canvas.setColour(hexColor(colour));
+    game.canvas.drawText(x, y, text);
+}
+
+void outlined(Game& game, double x, double y, HAlign align, std::string_view text) {
+    game.canvas.setHAlign(align);
+    drawMenuText(game, x, y, text);
+}
+
+void picture(Game& game, const char* name) {
+    if (const Image* pic = game.image(name)) game.canvas.drawSprite(*pic, 0, {0, 0, 1, 1, 0, 0xFFFFFF, 1});
+}
+
+// Labels beside the two controller halves of the Switch picture.
+void switchLayout(Game& game) {
+    picture(game, "spr_ui_controls_switch");
+    struct Label { double x, y; HAlign align; const char* text; };
+    constexpr Label kLabels[] = {
+        {108, 49, HAlign::Right, "BOOST"}, {108, 63, HAlign::Right, "SLOW TIME"}, {108, 123, HAlign::Right, "TURN"},
+        {276, 49, HAlign::Left, "BOOST"},  {276, 63, HAlign::Left, "SLOW TIME"},
+        {276, 81, HAlign::Left, "PAUSE"},  {276, 123, HAlign::Left, "BOOST"},
+    };
+    for (const Label& l : kLabels) plain(game, l.x, l.y, l.align, 0xFFFFFF, l.text);
+}
+
+void menusPanel(Game& game) {
+    const GameGlobals& g = game.g;
+    outlined(game, 58, 13, HAlign::Centre, "Menus");
+    const bool arrows = g.key_up == key::Up && g.key_down == key::Down && g.key_left == key::Left &&
+                        g.key_right == key::Right;
+    const std::string moveKeys = arrows ? "Arrow keys"
+                                        : keyName(g.key_up) + " " + keyName(g.key_down) + " " + keyName(g.key_left) +
+                                              " " + keyName(g.key_right);
+    const bool swapped = g.platform == kSwitchBuild;
+    struct Entry { const char* action; std::string keys, pad; };
+    const Entry entries[] = {
+        {"Move", moveKeys, "D-pad or stick"},
+        {"Select", "Z  Enter  Space  A", swapped ? "Right button, +" : "Bottom button, Start"},
+        {"Back", "X  S  Esc", swapped ? "Bottom button" : "Right button"},
+    };
+    double y = 34;
+    for (const Entry& e : entries) {
+        outlined(game, 12, y, HAlign::Left, e.action);
+        plain(game, 16, y + 11, HAlign::Left, kKeyColour, e.keys);
+        plain(game, 16, y + 20, HAlign::Left, kKeyColour, e.pad);
+        y += 44;
+    }
+}
+
+void inGamePanel(Game& game) {
+    const GameGlobals& g = game.g;
+    outlined(game, 182, 13, HAlign::Centre, "In Game");
+    const std::pair<std::string, const char*> lines[] = {
+        {"Up", "BOOST"},
+        {keyName(g.key_left) + " / " + keyName(g.key_right), "TURN"},
+        {"W", "BOOST"},
+        {"A / D", "TURN"},
+        {"Space", "BOOST"},
+        {"Z", "BOOST"},
+        {"Enter / Esc", "PAUSE"},
+        {keyName(g.key_slowButton), "SLOW TIME"},
+        {"X  or  /", "SLOW TIME"},
+    };
+    double y = 32;
+    for (const auto& [keys, action] : lines) {
+        plain(game, 124, y, HAlign::Left, kKeyColour, keys);
+        outlined(game, 240, y, HAlign::Right, action);
+        y += 16;
+    }
+}
+
+void controllerPanel(Game& game) {
+    outlined(game, 316, 13, HAlign::Centre, "Controller");
+    struct Label { double x, y; HAlign align; const char* text; };
+    constexpr Label kLabels[] = {
+        {286, 75, HAlign::Right, "BOOST"}, {286, 89, HAlign::Right, "Slow"}, {286, 97, HAlign::Right, "Time"},
+        {286, 135, HAlign::Right, "TURN"}, {346, 61, HAlign::Left, "PAUSE"}, {346, 75, HAlign::Left, "BOOST"},
+        {346, 89, HAlign::Left, "Slow"},   {346, 97, HAlign::Left, "Time"},  {346, 135, HAlign::Left, "BOOST"},
+    };
+    for (const Label& l : kLabels) outlined(game, l.x, l.y, l.align, l.text);
+}
+
+void desktopLayout(Game& game) {
+    picture(game, "spr_ui_pcControlSplash");
+    menusPanel(game);
+    inGamePanel(game);
+    controllerPanel(game);
+}
+
+bool snailKeys(const InputState& in) {
+    const int seven = key::Digit0 + 7, four = key::Digit0 + 4, nine = key::Digit0 + 9;
+    return in.keyState(seven).held && in.keyState(four).held && in.keyState(nine).pressed;
+}
+
+void showControlsDrawOverlay(Game& game, Entity& self) {
+    auto& f = self.fieldsOf<ShowControlsFields>();
+    input(game, f.act);
+    if (game.g.platform == kSwitchBuild)
+        switchLayout(game);
+    else
+        desktopLayout(game);
+    plain(game, kScreenWidth / 2.0, kContinueY, HAlign::Centre, 0xFFFFFF, "Press Boost to Continue");
+    game.canvas.setHAlign(HAlign::Left);
+    if (game.g.demo == 1) picture(game, "spr_ui_demoControls");
+    f.timer += 1;
+    if (f.timer <= kIgnoredFrames) return;
+    const bool fromOptions = game.room() == room_showControlsMenu;
+    if (fromOptions && snailKeys(game.input())) {
+        game.g.achievementToastString = kSnailToast;
+        game.rt.gotoRoom(snailLevel);
+        return;
+    }
+    if (f.act.btnThrust_pressed) game.rt.gotoRoom(fromOptions ? room_options : room_mainMenu);
+}
+
+}  // namespace
+
+void registerShowControls(Game& game) {
+    KindInfo k;
+    k.name = "showControls";
+    k.create = [](Game&, Entity& e) { e.fieldsOf<ShowControlsFields>().timer = 0; };
+    k.drawOverlay = showControlsDrawOverlay;
+    game.kinds.add(k);
+}
+
+}  // namespace orb
