@@ -5,12 +5,14 @@
 
 #include "game/core/command_line.hpp"
 #include "game/core/headless_run.hpp"
+#include "platform/atomic_file.hpp"
 
 #ifdef ORBIVANE_HAS_SDL
 #include "windowed_run.hpp"
 #endif
 
 int main(int argc, char** argv) {
+    orb::ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = orb::parseCommandLine(args, error);

@@ -33,6 +33,7 @@ int runWindowed(const Options& o) {
         script = InputScript::parse(*text, o.input, error);
         if (!script) return fail(error);
     }
+    if (!o.record.empty() && !canWriteFileAt(o.record)) return fail("cannot write the recording '" + o.record + "'");
     const std::string saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
     SoundBank bank;
     SdlBackend sdl;

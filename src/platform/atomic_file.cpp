@@ -1,7 +1,10 @@
 #include "platform/atomic_file.hpp"
 
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@ constexpr const char* kTempSuffix = ".tmp.";
 constexpr mode_t kFileMode = 0644;    // the umask narrows it further
 constexpr mode_t kFolderMode = 0755;  // the umask narrows it further
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
+constexpr int kMaxLinksFollowed = 40;  // as the kernel allows in one path
 
 // Closes a descriptor when it goes out of scope; `closeChecked` reports the close result for
 // files whose written bytes must be known to have arrived.
@@ -94,31 +98,77 @@ bool writeTemporary(const std::string& tempPath, std::string_view content, bool&
     return fd.closeChecked() && synced;
 }
 
+// The file a write of `path` lands in: symbolic links are followed to their target, so a
+// player's link to a settings file elsewhere stays a link. A loop ends at the last name.
+std::string followLinks(std::string path) {
+    for (int hop = 0; hop < kMaxLinksFollowed; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' || path.find('/') == std::string::npos
+                   ? target
+                   : folderOf(path) + '/' + target;
+    }
+    return path;
+}
+
+// The process id in a temporary's name ("NAME.tmp.PID"), or nullopt for any other name.
+std::optional<pid_t> temporaryWriter(std::string_view name) {
+    const std::size_t at = name.rfind(kTempSuffix);
+    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    const std::string_view digits = name.substr(at + std::string_view(kTempSuffix).size());
+    if (digits.empty() || digits.size() > 9 || digits.front() == '0') return std::nullopt;
+    pid_t pid = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool processExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
 }  // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    Descriptor fd(openRetrying(path, O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return std::nullopt;
+FileRead readFile(const std::string& path) {
+    FileRead result;
+    // Without O_NONBLOCK opening a pipe with no writer would wait forever.
+    Descriptor fd(openRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) {
+        if (errno == ENOENT) result.status = ReadStatus::Missing;
+        return result;
+    }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
 
-    std::string content;
     char chunk[kReadChunkBytes];
     for (;;) {
         const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
-        if (got == 0) return content;
-        content.append(chunk, static_cast<std::size_t>(got));
+        if (got < 0) return FileRead{};
+        if (got == 0) break;
+        result.content.append(chunk, static_cast<std::size_t>(got));
     }
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    FileRead read = readFile(path);
+    if (read.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(read.content);
 }
 
 std::string temporaryPathFor(const std::string& path) {
     return path + kTempSuffix + std::to_string(::getpid());
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view content) {
-    if (path.empty()) return false;
+bool writeFileAtomically(const std::string& linkOrPath, std::string_view content) {
+    if (linkOrPath.empty()) return false;
+    const std::string path = followLinks(linkOrPath);
     const std::string tempPath = temporaryPathFor(path);
     bool created = false;
     if (!writeTemporary(tempPath, content, created)) {
@@ -130,6 +180,32 @@ bool writeFileAtomically(const std::string& path, std::string_view content) {
         return false;
     }
     syncFolder(folderOf(path));
+    return true;
+}
+
+void removeStaleTemporaries(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) return;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::optional<pid_t> writer = temporaryWriter(entry->d_name);
+        if (writer && *writer != ::getpid() && !processExists(*writer))
+            ::unlink((prefix + entry->d_name).c_str());
+    }
+}
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+bool canWriteFileAt(const std::string& linkOrPath) {
+    if (linkOrPath.empty()) return false;
+    const std::string path = followLinks(linkOrPath);
+    if (isFolder(path)) return false;
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
+    const std::string probe = temporaryPathFor(path);
+    ::unlink(probe.c_str());
+    Descriptor fd(openRetrying(probe, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode));
+    if (!fd.valid()) return false;
+    ::unlink(probe.c_str());
     return true;
 }
 

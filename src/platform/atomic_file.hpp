@@ -6,27 +6,55 @@
 
 namespace orb {
 
+// What a read found. Only `Missing` means "there is no such file"; `Failed` covers every other
+// way of not getting the bytes (no permission, an I/O error, a folder, a pipe or a device in
+// the file's place), so a caller can tell a file it may start afresh from one it must not touch.
+enum class ReadStatus { Ok, Missing, Failed };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Failed;
+    std::string content;  // the bytes when `status` is Ok
+};
+
+// Reads a regular file whole. It never blocks on a pipe or a device: the file is opened without
+// waiting and anything but a regular file is refused at once.
+FileRead readFile(const std::string& path);
+
 // The file's bytes, or nullopt when it is missing, not a regular file or cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 // Replaces the file at `path` with `content` so that a crash or power cut at any moment leaves
 // either the old or the new content: the bytes go to the temporary `temporaryPathFor(path)`, are
-// synced to disk, and the temporary is renamed over the target. On failure the temporary is removed, the old file is left
-// untouched and the result is false. Once the rename has happened the result is true even if the
-// folder sync afterwards fails (some file systems cannot sync folders).
-bool writeFileAtomically(const std::string& path, std::string_view content);
+// synced to disk, and the temporary is renamed over the target. A symbolic link at `path` is
+// followed, so the file it points to is replaced and the link stays. On failure the temporary
+// is removed, the old file is left untouched and the result is false. Once the rename has
+// happened the result is true even if the folder sync afterwards fails (some file systems
+// cannot sync folders).
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view content);
 
 // The temporary a write of `path` goes through: beside it, named for this process, so two
 // copies of the game saving the same file never write into each other's temporary.
 std::string temporaryPathFor(const std::string& path);
 
+// Removes the temporaries in `folder` that a process which is gone left behind (a kill or a
+// crash in the middle of a write). Temporaries of running processes are left alone.
+void removeStaleTemporaries(const std::string& folder);
+
+// A write past the file-size limit then fails with an error instead of killing the process,
+// so the temporary is removed and the old file stays. Called once at start.
+void ignoreFileSizeSignal();
+
 // True when no file is left at `path` afterwards (it was removed or was already missing).
-bool removeFile(const std::string& path);
+[[nodiscard]] bool removeFile(const std::string& path);
 
 // True for an existing regular file (folders do not count).
 bool fileExists(const std::string& path);
 
 // Creates the folder and any missing parents (like mkdir -p); true if the folder exists afterwards.
-bool makeDirectories(const std::string& path);
+[[nodiscard]] bool makeDirectories(const std::string& path);
+
+// True when a file could be written at `path` now: its folder exists and takes new files,
+// `path` is not a folder, and a file already there may be written. Nothing is left behind.
+bool canWriteFileAt(const std::string& path);
 
 }  // namespace orb

@@ -101,51 +101,77 @@ void appendEntry(std::string& out, std::string_view key, std::string_view value,
 }  // namespace
 
 IniDocument IniDocument::parse(std::string_view text) {
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    // Editors that add a byte-order mark may add it twice; none of them is text.
+    while (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
 
     IniDocument doc;
-    std::string current;  // keys before any header go to section ""
+    Section* current = nullptr;  // keys before any header go to section ""
+    bool lastEndedInCr = false;
     while (!text.empty()) {
-        // CR, LF and CRLF all end a line; the empty lines CRLF leaves behind are skipped.
+        // CR, LF and CRLF all end a line; the empty line between the CR and LF of a CRLF is
+        // not a line of its own.
         const std::size_t lineEnd = std::min(text.find_first_of(kLineBreaks), text.size());
-        const std::string_view line = trim(text.substr(0, lineEnd));
+        const std::string_view raw = text.substr(0, lineEnd);
+        const bool crlfTail = lineEnd == 0 && lastEndedInCr && text.front() == '\n';
+        lastEndedInCr = lineEnd < text.size() && text[lineEnd] == '\r';
         text.remove_prefix(std::min(lineEnd + 1, text.size()));
+        if (crlfTail) continue;
 
-        if (line.empty() || isComment(line)) continue;
+        const std::string_view line = trim(raw);
+        if (line.empty() || isComment(line)) {
+            doc.keepLine(current, raw);
+            continue;
+        }
         if (line.front() == '[') {
             if (const auto name = sectionHeaderName(line)) {
-                current = std::string(*name);
-                doc.sectionNamed(current);
+                const bool isNew = doc.findSection(*name) == nullptr;
+                current = &doc.sectionNamed(*name);
+                // A repeated header adds its keys to the first one; its own line goes.
+                if (isNew && !name->empty()) current->header = std::string(raw);
+            } else {
+                doc.keepLine(current, raw);
             }
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = trim(line.substr(0, equals));
-        if (key.empty()) continue;
+        const std::string_view key = trim(line.substr(0, std::min(equals, line.size())));
+        if (equals == std::string_view::npos || key.empty()) {
+            doc.keepLine(current, raw);
+            continue;
+        }
         std::string_view value = trim(line.substr(equals + 1));
         const bool quoted = isSurroundedByQuotes(value);
         if (quoted) value = value.substr(1, value.size() - 2);
-        doc.store(current, key, std::string(value), quoted);
+        if (current == nullptr) current = &doc.sectionNamed("");
+        doc.storeRead(*current, key, std::string(value), quoted, raw);
     }
     return doc;
 }
 
 std::string IniDocument::serialize() const {
     std::string out;
-    if (const Section* unnamed = findSection("")) {
-        for (const Entry& entry : unnamed->entries)
-            appendEntry(out, entry.key, entry.value, entry.quoted);
-    }
+    const auto writeItems = [&out](const Section& section) {
+        for (const Item& item : section.items) {
+            if (item.line.empty() && item.isKey)
+                appendEntry(out, item.key, item.value, item.quoted);
+            else
+                out.append(item.line).append(1, '\n');
+        }
+    };
+    if (const Section* unnamed = findSection("")) writeItems(*unnamed);
     for (const Section& section : sections_) {
         if (section.name.empty()) continue;
-        if (!out.empty()) out += '\n';
-        out += '[';
-        out += section.name;
-        out += "]\n";
-        for (const Entry& entry : section.entries)
-            appendEntry(out, entry.key, entry.value, entry.quoted);
+        if (section.header.empty()) {
+            // A new section stands after a blank line, as a player would write it.
+            if (!out.empty() && !out.ends_with("\n\n")) out += '\n';
+            out += '[';
+            out += section.name;
+            out += "]\n";
+        } else {
+            out.append(section.header).append(1, '\n');
+        }
+        writeItems(section);
     }
     return out;
 }
@@ -153,9 +179,9 @@ std::string IniDocument::serialize() const {
 std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
     const Section* found = findSection(section);
     if (found == nullptr) return std::nullopt;
-    for (const Entry& entry : found->entries)
-        if (entry.key == key) return entry.value;
-    return std::nullopt;
+    const auto at = found->keyAt.find(key);
+    if (at == found->keyAt.end()) return std::nullopt;
+    return found->items[at->second].value;
 }
 
 double IniDocument::readReal(std::string_view section, std::string_view key, double def) const {
@@ -184,32 +210,63 @@ bool IniDocument::hasSection(std::string_view section) const {
     return findSection(section) != nullptr;
 }
 
-void IniDocument::clear() { sections_.clear(); }
+void IniDocument::clear() {
+    sections_.clear();
+    sectionAt_.clear();
+}
 
 const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
-    for (const Section& section : sections_)
-        if (section.name == name) return &section;
-    return nullptr;
+    const auto at = sectionAt_.find(name);
+    return at == sectionAt_.end() ? nullptr : &sections_[at->second];
 }
 
 IniDocument::Section& IniDocument::sectionNamed(std::string_view name) {
-    for (Section& section : sections_)
-        if (section.name == name) return section;
-    sections_.push_back(Section{std::string(name), {}});
+    const auto at = sectionAt_.find(name);
+    if (at != sectionAt_.end()) return sections_[at->second];
+    sectionAt_.emplace(std::string(name), sections_.size());
+    sections_.push_back(Section{std::string(name), {}, {}, {}});
     return sections_.back();
+}
+
+void IniDocument::keepLine(Section* current, std::string_view raw) {
+    Section& target = current != nullptr ? *current : sectionNamed("");
+    target.items.push_back(Item{std::string(raw), false, {}, {}, false});
+}
+
+void IniDocument::storeRead(Section& target, std::string_view key, std::string value, bool quoted,
+                            std::string_view line) {
+    const auto at = target.keyAt.find(key);
+    if (at == target.keyAt.end()) {
+        target.keyAt.emplace(std::string(key), target.items.size());
+        target.items.push_back(Item{std::string(line), true, std::string(key), std::move(value), quoted});
+        return;
+    }
+    // A repeated key: the first line takes the last value and is written anew.
+    Item& first = target.items[at->second];
+    first.value = std::move(value);
+    first.quoted = quoted;
+    first.line.clear();
 }
 
 void IniDocument::store(std::string_view section, std::string_view key, std::string value,
                         bool quoted) {
     Section& target = sectionNamed(section);
-    for (Entry& entry : target.entries) {
-        if (entry.key == key) {
-            entry.value = std::move(value);
-            entry.quoted = quoted;
-            return;
-        }
+    const auto at = target.keyAt.find(key);
+    if (at != target.keyAt.end()) {
+        Item& item = target.items[at->second];
+        if (item.value != value || item.quoted != quoted) item.line.clear();
+        item.value = std::move(value);
+        item.quoted = quoted;
+        return;
     }
-    target.entries.push_back(Entry{std::string(key), std::move(value), quoted});
+    // After the section's last line that is not blank, so a blank line before the next
+    // section stays where it is. Only blank lines move, and they are no keys.
+    std::size_t place = target.items.size();
+    while (place > 0 && !target.items[place - 1].isKey && trim(target.items[place - 1].line).empty())
+        --place;
+    target.keyAt.emplace(std::string(key), place);
+    target.items.insert(target.items.begin() + static_cast<std::ptrdiff_t>(place),
+                        Item{{}, true, std::string(key), std::move(value), quoted});
 }
 
 }  // namespace orb

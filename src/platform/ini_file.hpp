@@ -1,6 +1,8 @@
 #pragma once
 // An in-memory INI document for the saved-data files. It reads text a player may have edited by
-// hand without ever failing, and writes it back with sections and keys in their original order.
+// hand without ever failing, and writes it back as it was: sections and keys in their original
+// order, and the player's comments and lines it does not understand kept where they stood.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +12,15 @@ namespace orb {
 
 class IniDocument {
 public:
-    // Never fails: lines it cannot make sense of are skipped. Keys before any "[section]" line
-    // belong to section "". A repeated key keeps its first position and its last value.
+    // Never fails: lines it cannot make sense of are ignored for reading (and kept for writing).
+    // Keys before any "[section]" line belong to section "". A repeated key keeps its first
+    // position and its last value. Parsing takes time in proportion to the text.
     static IniDocument parse(std::string_view text);
 
-    // "[section]\nkey=value\n" with a blank line between sections; section "" comes first with
-    // no header. Text values are quoted, numbers are plain. Comments are not kept.
+    // Lines read by `parse` come back as they were, except a key whose value changed, which is
+    // written "key=value". New keys go after the last key of their section, new sections at the
+    // end as "[section]" after a blank line; section "" comes first with no header. Text values
+    // are quoted, numbers are plain. Lines end in "\n".
     std::string serialize() const;
 
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
@@ -36,21 +41,31 @@ public:
     void clear();
 
 private:
-    struct Entry {
+    // One line of a section: a key, or a line kept only to be written back (a comment, a blank
+    // line, text that is no key). `line` is the text as read; empty once a key's value changed.
+    struct Item {
+        std::string line;
+        bool isKey = false;
         std::string key;
         std::string value;
         bool quoted = false;
     };
     struct Section {
         std::string name;
-        std::vector<Entry> entries;
+        std::string header;  // the "[name]" line as read, or empty for a new section
+        std::vector<Item> items;
+        std::map<std::string, std::size_t, std::less<>> keyAt;  // key -> index in items
     };
 
     const Section* findSection(std::string_view name) const;
     Section& sectionNamed(std::string_view name);
     void store(std::string_view section, std::string_view key, std::string value, bool quoted);
+    void keepLine(Section* current, std::string_view raw);
+    void storeRead(Section& target, std::string_view key, std::string value, bool quoted,
+                   std::string_view line);
 
     std::vector<Section> sections_;
+    std::map<std::string, std::size_t, std::less<>> sectionAt_;  // name -> index in sections_
 };
 
 }  // namespace orb

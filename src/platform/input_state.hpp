@@ -9,12 +9,18 @@
 
 namespace orb {
 
-// The game's key codes.
+// The game's key codes (the usual virtual-key codes of browsers and Windows, which
+// keyConfig.cfg uses).
 namespace key {
-constexpr int Enter = 13, Shift = 16, Escape = 27, Space = 32;
-constexpr int Left = 37, Up = 38, Right = 39, Down = 40;
+constexpr int Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Ctrl = 17, Alt = 18, CapsLock = 20;
+constexpr int Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36;
+constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46;
 constexpr int Digit0 = 48, A = 65, Z = 90, F1 = 112, F12 = 123;
-constexpr int Slash = 191;
+constexpr int Keypad0 = 96, KeypadMultiply = 106, KeypadAdd = 107, KeypadSubtract = 109;
+constexpr int KeypadDecimal = 110, KeypadDivide = 111;
+constexpr int Semicolon = 186, Equals = 187, Comma = 188, Minus = 189, Period = 190;
+constexpr int Slash = 191, Backquote = 192;
+constexpr int LeftBracket = 219, Backslash = 220, RightBracket = 221, Quote = 222;
 constexpr int letter(char c) { return A + (c - 'A'); }
 constexpr int function(int n) { return F1 + n - 1; }
 }  // namespace key

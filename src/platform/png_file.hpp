@@ -13,7 +13,7 @@ namespace orb {
 // temporary name and renamed over it, so readers never see a half-written picture.
 // Returns false (leaving no file behind) when the size does not match the pixels, the
 // picture is larger than readPng accepts, or the file cannot be written.
-bool writePng(const std::string& path, int width, int height, const std::vector<Pixel>& pixels);
+[[nodiscard]] bool writePng(const std::string& path, int width, int height, const std::vector<Pixel>& pixels);
 
 // Reads any 8-bit PNG (palette, grey, RGB, with or without alpha or a transparent colour)
 // as straight-alpha 0xAARRGGBB pixels. 16-bit files are reduced to 8 bits. Returns nullopt

@@ -22,15 +22,16 @@ bool SaveFolder::isPlainFileName(std::string_view name) {
 }
 
 void SaveFolder::open(const std::string& name) {
-    close();
+    static_cast<void>(close());  // callers that care close before opening the next file
     if (!isPlainFileName(name)) return;
-    const std::optional<std::string> text = readWholeFile(pathOf(name));
-    doc_ = text ? IniDocument::parse(*text) : IniDocument{};
+    const FileRead file = readFile(pathOf(name));
+    if (file.status == ReadStatus::Failed) unreadable_.insert(name);
+    doc_ = file.status == ReadStatus::Ok ? IniDocument::parse(file.content) : IniDocument{};
     openName_ = name;
 }
 
 void SaveFolder::openFresh(const std::string& name) {
-    close();
+    static_cast<void>(close());  // see open
     if (!isPlainFileName(name)) return;
     doc_ = IniDocument{};
     openName_ = name;
@@ -59,24 +60,30 @@ void SaveFolder::writeText(std::string_view section, std::string_view key,
     changed_ = true;
 }
 
-void SaveFolder::close() {
-    if (openName_ && changed_ && (dir_.empty() || makeDirectories(dir_)))
-        writeFileAtomically(pathOf(*openName_), doc_.serialize());
+bool SaveFolder::close() {
+    bool saved = true;
+    if (openName_ && changed_) {
+        saved = !unreadable_.contains(*openName_) && (dir_.empty() || makeDirectories(dir_)) &&
+                writeFileAtomically(pathOf(*openName_), doc_.serialize());
+    }
     forgetOpenFile();
+    return saved;
 }
 
 bool SaveFolder::exists(const std::string& name) const {
     return isPlainFileName(name) && fileExists(pathOf(name));
 }
 
-void SaveFolder::remove(const std::string& name) {
-    if (!isPlainFileName(name)) return;
-    removeFile(pathOf(name));
+bool SaveFolder::remove(const std::string& name) {
+    if (!isPlainFileName(name)) return false;
     if (openName_ == name) {
         doc_.clear();
         changed_ = false;
     }
+    return removeFile(pathOf(name));
 }
+
+void SaveFolder::removeStaleTemporaries() const { orb::removeStaleTemporaries(dir_.empty() ? "." : dir_); }
 
 std::optional<std::string> SaveFolder::rawContent(const std::string& name) const {
     if (!isPlainFileName(name)) return std::nullopt;

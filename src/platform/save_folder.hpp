@@ -2,6 +2,7 @@
 // The game's saved-data folder. Files are used one at a time: open a file, read and write its
 // keys in memory, and close it to write the whole file back safely if anything changed.
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,13 @@ public:
 
     const std::string& dir() const { return dir_; }
 
-    // Loads the named file, or starts an empty one when it is missing or unreadable. A file
-    // still open is closed first (and saved if it changed). Only plain file names are accepted:
-    // for anything else no file is open afterwards, so reads give defaults and writes are dropped.
+    // Loads the named file, or starts an empty one when it does not exist. A file that exists
+    // but cannot be read (no permission, an I/O error, a folder or a pipe in its place) reads as
+    // empty and is never written for the rest of the run, so a player's settings or records
+    // cannot be replaced by the few keys the game writes. A file still open is closed first
+    // (and saved if it changed; close it yourself to learn whether that worked). Only plain
+    // file names are accepted: for anything else no file is open afterwards, so reads give
+    // defaults and writes are dropped.
     void open(const std::string& name);
     // Opens the named file to be written anew: it starts empty, and closing it replaces the
     // whole file at once, so the old content stays on disk until the new one is complete.
@@ -32,18 +37,24 @@ public:
     void writeText(std::string_view section, std::string_view key, std::string_view value);
 
     // Saves the open file if it was written to since open (creating the folder if needed), then
-    // leaves no file open. A failed save keeps the old file; nothing is reported to the player.
-    void close();
+    // leaves no file open. True when nothing needed saving or the new content reached the disk;
+    // false when it did not (the old file stays) or the file's writes are refused this run.
+    [[nodiscard]] bool close();
 
     bool exists(const std::string& name) const;
     // Deletes the named file; a missing file is fine. If it is the open file, its unsaved
     // changes are dropped too, so a later close only saves what is written after this.
-    void remove(const std::string& name);
+    // True when no such file is left afterwards.
+    [[nodiscard]] bool remove(const std::string& name);
     // The file's bytes as stored on disk, for tests and debug dumps.
     std::optional<std::string> rawContent(const std::string& name) const;
 
     // True when `name` is a plain file name that cannot point outside the folder.
     static bool isPlainFileName(std::string_view name);
+
+    // Clears away temporaries left in the folder by a copy of the game that was killed while
+    // saving. Called once at launch.
+    void removeStaleTemporaries() const;
 
 private:
     std::string pathOf(const std::string& name) const;
@@ -53,6 +64,7 @@ private:
     std::optional<std::string> openName_;
     IniDocument doc_;
     bool changed_ = false;
+    std::set<std::string, std::less<>> unreadable_;  // files whose writes are refused this run
 };
 
 }  // namespace orb

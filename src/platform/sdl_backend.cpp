@@ -4,11 +4,19 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/canvas.hpp"
 #include "platform/mixer_audio.hpp"
+#include "platform/sdl_keys.hpp"
+#include "platform/window_fit.hpp"
 
 namespace orb {
 
@@ -20,23 +28,26 @@ constexpr double kTriggerHeld = 0.5;          // share of full pull that holds a
 constexpr double kSleepMarginSeconds = 0.002; // wake this much before the deadline, then yield
 constexpr long long kMouseTouchId = -1;
 
-int keyCodeOf(const SDL_Keysym& k) {
-    if (k.scancode == SDL_SCANCODE_SLASH) return key::Slash;
-    SDL_Keycode s = k.sym;
-    if (s >= SDLK_a && s <= SDLK_z) return key::A + int(s - SDLK_a);
-    if (s >= SDLK_0 && s <= SDLK_9) return key::Digit0 + int(s - SDLK_0);
-    if (s >= SDLK_F1 && s <= SDLK_F12) return key::F1 + int(s - SDLK_F1);
-    switch (s) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: return key::Enter;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return key::Shift;
-        case SDLK_ESCAPE: return key::Escape;
-        case SDLK_SPACE: return key::Space;
-        case SDLK_LEFT: return key::Left;
-        case SDLK_UP: return key::Up;
-        case SDLK_RIGHT: return key::Right;
-        case SDLK_DOWN: return key::Down;
-        default: return -1;
+// Runs `open` with the process's stderr sent nowhere. The video and audio libraries under
+// SDL print their own lines while probing for a display or a sound device; the game reports
+// a missing one itself, in one line. Only used at start, before any other thread runs.
+template <class Open>
+auto quietly(Open open) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) ::close(nowhere);
+    auto result = open();
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
     }
+    return result;
+}
+
+bool isHeadlessDriver(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 bool buttonOf(Uint8 b, PadButton& out) {
@@ -93,10 +104,20 @@ private:
 class SdlWindow : public WindowService {
 public:
     explicit SdlWindow(SDL_Window* w) : w_(w) {}
+    // The stored setting stays as asked; only the window is made smaller when the display
+    // cannot show it whole.
     void setScale(int scale) override {
-        scale = std::clamp(scale, 1, 8);
-        WindowService::setScale(scale);
-        SDL_SetWindowSize(w_, kScreenWidth * scale, kScreenHeight * scale);
+        WindowService::setScale(std::clamp(scale, kMinWindowScale, kMaxWindowScale));
+        SDL_Rect usable{};
+        const int display = SDL_GetWindowDisplayIndex(w_);
+        if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(w_, &top, &left, &bottom, &right) == 0) {
+            usable.w -= left + right;
+            usable.h -= top + bottom;
+        }
+        const int fitted = fittingWindowScale(scale, kScreenWidth, kScreenHeight, usable.w, usable.h);
+        SDL_SetWindowSize(w_, kScreenWidth * fitted, kScreenHeight * fitted);
     }
     void setFullscreen(bool on) override {
         WindowService::setFullscreen(on);
@@ -214,8 +235,12 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL: ") + SDL_GetError();
+    // With no display SDL falls back to drawing off screen, where the game would run unseen
+    // for ever; only a player who asks for such a driver by name gets one.
+    const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool started = quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0; });
+    if (!started || SDL_GetNumVideoDisplays() < 1 || (!driverAsked && isHeadlessDriver(SDL_GetCurrentVideoDriver()))) {
+        error = "no display found (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one";
         return false;
     }
     const std::string mappings = saveDir + "/gamecontrollerdb.txt";
@@ -233,8 +258,9 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
     m.windowService = std::make_unique<SdlWindow>(m.window);
     m.mixer = std::make_unique<Mixer>(source, kAudioRate);
 
-    // Sound is optional: without a device the game runs silent.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    // Sound is optional: without a device the game says so once and runs silent.
+    m.audioDev = quietly([&m] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_AudioDeviceID(0);
         SDL_AudioSpec want{}, have{};
         want.freq = kAudioRate;
         want.format = AUDIO_F32SYS;
@@ -242,12 +268,13 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
         want.samples = kAudioBufferFrames;
         want.callback = &Impl::audioCallback;
         want.userdata = &m;
-        m.audioDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
+        return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    });
     if (m.audioDev) {
         m.audio = std::make_unique<SdlAudio>(*m.mixer, m.audioDev, source);
         SDL_PauseAudioDevice(m.audioDev, 0);
     } else {
+        std::fprintf(stderr, "orbivane: no sound device found; playing without sound\n");
         m.audio = std::make_unique<MixerAudio>(*m.mixer);
     }
     m.deadline = SDL_GetPerformanceCounter();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "scenario.hpp"
 
@@ -56,6 +57,8 @@ TEST(Harness, SameInputGivesByteIdenticalDumps) {
 
 TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {
     std::string dir = freshSaveDir();
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string out = " --save-dir " + dir + "/save --dump " + dir + "/d.json --screenshot " + dir + "/s.png";
     const std::string cases[] = {
         "--headless",                                    // no --frames
@@ -72,6 +75,12 @@ TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {
         "--headless --frames 5 --store maybe",
         "--headless --frames 5 --record " + dir + "/r.input",
         "--frames 5",
+        // Named pipes would block a plain open for ever; they are refused at once.
+        "--headless --frames 5 --input " + fifo,
+        "--headless --frames 5 --room-file " + fifo,
+        // Output paths are checked before the game starts, so no saved data is written.
+        "--headless --frames 5 --trace " + dir + "/missing/t.trace",
+        "--headless --frames 5 --trace " + dir,
     };
     for (const std::string& c : cases) {
         Result r = runExe(c + out, dir);
@@ -80,6 +89,24 @@ TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {
         EXPECT_FALSE(fs::exists(dir + "/d.json")) << c;
         EXPECT_FALSE(fs::exists(dir + "/s.png")) << c;
         EXPECT_FALSE(fs::exists(dir + "/save/config.cfg")) << c << " wrote saved data";
+    }
+}
+
+TEST(Harness, UnwritableDumpOrScreenshotFailsBeforeAnythingIsWritten) {
+    std::string dir = freshSaveDir();
+    fs::create_directories(dir + "/taken.json");
+    const std::string cases[] = {
+        "--dump " + dir + "/missing/d.json",
+        "--dump " + dir + "/taken.json",
+        "--screenshot " + dir + "/missing/s.png",
+        "--dump " + dir + "/d.json --screenshot " + dir + "/taken.json",
+    };
+    for (const std::string& c : cases) {
+        Result r = runExe("--headless --frames 5 --save-dir " + dir + "/save " + c, dir);
+        EXPECT_EQ(r.status, 2) << c;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/save")) << c << " wrote saved data";
+        EXPECT_FALSE(fs::exists(dir + "/d.json")) << c;
     }
 }
 

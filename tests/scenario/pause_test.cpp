@@ -1,5 +1,7 @@
 // The pause: which rooms open it, the frozen world, the menu's guard, cursor and entries,
 // and the quicksave it writes.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -181,6 +183,37 @@ TEST(Quicksave, SaveWritesTheEightKeysInOrderAndGoesToTheMenu) {
                              "slowtime=\"" + base64Encode("45") + "\"\n";
     EXPECT_EQ(text.str(), want);
     EXPECT_EQ(base64Encode("challenge"), "Y2hhbGxlbmdl");
+}
+
+long commits(Scenario& s) {
+    const auto* calls = s.game().console().calls();
+    return std::count_if(calls->begin(), calls->end(), [](const ServiceCall& c) { return c.call == "commitSaveData"; });
+}
+
+// A save that cannot be written (here a folder stands where the save goes) is never shown as a
+// success: the pause stays open over the run, with a line saying so, until the player chooses.
+TEST(Quicksave, FailedSaveKeepsThePauseOpenAndSaysSo) {
+    std::string dir = freshSaveDir();
+    std::filesystem::create_directories(dir + "/orbivaneQuickSave.sav/taken");
+    Scenario s({"--room-file", fixture("level/level5.room"), "--room", "level5", "--set", "gameMode=challenge"}, dir);
+    s.run(1);
+    s.game().canvas.setRasterize(true);
+    s.script(keys({{3, "Enter"}, {6, "Down"}, {8, "Down"}, {10, "Enter"}, {14, "Escape"}}));
+    s.run(9);
+    ASSERT_EQ(cam(s).pauseMpos, 2) << "the cursor is on SAVE";
+    const std::vector<Pixel> beforeSave = s.game().canvas.pixels();
+    const long commitsBefore = commits(s);
+    s.run(2);
+    EXPECT_EQ(s.room(), "level5") << "the run is not thrown away";
+    EXPECT_EQ(s.game().g.pause, 1);
+    EXPECT_EQ(cam(s).saveFailed, 1);
+    EXPECT_NE(s.game().canvas.pixels(), beforeSave) << "the failure is shown";
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/orbivaneQuickSave.sav/taken"));
+    EXPECT_EQ(commits(s), commitsBefore) << "nothing to commit";
+    s.run(4);  // Back resumes the run, and the message goes with the pause
+    EXPECT_EQ(s.game().g.pause, 0);
+    EXPECT_EQ(cam(s).saveFailed, 0);
+    EXPECT_EQ(s.room(), "level5");
 }
 
 TEST(Quicksave, OnlySaveableModesShowSave) {

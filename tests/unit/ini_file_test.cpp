@@ -72,18 +72,44 @@ INSTANTIATE_TEST_SUITE_P(IniFileHandWritten, IniFileParse, testing::ValuesIn(kPa
                              return std::string(info.param.name);
                          });
 
-TEST(IniFile, SerializeKeepsOrderAndLayout) {
+TEST(IniFile, SerializeKeepsThePlayersLinesAndOrder) {
     IniDocument doc = IniDocument::parse(
-        "; my settings\n[video]\nscale = 3\nfull=\"yes\"\n\n[audio]\nvolume=0.8\n"
-        "[video]\nscale=4\n");
+        "; my settings\n[video] ; window\nscale = 3\n# full screen?\nfull=\"yes\"\n\n"
+        "[audio]\nvolume = 0.8\nnot a key\n[video]\nscale=4\n");
     doc.setReal("audio", "music", 0.5);
+    doc.setReal("audio", "volume", 0.8);  // same value: the line stays as written
     doc.setText("keys", "thrust", "space");
     doc.setReal("", "version", 2);
     EXPECT_EQ(doc.serialize(),
-              "version=2\n"
-              "\n[video]\nscale=4\nfull=\"yes\"\n"
-              "\n[audio]\nvolume=0.8\nmusic=0.5\n"
+              "; my settings\nversion=2\n"
+              "[video] ; window\nscale=4\n# full screen?\nfull=\"yes\"\n\n"
+              "[audio]\nvolume = 0.8\nnot a key\nmusic=0.5\n"
               "\n[keys]\nthrust=\"space\"\n");
+}
+
+TEST(IniFile, NewKeyGoesBeforeTheBlankLinesEndingItsSection) {
+    IniDocument doc = IniDocument::parse("[a]\nx=1\n\n\n[b]\ny=2\n");
+    doc.setReal("a", "z", 3);
+    EXPECT_EQ(doc.serialize(), "[a]\nx=1\nz=3\n\n\n[b]\ny=2\n");
+}
+
+TEST(IniFile, RepeatedByteOrderMarksDoNotHideTheFirstSection) {
+    const IniDocument doc = IniDocument::parse("\xEF\xBB\xBF\xEF\xBB\xBF[options]\nscreenSize=2\n");
+    EXPECT_EQ(doc.readReal("options", "screenSize", 4), 2.0);
+    EXPECT_EQ(doc.serialize(), "[options]\nscreenSize=2\n");
+}
+
+// A player's runs file can grow large; reading and rewriting it must not take time that grows
+// with the square of its length (the ctest time limit catches that).
+TEST(IniFile, LargeFileParsesAndRewritesInLinearTime) {
+    constexpr int kLines = 100000;
+    std::string text = "[runs]\n";
+    for (int i = 0; i < kLines; ++i) text += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    IniDocument doc = IniDocument::parse(text);
+    EXPECT_EQ(doc.readReal("runs", "key99999", -1), 99999.0);
+    for (int i = 0; i < kLines; i += 7) doc.setReal("new", "k" + std::to_string(i), i);
+    EXPECT_EQ(doc.readReal("new", "k99995", -1), 99995.0);
+    EXPECT_EQ(doc.serialize().substr(0, text.size()), text);
 }
 
 TEST(IniFile, SerializeThenParseIsStable) {

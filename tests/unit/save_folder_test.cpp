@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,7 +53,7 @@ TEST_F(SaveFolderTest, WritesAndReadsBack) {
     writer.write("video", "scale", 3);
     writer.write("audio", "volume", 0.8);
     writer.writeText("player", "ship", "Zm9v");
-    writer.close();
+    EXPECT_TRUE(writer.close());
 
     EXPECT_EQ(writer.rawContent("settings.ini"),
               std::optional<std::string>(
@@ -75,17 +77,17 @@ TEST_F(SaveFolderTest, RewriteKeepsHandEditedKeys) {
     folder.open("s.ini");
     EXPECT_EQ(folder.readText("a", "keep", ""), "me");
     folder.write("a", "n", 5);
-    folder.close();
+    EXPECT_TRUE(folder.close());
     EXPECT_EQ(folder.rawContent("s.ini"),
-              std::optional<std::string>("[a]\nkeep=\"me\"\nn=5\n\n[b]\nz=2\n"));
+              std::optional<std::string>("[a]\n keep = \"me\" \nn=5\n[b]\nz=2\n"));
 }
 
 TEST_F(SaveFolderTest, CloseWithoutWriteCreatesNothing) {
     SaveFolder folder(saves_.string());
     folder.open("never.ini");
     EXPECT_EQ(folder.read("a", "b", 4), 4.0);
-    folder.close();
-    folder.close();  // nothing open: harmless
+    EXPECT_TRUE(folder.close());
+    EXPECT_TRUE(folder.close());  // nothing open: harmless
     EXPECT_FALSE(folder.exists("never.ini"));
     EXPECT_FALSE(fs::exists(saves_));
 }
@@ -94,11 +96,11 @@ TEST_F(SaveFolderTest, WritesWithoutOpenFileAreDropped) {
     SaveFolder folder(saves_.string());
     folder.write("a", "b", 1);
     folder.writeText("a", "c", "x");
-    folder.close();
+    EXPECT_TRUE(folder.close());
     folder.open("x.ini");
-    folder.close();
+    EXPECT_TRUE(folder.close());
     folder.write("a", "b", 1);  // after close
-    folder.close();
+    EXPECT_TRUE(folder.close());
     EXPECT_FALSE(fs::exists(saves_));
 }
 
@@ -109,7 +111,7 @@ TEST_F(SaveFolderTest, OpeningAnotherFileSavesTheFirst) {
     folder.open("two.ini");
     EXPECT_EQ(folder.read("s", "k", 0), 0.0);  // two.ini starts empty
     folder.write("s", "k", 2);
-    folder.close();
+    EXPECT_TRUE(folder.close());
     EXPECT_EQ(folder.rawContent("one.ini"), std::optional<std::string>("[s]\nk=1\n"));
     EXPECT_EQ(folder.rawContent("two.ini"), std::optional<std::string>("[s]\nk=2\n"));
 }
@@ -118,19 +120,19 @@ TEST_F(SaveFolderTest, RemoveDeletesFileAndDropsItsUnsavedChanges) {
     SaveFolder folder(saves_.string());
     folder.open("a.ini");
     folder.write("s", "old", 1);
-    folder.close();
+    EXPECT_TRUE(folder.close());
     ASSERT_TRUE(folder.exists("a.ini"));
 
     folder.open("a.ini");
     folder.write("s", "pending", 2);
-    folder.remove("a.ini");
+    EXPECT_TRUE(folder.remove("a.ini"));
     EXPECT_FALSE(folder.exists("a.ini"));
     folder.write("s", "fresh", 3);
-    folder.close();
+    EXPECT_TRUE(folder.close());
     EXPECT_EQ(folder.rawContent("a.ini"), std::optional<std::string>("[s]\nfresh=3\n"));
 
-    folder.remove("a.ini");
-    folder.remove("a.ini");  // already gone: fine
+    EXPECT_TRUE(folder.remove("a.ini"));
+    EXPECT_TRUE(folder.remove("a.ini"));  // already gone: fine
     EXPECT_FALSE(folder.exists("a.ini"));
     EXPECT_EQ(folder.rawContent("a.ini"), std::nullopt);
 }
@@ -147,10 +149,10 @@ TEST_F(SaveFolderTest, RefusesNamesOutsideTheFolder) {
         folder.open(name);
         EXPECT_EQ(folder.read("s", "k", 9), 9.0);
         folder.write("s", "k", 5);
-        folder.close();
+        EXPECT_TRUE(folder.close());
         EXPECT_FALSE(folder.exists(name));
         EXPECT_EQ(folder.rawContent(name), std::nullopt);
-        folder.remove(name);
+        EXPECT_FALSE(folder.remove(name));
     }
     EXPECT_EQ(readWholeFile((root_ / "outside").string()), std::optional<std::string>("[s]\nk=1\n"));
     EXPECT_EQ(filesUnder(saves_), std::vector<std::string>{"sub"});
@@ -207,7 +209,7 @@ TEST_F(SaveFolderAtomicWrite, KeepsOldContentWhenTemporaryCannotBeCreated) {
     SaveFolder folder(saves_.string());
     folder.open("data.ini");
     folder.write("s", "k", 1);
-    folder.close();
+    EXPECT_FALSE(folder.close());
     EXPECT_EQ(readWholeFile(target_), std::optional<std::string>("old content\n"));
 }
 
@@ -252,7 +254,7 @@ TEST_F(SaveFolderAtomicWrite, KeepsOldContentWhenFolderIsReadOnly) {
     SaveFolder folder(saves_.string());
     folder.open("data.ini");
     folder.write("s", "k", 1);
-    folder.close();
+    EXPECT_FALSE(folder.close());
     expectOldContentAndNoTemporary();
 }
 
@@ -285,17 +287,159 @@ TEST(SaveFolderFresh, WritesTheFileAnewAndKeepsTheOldOneUntilClose) {
     f.open("save.sav");
     f.writeText("old", "stale", "1");
     f.write("save_dnt", "deaths", 3);
-    f.close();
+    EXPECT_TRUE(f.close());
     f.openFresh("save.sav");
     f.write("save_dnt", "deaths", 4);
     EXPECT_NE(f.rawContent("save.sav")->find("stale"), std::string::npos) << "the old file stays until close";
-    f.close();
+    EXPECT_TRUE(f.close());
     EXPECT_EQ(*f.rawContent("save.sav"), "[save_dnt]\ndeaths=4\n");
     f.openFresh("../escape.sav");
     f.write("a", "b", 1);
-    f.close();
+    EXPECT_TRUE(f.close());
     EXPECT_FALSE(std::filesystem::exists(std::string(ORBIVANE_TEST_SCRATCH) + "/escape.sav"));
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orb
+
+namespace orb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFolderOddFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(testing::TempDir()) / ("orbivane_odd_" + std::string(info->name()) + "_" +
+                                               std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+// A file that is there but cannot be read must never be replaced by the few keys a run
+// writes: the player's volumes, records and achievements would be gone.
+TEST_F(SaveFolderOddFiles, UnreadableFileIsNeverOverwritten) {
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+    } kCases[] = {
+        {"folder in its place", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"no permission", [](const std::string& p) {
+             ASSERT_TRUE(writeFileAtomically(p, "[options]\nmusVolume=0.1\n"));
+             fs::permissions(p, fs::perms::none);
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("config.cfg");
+        fs::remove_all(file);
+        c.make(file);
+        if (std::string(c.name) == "no permission" && ::access(file.c_str(), R_OK) == 0) continue;  // root
+        const auto before = fs::status(file).type();
+
+        SaveFolder folder(dir_.string());
+        folder.open("config.cfg");
+        EXPECT_EQ(folder.read("options", "musVolume", 0.8), 0.8);
+        folder.write("options", "shipSprite", 73);
+        EXPECT_FALSE(folder.close());
+        folder.open("config.cfg");  // refused for the rest of the run, not only once
+        folder.write("options", "shipSprite", 74);
+        EXPECT_FALSE(folder.close());
+        EXPECT_EQ(fs::status(file).type(), before);
+        EXPECT_FALSE(fs::exists(temporaryPathFor(file)));
+        fs::permissions(file, fs::perms::owner_all);
+        if (before == fs::file_type::regular) {
+            EXPECT_EQ(readWholeFile(file), std::optional<std::string>("[options]\nmusVolume=0.1\n"));
+        }
+    }
+    // Only a missing file counts as empty.
+    SaveFolder folder(dir_.string());
+    folder.open("fresh.cfg");
+    folder.write("options", "shipSprite", 73);
+    EXPECT_TRUE(folder.close());
+    EXPECT_EQ(readWholeFile(path("fresh.cfg")), std::optional<std::string>("[options]\nshipSprite=73\n"));
+}
+
+TEST_F(SaveFolderOddFiles, ReadsTellMissingFromUnreadableWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    fs::create_directories(path("folder"));
+    ASSERT_TRUE(writeFileAtomically(path("plain"), "x"));
+    EXPECT_EQ(readFile(path("missing")).status, ReadStatus::Missing);
+    EXPECT_EQ(readFile(path("pipe")).status, ReadStatus::Failed);  // returns at once
+    EXPECT_EQ(readFile(path("folder")).status, ReadStatus::Failed);
+    EXPECT_EQ(readFile("/dev/zero").status, ReadStatus::Failed);  // endless, not a regular file
+    const FileRead plain = readFile(path("plain"));
+    EXPECT_EQ(plain.status, ReadStatus::Ok);
+    EXPECT_EQ(plain.content, "x");
+}
+
+TEST_F(SaveFolderOddFiles, RewriteKeepsCommentsAndWritesThroughALink) {
+    fs::create_directories(dir_ / "elsewhere");
+    const std::string target = path("elsewhere/config.cfg");
+    ASSERT_TRUE(writeFileAtomically(target, "; my volumes\n[options]\nmusVolume = 0.3\nmine=1\n"));
+    fs::create_symlink("elsewhere/config.cfg", dir_ / "config.cfg");
+
+    SaveFolder folder(dir_.string());
+    folder.open("config.cfg");
+    EXPECT_EQ(folder.read("options", "musVolume", 0.8), 0.3);
+    folder.write("options", "shipSprite", 73);
+    EXPECT_TRUE(folder.close());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "config.cfg"));
+    EXPECT_EQ(readWholeFile(target),
+              std::optional<std::string>("; my volumes\n[options]\nmusVolume = 0.3\nmine=1\nshipSprite=73\n"));
+    EXPECT_FALSE(fs::exists(temporaryPathFor(path("config.cfg"))));
+}
+
+// Without ignoring SIGXFSZ a write past the file-size limit kills the game mid-save.
+TEST_F(SaveFolderOddFiles, FileSizeLimitFailsTheWriteInsteadOfKillingTheGame) {
+    const std::string file = path("runs.runs");
+    ASSERT_TRUE(writeFileAtomically(file, "old\n"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ignoreFileSizeSignal();
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 100;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(3);
+        ::_exit(writeFileAtomically(file, std::string(1000, 'n')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must report failure";
+    EXPECT_EQ(readWholeFile(file), std::optional<std::string>("old\n"));
+    EXPECT_FALSE(fs::exists(file + ".tmp." + std::to_string(child)));
+}
+
+TEST_F(SaveFolderOddFiles, LaunchClearsTemporariesOfProcessesThatAreGone) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = path("config.cfg.tmp." + std::to_string(gone));
+    const std::string ours = temporaryPathFor(path("config.cfg"));
+    const std::string running = path("runs.runs.tmp.1");  // init is always running
+    const std::string notATemporary = path("notes.tmp.txt");
+    for (const std::string& p : {stale, ours, running, notATemporary}) ASSERT_TRUE(writeFileAtomically(p, "x"));
+
+    SaveFolder(dir_.string()).removeStaleTemporaries();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(ours));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(notATemporary));
+    SaveFolder(path("no-such-folder")).removeStaleTemporaries();  // harmless
 }
 
 }  // namespace

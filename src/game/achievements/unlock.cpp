@@ -25,8 +25,8 @@ void unlockAchievement(Game& game, int n, const std::string& text) {
     SaveFolder& f = game.files();
     f.open(kProgressFile);
     f.write("ach", name, 1);
-    f.close();
-    game.console().commitSaveData();
+    // A failed write keeps the achievement for this run only; the store has it already.
+    if (f.close()) game.console().commitSaveData();
 }
 
 }  // namespace orb

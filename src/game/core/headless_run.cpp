@@ -88,8 +88,30 @@ void Session::frame() {
     p.audio.advanceFrame(p.game->rt.fps());
 }
 
+namespace {
+
+// The files the run writes at its end are checked before the game starts, so a run that fails
+// for an unwritable path has written nothing, not even saved data.
+bool outputsWritable(const Options& o, std::string& error) {
+    const std::pair<const std::string&, const char*> outputs[] = {
+        {o.trace, "trace file"}, {o.dump, "dump file"}, {o.screenshot, "screenshot"}};
+    for (const auto& [path, what] : outputs) {
+        if (!path.empty() && !canWriteFileAt(path)) {
+            error = std::string("cannot write ") + what + " '" + path + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int runHeadless(const Options& o) {
     std::string error;
+    if (!outputsWritable(o, error)) {
+        std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+        return 2;
+    }
     auto session = Session::create(o, error);
     if (!session) {
         std::fprintf(stderr, "orbivane: %s\n", error.c_str());
@@ -110,6 +132,13 @@ int runHeadless(const Options& o) {
         session->frame();
         if (trace) trace << stateDump(game) << '\n';
         if (game.window().quitRequested()) break;  // the program ends where the player quit
+    }
+    if (!o.trace.empty()) {
+        trace.close();
+        if (trace.fail()) {
+            std::fprintf(stderr, "orbivane: cannot write trace file '%s'\n", o.trace.c_str());
+            return 2;
+        }
     }
     if (!o.dump.empty() && !writeFileAtomically(o.dump, stateDump(game) + "\n")) {
         std::fprintf(stderr, "orbivane: cannot write dump file '%s'\n", o.dump.c_str());

@@ -36,7 +36,8 @@ const OptionRow& rowOf(Option o) {
 }
 
 // A file the folder refuses keeps its old content; the values in memory stay as they are.
-void closeFile(Game& game) { (void)game.files().close(); }
+// True when there was nothing to write or the write reached the disk.
+bool closeFile(Game& game) { return game.files().close(); }
 
 }  // namespace
 
@@ -47,8 +48,7 @@ void writeOption(Game& game, Option o, double value) {
     SaveFolder& f = game.files();
     f.open(kOptionsFile);
     f.write(kOptionsSection, row.key, value);
-    closeFile(game);
-    if (row.commits) game.console().commitSaveData();
+    if (closeFile(game) && row.commits) game.console().commitSaveData();
 }
 
 void readOptionsForScreen(Game& game) {
@@ -59,7 +59,7 @@ void readOptionsForScreen(Game& game) {
     g.soundVolume = f.read(kOptionsSection, "soundVolume", 0.8);
     g.screenSize = f.read(kOptionsSection, "screenSize", 4);
     g.fullscreen = f.read(kOptionsSection, "fullscreen", 0);
-    closeFile(game);
+    static_cast<void>(closeFile(game));  // only read
     game.console().commitSaveData();
 }
 
@@ -68,7 +68,7 @@ void readAchievementFlags(Game& game) {
     f.open(kProgressFile);
     for (std::size_t i = 0; i < game.g.ach.size(); ++i)
         game.g.ach[i] = f.read(kAchievementSection, "ach" + std::to_string(i + 1), 0);
-    closeFile(game);
+    static_cast<void>(closeFile(game));  // only read
     game.console().commitSaveData();
 }
 

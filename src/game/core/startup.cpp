@@ -22,7 +22,7 @@ void readOptions(Game& game) {
     g.screenSize = f.read("options", "screenSize", 3);
     g.shipSprite = f.read("options", "shipSprite", kDefaultShip);
     g.pointerSprite = f.read("options", "pointerSprite", kDefaultPointer);
-    f.close();
+    static_cast<void>(f.close());  // only read
     game.console().commitSaveData();
 }
 
@@ -35,7 +35,7 @@ void readKeyBindings(Game& game) {
     g.key_up = f.read("keyConfig", "key_up", 38);
     g.key_down = f.read("keyConfig", "key_down", 40);
     g.key_slowButton = f.read("keyConfig", "key_slowButton", 81);
-    f.close();
+    static_cast<void>(f.close());  // only read
 }
 
 }  // namespace
@@ -49,6 +49,7 @@ void startup(Game& game) {
     // font_6px is the canvas's one text font, so it is always the current font.
     g.ach.fill(0);
     g.slowTimer = 0;
+    game.files().removeStaleTemporaries();
     readAchievementFlags(game);
     g.achievementToastString = "Achievement Toast!";
     g.timer = 0;

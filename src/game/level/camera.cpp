@@ -38,7 +38,7 @@ void cameraCreate(Game& game, Entity& e) {
     files.open(kOptionsFile);
     g.screenSize = files.read("options", "screenSize", 4);
     g.fullscreen = files.read("options", "fullscreen", 0);
-    files.close();
+    static_cast<void>(files.close());  // only read
     g.pauseTimer = 0;
     f.pauseMpos = 0;
     f.demoTimer = 0;
@@ -75,9 +75,10 @@ void screenshotRequest(Game& game) {
     char number[32];
     std::snprintf(number, sizeof number, "%.2f", game.rng.real(0, kScreenshotNumberLimit));
     const std::string file = std::string("Orbivane_") + number + ".png";
-    makeDirectories(game.files().dir());
-    writePng(game.files().dir() + "/" + file, kScreenWidth, kScreenHeight, game.canvas.pixels());
-    store.screenshot(file, kScreenshotWidth, kScreenshotHeight);
+    // The store is only handed a picture that is really there.
+    if (makeDirectories(game.files().dir()) &&
+        writePng(game.files().dir() + "/" + file, kScreenWidth, kScreenHeight, game.canvas.pixels()))
+        store.screenshot(file, kScreenshotWidth, kScreenshotHeight);
 }
 
 void backdropDrift(GameGlobals& g) {

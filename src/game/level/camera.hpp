@@ -16,6 +16,7 @@ struct CameraFields : FieldsBase {
     double pauseMpos = 0;
     std::optional<ImageFrame> pauseBG;  // the frozen picture while paused
     double demoTimer = 0;
+    double saveFailed = 0;  // 1 while the pause menu says the last SAVE did not reach the disk
     InputActions act;
 
     void visit(FieldVisitor& v) override {
@@ -25,6 +26,7 @@ struct CameraFields : FieldsBase {
         double hasBG = pauseBG ? 1 : 0;
         v.real("pauseBG", hasBG);
         v.real("demoTimer", demoTimer);
+        v.real("saveFailed", saveFailed);
         act.visit(v);
     }
 };

@@ -22,6 +22,8 @@ constexpr double kTitleY = 64, kFirstEntryY = 84, kLineGap = 12, kHintGap = 8;
 constexpr double kArrowGap = 6;  // px left of the entry text
 constexpr unsigned kBlack = 0x000000, kWhite = 0xFFFFFF;
 constexpr const char* kLostWarning = "WARNING: PROGRESS WILL BE LOST";
+constexpr const char* kSaveFailed = "SAVE FAILED: the save folder cannot be written";
+constexpr double kSaveFailedGap = 12;  // px below the hint
 
 enum class Entry { Resume, Retry, Save, Quit };
 
@@ -60,7 +62,7 @@ void line(Game& game, double y, std::string_view text) {
     drawTextOutlined(game, kScreenWidth / 2.0, y, kBlack, kWhite, text);
 }
 
-void draw(Game& game, const Menu& m, int cursor) {
+void draw(Game& game, const Menu& m, int cursor, bool saveFailed) {
     game.canvas.setHAlign(HAlign::Centre);
     game.canvas.setAlpha(1);
     line(game, kTitleY, "PAUSED");
@@ -72,11 +74,15 @@ void draw(Game& game, const Menu& m, int cursor) {
                                 0xFFFFFF, 1});
     }
     std::string_view h = hint(m.entries[std::size_t(cursor)]);
-    if (!h.empty()) line(game, kFirstEntryY + kLineGap * m.count + kHintGap, h);
+    const double hintY = kFirstEntryY + kLineGap * m.count + kHintGap;
+    if (!h.empty()) line(game, hintY, h);
+    if (saveFailed) line(game, hintY + kSaveFailedGap, kSaveFailed);
     game.canvas.setHAlign(HAlign::Left);
 }
 
-void carryOut(Game& game, const Menu& m, Entry e) {
+// Carries out the chosen entry; false when the pause must stay open (a save that failed, so
+// the player can try again, resume or quit knowing the run was not stored).
+bool carryOut(Game& game, const Menu& m, Entry e) {
     GameGlobals& g = game.g;
     switch (e) {
         case Entry::Resume: break;
@@ -88,18 +94,20 @@ void carryOut(Game& game, const Menu& m, Entry e) {
                 game.rt.gotoRoom(level1);
             break;
         case Entry::Save:
-            quicksave(game);
+            if (!quicksave(game)) return false;
             game.rt.gotoRoom(room_mainMenu);
             break;
         case Entry::Quit:
             game.rt.gotoRoom(!m.saveable && g.gameMode == "solo" ? room_levelSelect : room_mainMenu);
             break;
     }
+    return true;
 }
 
 void closePause(Game& game, CameraFields& f) {
     game.g.pause = 0;
     f.pauseBG.reset();
+    f.saveFailed = 0;
 }
 
 void runMenu(Game& game, Entity& camera, const Menu& m) {
@@ -110,15 +118,17 @@ void runMenu(Game& game, Entity& camera, const Menu& m) {
     if (a.key_up_pressed) f.pauseMpos -= 1, playSound(game, kMoveSound);
     if (a.key_down_pressed) f.pauseMpos += 1, playSound(game, kMoveSound);
     f.pauseMpos = std::clamp(f.pauseMpos, 0.0, double(m.count - 1));
-    draw(game, m, int(f.pauseMpos));
+    draw(game, m, int(f.pauseMpos), f.saveFailed != 0);
     if (a.key_menuBack && g.pauseTimer > kGuardFrames) {
         playSound(game, kChooseSound);
         closePause(game, f);
     }
     if (a.key_menuSelect && g.pauseTimer > kGuardFrames) {
         playSound(game, kChooseSound);
-        carryOut(game, m, m.entries[std::size_t(f.pauseMpos)]);
-        closePause(game, f);
+        if (carryOut(game, m, m.entries[std::size_t(f.pauseMpos)]))
+            closePause(game, f);
+        else
+            f.saveFailed = 1;
     }
 }
 

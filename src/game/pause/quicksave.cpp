@@ -58,7 +58,7 @@ std::optional<SavedRun> readOpenSave(const SaveFolder& f) {
 }
 }  // namespace
 
-void quicksave(Game& game) {
+bool quicksave(Game& game) {
     SaveFolder& f = game.files();
     GameGlobals& g = game.g;
     // The new save replaces the old one whole; written fresh and swapped in at close, so a
@@ -70,8 +70,9 @@ void quicksave(Game& game) {
         {"timeDisp", g.timeDisp},        {"slowtime", whole(g.slowTimer)},
     };
     for (const auto& [key, text] : keys) f.writeText(kSection, key, base64Encode(text));
-    f.close();
+    if (!f.close()) return false;
     game.console().commitSaveData();
+    return true;
 }
 
 std::optional<SavedRun> readQuicksave(Game& game) {
@@ -79,7 +80,7 @@ std::optional<SavedRun> readQuicksave(Game& game) {
     if (!f.exists(kQuicksaveFile)) return std::nullopt;
     f.open(kQuicksaveFile);
     auto run = readOpenSave(f);
-    f.close();
+    static_cast<void>(f.close());  // only read
     return run;
 }
 

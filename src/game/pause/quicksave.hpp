@@ -13,8 +13,9 @@ struct SavedRun {
     double slowtime = 0;
 };
 
-// Stores the mode, the level being played and the run counters in the one save slot.
-void quicksave(Game& game);
+// Stores the mode, the level being played and the run counters in the one save slot. False
+// when the save did not reach the disk; the previous save, if any, is then still there.
+[[nodiscard]] bool quicksave(Game& game);
 // Reads the save slot. Empty when there is no file, and also when any of the eight keys is
 // missing or damaged (not Base64, not a whole number, a mode that cannot be saved, a room
 // that is no playable level): a broken save never starts a run.
