@@ -26,8 +26,8 @@ void saveRecord(Game& game, const char* key, double value) {
     SaveFolder& f = game.files();
     f.open(kProgressFile);
     if (!section.empty() && value < f.read(section, key, kNoRecord)) f.write(section, key, value);
-    f.close();
-    game.console().commitSaveData();
+    // A record that cannot be written is kept by nobody; the run itself goes on.
+    if (f.close()) game.console().commitSaveData();
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::array<LevelRecord, kRecordLevels> readLevelRecords(Game& game) {
         const std::string& section = game.rt.roomName(recordLevelRoom(n));
         out[std::size_t(n)] = {f.read(section, "runTime", kNoRecord), f.read(section, "runDeaths", kNoRecord)};
     }
-    f.close();
+    static_cast<void>(f.close());  // only read
     return out;
 }
 
