@@ -21,7 +21,7 @@ struct WindowedRun {
 
 // `prefix` sets the environment; the game gets a fresh save folder.
 WindowedRun runWindowed(const std::string& prefix, const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("orbivane-windowed-" + name);
+    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / ("windowed-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string errFile = (dir / "stderr.txt").string();
