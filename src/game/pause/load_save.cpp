@@ -90,8 +90,8 @@ void saveFace(Game& game, LoadSaveFields& f) {
         case kLoad: load(game); break;
         case kBack: game.rt.gotoRoom(room_mainMenu); break;
         case kDelete:
-            game.files().remove(kQuicksaveFile);
-            game.console().commitSaveData();
+            // A save that cannot be deleted stays, and still shows here next time.
+            if (game.files().remove(kQuicksaveFile)) game.console().commitSaveData();
             game.rt.gotoRoom(room_mainMenu);
             break;
     }
