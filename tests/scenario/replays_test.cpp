@@ -1,0 +1,77 @@
+// Every level room is proven winnable: its stored replay (data/replays/NAME.input, made by
+// tools/replay_maker from the route beside it) wins the level without a death, and still does
+// when only the visual randomness changes (another seed).
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+constexpr long long kAfterLastInput = 600;  // frames a replay may coast after its last event
+
+std::string replayPath(const std::string& room) { return std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input"; }
+
+// The frame of the script's last event.
+long long lastFrame(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    long long last = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        long long frame = 0;
+        if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
+        last = std::max(last, frame);
+    }
+    return last;
+}
+
+struct Played {
+    bool won = false;
+    double deaths = 0;
+    std::string roomAfter;
+};
+
+// Plays a replay in its room as the executable would, until the level is won and left.
+Played play(const std::string& room, const std::string& seed, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--room", room, "--set", "gameMode=unlimited", "--seed", seed,
+                                     "--input", replayPath(room)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Scenario s(args);
+    Played p;
+    if (!s.ok()) return p;
+    const long long end = lastFrame(replayPath(room)) + kAfterLastInput;
+    s.run(1);
+    while (s.frame() < end && s.room() == room) {
+        s.run(1);
+        if (s.count("win") > 0) p.won = true;
+    }
+    p.deaths = s.game().g.deaths;
+    p.roomAfter = s.room();
+    return p;
+}
+
+class LevelReplays : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LevelReplays, WinsTheLevelWithoutADeathWhateverTheSeed) {
+    for (const char* seed : {"1", "90210"}) {
+        Played p = play(GetParam(), seed);
+        EXPECT_TRUE(p.won) << "seed " << seed;
+        EXPECT_EQ(p.deaths, 0) << "seed " << seed;
+        EXPECT_NE(p.roomAfter, GetParam()) << "seed " << seed << ": the level end never came";
+    }
+}
+
+const char* const kProvenRooms[] = {
+    "level1",
+};
+
+INSTANTIATE_TEST_SUITE_P(Rooms, LevelReplays, ::testing::ValuesIn(kProvenRooms),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace orb::test
