@@ -57,6 +57,9 @@ constexpr int kLookahead = 100;         // frames the controller flies after eac
 constexpr int kWaits[] = {0, 20, 50};   // frames of hovering before the controller flies on
 constexpr long long kDefaultMaxFrames = 20000;
 constexpr double kWin = 1e12, kDeath = -1e12, kPerWaypoint = 1e6;
+constexpr int kImminent = 60;           // frames: a death this soon after a try rules the try out
+constexpr double kLateDeath = kPerWaypoint / 2;
+constexpr long long kStuckFrames = 2500;  // frames without passing a waypoint before giving up
 
 enum class StepKind { Go, Pickup, Ride };
 
@@ -292,10 +295,16 @@ double futureScore(Session& s, Keys held, const std::vector<Step>& route, Progre
         apply(s, held, chosen(g, route, p, t, f, holdX, holdY), nullptr);
         s.frame();
         if (won(g)) return kWin - f;
-        if (g.g.deaths > deaths) return kDeath + f;
+        if (g.g.deaths > deaths) {
+            // A death soon after the try cannot be flown around: the try is out. A later one
+            // might be, by the decisions still to come, so the progress made before it counts.
+            if (f < kImminent) return kDeath + f;
+            return double(p.reached) * kPerWaypoint - (std::isfinite(nearest) ? nearest : 0) - kLateDeath;
+        }
         advance(g, route, p);
-        if (p.reached != lastReached) {
-            lastReached = p.reached;
+        const long long progress = p.reached - g.rt.count(g.k.collectible);
+        if (progress != lastReached) {
+            lastReached = progress;
             nearest = std::numeric_limits<double>::infinity();
         }
         Target tg = currentTarget(g, route, p);
@@ -445,10 +454,22 @@ int main(int argc, char** argv) {
     std::string log;
     Keys held;
     Progress p;
+    long long lastReached = 0, lastProgress = 0;
     while (!won(g)) {
         if (s.framesRun() > args->maxFrames) {
             std::fprintf(stderr, "replay_maker: %s not won within %lld frames (route step %zu)\n", args->room.c_str(),
                          args->maxFrames, p.step);
+            return 1;
+        }
+        const long long progress = p.reached - g.rt.count(g.k.collectible);
+        if (progress != lastReached) {
+            lastReached = progress;
+            lastProgress = s.framesRun();
+        }
+        if (s.framesRun() - lastProgress > kStuckFrames) {
+            Target tg = currentTarget(g, *route, p);
+            std::fprintf(stderr, "replay_maker: %s: stuck before %.0f,%.0f (route step %zu) at frame %lld\n",
+                         args->room.c_str(), tg.x, tg.y, p.step, s.framesRun());
             return 1;
         }
         double score = 0;

@@ -67,7 +67,7 @@ TEST_P(LevelReplays, WinsTheLevelWithoutADeathWhateverTheSeed) {
 }
 
 const char* const kProvenRooms[] = {
-    "level1",
+    "level1", "level2", "level3",
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LevelReplays, ::testing::ValuesIn(kProvenRooms),
