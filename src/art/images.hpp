@@ -15,7 +15,7 @@
 namespace orb {
 
 // Adds every image of the game to the store and registers the image numbers used by the
-// settings files (ships 73 .. 90, the lock 130, pickup pointers 97 .. 102).
+// settings files (the lock of closed ships 130, pickup pointers 97 .. 102).
 void generateImages(ImageStore& store);
 
 // The images the loading screen draws once each, in its order (141 names).

@@ -14,11 +14,9 @@ namespace {
 using paint::Point;
 using paint::rgb;
 
-// Image numbers stored by the settings files.
-constexpr int kNumDefault = 73, kNum8bit = 74, kNumLancer = 75, kNumPrism = 76, kNumInverse = 77;
-constexpr int kNumSwitchBlue = 78, kNumSwitchRed = 79, kNumKestrel = 80, kNumInvisible = 81, kNumVesper = 82;
-constexpr int kNumDrifter = 83, kNumBlack = 84, kNumGold = 85, kNumTipJar = 86, kNumModern = 87;
-constexpr int kNumHitbox = 88, kNumLattice = 89, kNumComet = 90, kNumLocked = 130;
+// Image numbers stored by the settings files and used by the pointer and ship selects (the
+// ships themselves are found through the game's ship table).
+constexpr int kNumLocked = 130;
 constexpr int kNumPointerDefault = 97, kNumPointerBlue = 98, kNumPointerRed = 99, kNumPointerWhite = 100;
 constexpr int kNumPointerLines = 101, kNumPointerBlank = 102;
 
@@ -318,40 +316,44 @@ ImageFrame pointerBlankDisplay() {
     return onOrbit(a);
 }
 
-void addShip(ImageStore& store, int number, const std::string& name, ImageFrame frame) {
+void addShip(ImageStore& store, const std::string& name, ImageFrame frame) {
     store.add(imageCentred(name, {std::move(frame)}));
+}
+
+void addNumbered(ImageStore& store, int number, const std::string& name, ImageFrame frame) {
+    addShip(store, name, std::move(frame));
     store.setNumber(number, name);
 }
 
 }  // namespace
 
 void addShipImages(ImageStore& store) {
-    addShip(store, kNumDefault, "spr_ship_default", shipDefault());
-    addShip(store, kNum8bit, "spr_ship_8bit", ship8bit());
-    addShip(store, kNumLancer, "spr_ship_lancer", shipLancer());
-    addShip(store, kNumPrism, "spr_ship_prism", shipPrism());
-    addShip(store, kNumInverse, "spr_ship_inverse", shipInverse());
-    addShip(store, kNumSwitchBlue, "spr_ship_switchblue", shipNeon(rgb(0x0E3470), rgb(0x3FE0FF)));
-    addShip(store, kNumSwitchRed, "spr_ship_switchred", shipNeon(rgb(0x6A0E1C), rgb(0xFF4A6A)));
-    addShip(store, kNumKestrel, "spr_ship_kestrel", shipKestrel());
-    addShip(store, kNumInvisible, "spr_ship_invisible", shipInvisible());
-    addShip(store, kNumVesper, "spr_ship_vesper", shipVesper());
-    addShip(store, kNumDrifter, "spr_ship_drifter", shipDrifter());
-    addShip(store, kNumBlack, "spr_ship_black", shipBlack());
-    addShip(store, kNumGold, "spr_ship_gold", shipGold());
-    addShip(store, kNumTipJar, "spr_ship_tipJar", shipTipJar());
-    addShip(store, kNumModern, "spr_ship_modern", shipModern());
-    addShip(store, kNumHitbox, "spr_ship_hitbox", shipHitbox());
-    addShip(store, kNumLattice, "spr_ship_lattice", shipLattice());
-    addShip(store, kNumComet, "spr_ship_cometHead", shipComet());
-    addShip(store, kNumLocked, "spr_shipLocked", shipLocked());
+    addShip(store, "spr_ship_default", shipDefault());
+    addShip(store, "spr_ship_8bit", ship8bit());
+    addShip(store, "spr_ship_lancer", shipLancer());
+    addShip(store, "spr_ship_prism", shipPrism());
+    addShip(store, "spr_ship_inverse", shipInverse());
+    addShip(store, "spr_ship_switchblue", shipNeon(rgb(0x0E3470), rgb(0x3FE0FF)));
+    addShip(store, "spr_ship_switchred", shipNeon(rgb(0x6A0E1C), rgb(0xFF4A6A)));
+    addShip(store, "spr_ship_kestrel", shipKestrel());
+    addShip(store, "spr_ship_invisible", shipInvisible());
+    addShip(store, "spr_ship_vesper", shipVesper());
+    addShip(store, "spr_ship_drifter", shipDrifter());
+    addShip(store, "spr_ship_black", shipBlack());
+    addShip(store, "spr_ship_gold", shipGold());
+    addShip(store, "spr_ship_tipJar", shipTipJar());
+    addShip(store, "spr_ship_modern", shipModern());
+    addShip(store, "spr_ship_hitbox", shipHitbox());
+    addShip(store, "spr_ship_lattice", shipLattice());
+    addShip(store, "spr_ship_cometHead", shipComet());
+    addNumbered(store, kNumLocked, "spr_shipLocked", shipLocked());
 
-    addShip(store, kNumPointerDefault, "spr_pointer_default", pointerSolid(rgb(0xFFE066), rgb(0x3A2A00)));
-    addShip(store, kNumPointerWhite, "spr_pointer_simpleWhite", pointerWhite());
-    addShip(store, kNumPointerLines, "spr_pointer_lines", pointerLines());
-    addShip(store, kNumPointerRed, "spr_pointer_red", pointerSolid(rgb(0xFF4A40), rgb(0x400808)));
-    addShip(store, kNumPointerBlue, "spr_pointer_blue", pointerSolid(rgb(0x48A8FF), rgb(0x081840)));
-    addShip(store, kNumPointerBlank, "spr_pointer_blank", pointerBlank());
+    addNumbered(store, kNumPointerDefault, "spr_pointer_default", pointerSolid(rgb(0xFFE066), rgb(0x3A2A00)));
+    addNumbered(store, kNumPointerWhite, "spr_pointer_simpleWhite", pointerWhite());
+    addNumbered(store, kNumPointerLines, "spr_pointer_lines", pointerLines());
+    addNumbered(store, kNumPointerRed, "spr_pointer_red", pointerSolid(rgb(0xFF4A40), rgb(0x400808)));
+    addNumbered(store, kNumPointerBlue, "spr_pointer_blue", pointerSolid(rgb(0x48A8FF), rgb(0x081840)));
+    addNumbered(store, kNumPointerBlank, "spr_pointer_blank", pointerBlank());
     store.add(imageCentred("spr_pointer_blank_display", {pointerBlankDisplay()}));
 }
 

@@ -19,7 +19,6 @@ using synth::Adsr;
 using synth::Noise;
 using synth::Oscillator;
 using synth::Wave;
-using synth::kSampleRate;
 
 constexpr int kStepsPerBar = 16;       // sixteenth notes in a 4/4 bar
 constexpr int kStepsPerBeat = 4;
@@ -181,7 +180,7 @@ constexpr DrumKit kKitToy{.kickHighHz = 150, .kickLowHz = 75, .kickDropS = 0.03,
 
 constexpr std::array<TrackDef, 10> kTracks = {{
     // 13: first levels. Hopeful and bright, D major.
-    {.id = 13, .bpm = 125, .bars = 20, .keyMidi = 62, .scale = kMajor,
+    {.id = track::level1, .bpm = 125, .bars = 20, .keyMidi = 62, .scale = kMajor,
      .chords = "1 5 6 4 1 5 4 5 6 4 1 5 6 4 2 5 4 5 6 5",
      .phrases = {"1:2 3:2 5:3 3:1 5:2 6:2 5:4 | 2:2 3:2 2:2 -7:2 -5:4 .:4",
                  "6:2 5:2 6:2 8:2 6:4 5:2 3:2 | 4:2 3:2 4:2 6:2 8:6 .:2",
@@ -201,7 +200,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.3, .mix = 0.25}},
 
     // 14: level 3. A mysterious groove, A dorian.
-    {.id = 14, .bpm = 105, .bars = 16, .keyMidi = 69, .scale = kDorian,
+    {.id = track::level3, .bpm = 105, .bars = 16, .keyMidi = 69, .scale = kDorian,
      .chords = "17 4 17 4 3 7 4 4 17 4 17 4 3 7 57 5",
      .phrases = {"5:3 4:1 3:2 1:2 3:4 .:4 | 6:3 5:1 4:2 2:2 1:4 .:4",
                  "8:2 7:2 5:4 3:2 5:2 7:4 | 6:6 8:2 6:4 4:4",
@@ -220,7 +219,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.4, .mix = 0.35}},
 
     // 15: level 5. Energetic, E minor, four on the floor.
-    {.id = 15, .bpm = 140, .bars = 24, .keyMidi = 64, .scale = kMinor,
+    {.id = track::level5, .bpm = 140, .bars = 24, .keyMidi = 64, .scale = kMinor,
      .chords = "1 6 7 1 1 6 3 7 4 1 6 7 1 6 7 1 1 6 3 7 4 6 5M 5M",
      .phrases = {"1:2 3:2 5:2 8:4 7:2 5:2 3:2 | 6:3 5:1 3:2 1:2 3:4 .:4",
                  "7:2 9:2 11:4 9:2 7:2 4:4 | 5:4 3:4 1:8",
@@ -242,7 +241,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.3, .mix = 0.22}},
 
     // 10: level 7. Intense and driving, F# harmonic minor.
-    {.id = 10, .bpm = 150, .bars = 24, .keyMidi = 66, .scale = kHarmonicMinor,
+    {.id = track::level7, .bpm = 150, .bars = 24, .keyMidi = 66, .scale = kHarmonicMinor,
      .chords = "1 1 6 6 4 4 5 5 1 6 4 5 1 6 b7M 1 4 6 5 5 1 4 6 5",
      .phrases = {"1:2 1:1 3:1 5:2 1:2 8:2 7:1 8:1 5:2 3:2 | 4:2 3:2 1:2 2:2 3:4 .:4",
                  "6:2 6:1 8:1 10:2 6:2 13:2 10:2 8:4 | 10:2 8:2 6:2 5:2 6:8",
@@ -266,7 +265,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitHeavy, .echo = {.delaySteps = 3, .feedback = 0.25, .mix = 0.2}},
 
     // 11: level 9. Dark and tense, G harmonic minor, half-time drums.
-    {.id = 11, .bpm = 126, .bars = 20, .keyMidi = 67, .scale = kHarmonicMinor,
+    {.id = track::level9, .bpm = 126, .bars = 20, .keyMidi = 67, .scale = kHarmonicMinor,
      .chords = "1 1 6 5 1 1 4 5 6 6 4 4 1 6 4 5 6 4 5 5",
      .phrases = {"1:4 2:2 3:2 5:6 3:2 | 2:2 3:2 2:2 1:2 -7:4 -5:4",
                  "6:4 5:2 6:2 8:4 6:4 | 5:4 7:4 9:4 7:4",
@@ -288,7 +287,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitHeavy, .echo = {.delaySteps = 3, .feedback = 0.45, .mix = 0.35}},
 
     // 12: level 11. The climb to the end, C minor, full and fast.
-    {.id = 12, .bpm = 147, .bars = 24, .keyMidi = 60, .scale = kMinor,
+    {.id = track::level11, .bpm = 147, .bars = 24, .keyMidi = 60, .scale = kMinor,
      .chords = "1 6 3 7 1 6 4 5M 6 7 3 6 4 1 4 5M 1 6 3 7 6 7 5M 5M",
      .phrases = {"5:2 8:2 10:4 8:2 7:2 8:4 | 6:4 8:2 10:2 13:8",
                  "10:4 12:2 10:2 7:4 5:4 | 7:2 9:2 11:4 9:4 7:4",
@@ -309,7 +308,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitHeavy, .echo = {.delaySteps = 3, .feedback = 0.3, .mix = 0.22}},
 
     // 16: menus. Calm and dreamy, F major with sevenths.
-    {.id = 16, .bpm = 90, .bars = 16, .keyMidi = 65, .scale = kMajor,
+    {.id = track::menu, .bpm = 90, .bars = 16, .keyMidi = 65, .scale = kMajor,
      .chords = "17 37 47 47 17 37 27 57 67 37 47 17 27 37 47 5s",
      .phrases = {"5:6 3:2 7:8 | 5:4 3:4 2:8",
                  "6:6 4:2 3:8 | 4:4 6:4 8:8",
@@ -330,7 +329,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitSoft, .echo = {.delaySteps = 3, .feedback = 0.4, .mix = 0.35}},
 
     // 19: the snail level. Slow, playful and bouncy, B flat major.
-    {.id = 19, .bpm = 84, .bars = 16, .keyMidi = 70, .scale = kMajor,
+    {.id = track::snailLevel, .bpm = 84, .bars = 16, .keyMidi = 70, .scale = kMajor,
      .chords = "1 4 5 1 1 4 2 5 6 2 5 1 4 5 1 1",
      .phrases = {"1:2 .:2 3:2 .:2 5:2 .:2 3:2 5:2 | 6:2 .:2 4:2 .:2 6:4 8:4",
                  "7:2 .:2 5:2 .:2 9:4 7:2 5:2 | 3:2 .:2 1:2 .:2 1:8",
@@ -350,7 +349,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitToy, .echo = {.delaySteps = 2, .feedback = 0.25, .mix = 0.2}},
 
     // 20: secret level 5. Eerie and sparse, E phrygian, music-box bells.
-    {.id = 20, .bpm = 98, .bars = 16, .keyMidi = 76, .scale = kPhrygian,
+    {.id = track::secretLevel5, .bpm = 98, .bars = 16, .keyMidi = 76, .scale = kPhrygian,
      .chords = "1 2 1 2 1 2 7 1 6 2 1 1 4 2 1 2",
      .phrases = {"5:8 .:4 4:2 5:2 | 6:8 .:8",
                  "8:4 7:4 5:4 3:4 | 2:12 .:4",
@@ -370,7 +369,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .drums = kKitSoft, .echo = {.delaySteps = 3, .feedback = 0.5, .mix = 0.45, .cutoffHz = 2500}},
 
     // 21: secret level 4. Sparkling wonder, G lydian.
-    {.id = 21, .bpm = 135, .bars = 20, .keyMidi = 67, .scale = kLydian,
+    {.id = track::secretLevel4, .bpm = 135, .bars = 20, .keyMidi = 67, .scale = kLydian,
      .chords = "1 2 1 2 6 2 3 5 1 2 6 3 6 5 1 2 3 6 5 2",
      .phrases = {"5:2 8:2 7:2 5:2 3:4 5:4 | 4:2 6:2 9:2 6:2 4:4 2:4",
                  "8:4 10:2 12:2 10:4 8:4 | 9:4 11:2 13:2 11:4 9:4",

@@ -3,7 +3,8 @@
 // 21 (special levels). Each is a looping piece of 30 s or more whose last sample leads
 // seamlessly into its first, peaking below 0.8. Deterministic: the same number gives the
 // same samples on every call.
-#include "platform/mixer.hpp"  // Pcm
+#include "base/pcm.hpp"
+#include "base/sounds.hpp"
 
 namespace orb {
 

@@ -6,8 +6,7 @@
 namespace orb {
 
 namespace {
-constexpr int kHighestNumber = 40;
-constexpr std::size_t kSilentLoopSamples = 44100;  // one second
+constexpr std::size_t kSilentLoopSamples = kSampleRate;  // one second
 }
 
 const Pcm* SoundBank::get(int id) {
@@ -22,7 +21,7 @@ const Pcm* SoundBank::get(int id) {
     if (isSoundNumber(id))
         pcm = std::make_unique<Pcm>(synthesizeSound(id));
     else if (isMusicTrack(id) && silentMusic_)
-        pcm = std::make_unique<Pcm>(Pcm{std::vector<float>(kSilentLoopSamples, 0.0f), 44100});
+        pcm = std::make_unique<Pcm>(Pcm{std::vector<float>(kSilentLoopSamples, 0.0f), kSampleRate});
     else if (isMusicTrack(id))
         pcm = std::make_unique<Pcm>(synthesizeMusic(id));
     std::lock_guard lock(mutex_);
@@ -31,7 +30,7 @@ const Pcm* SoundBank::get(int id) {
 }
 
 void SoundBank::makeAll(const std::atomic<bool>& stop) {
-    for (int id = 0; id <= kHighestNumber && !stop; ++id) get(id);
+    for (int id = 0; id <= kHighestSoundNumber && !stop; ++id) get(id);
 }
 
 }  // namespace orb

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/mixer.hpp"
+#include "base/pcm.hpp"
 
 namespace orb {
 

@@ -16,7 +16,6 @@ using synth::Adsr;
 using synth::Noise;
 using synth::Oscillator;
 using synth::Wave;
-using synth::kSampleRate;
 using synth::midiToHz;
 using synth::samplesFor;
 
@@ -463,24 +462,24 @@ struct SoundRow {
     int variant;
 };
 constexpr std::array<SoundRow, 18> kSounds = {{
-    {1, explosion, 0},
-    {2, pickup, 0},
-    {3, pickup, 1},
-    {4, pickup, 2},
-    {5, pickup, 3},
-    {6, pickup, 4},
-    {7, pickup, 5},
-    {8, slowWhoosh, 0},
-    {kSoundEngine, engineLoop, 0},
-    {17, secretSparkle, 0},
-    {18, achievementJingle, 0},
-    {22, shipVoice, 0},
-    {23, shipVoice, 1},
-    {24, shipVoice, 2},
-    {25, shipVoice, 3},
-    {26, shipVoice, 4},
-    {27, menuConfirm, 0},
-    {28, menuTick, 0},
+    {snd::destroyed, explosion, 0},
+    {snd::pickup1, pickup, 0},
+    {snd::pickup2, pickup, 1},
+    {snd::pickup3, pickup, 2},
+    {snd::pickup4, pickup, 3},
+    {snd::pickup5, pickup, 4},
+    {snd::pickup6, pickup, 5},
+    {snd::slowMotion, slowWhoosh, 0},
+    {snd::engine, engineLoop, 0},
+    {snd::secretPickup, secretSparkle, 0},
+    {snd::achievementToast, achievementJingle, 0},
+    {snd::vesper1, shipVoice, 0},
+    {snd::vesper2, shipVoice, 1},
+    {snd::vesper3, shipVoice, 2},
+    {snd::vesper4, shipVoice, 3},
+    {snd::vesper5, shipVoice, 4},
+    {snd::menuConfirm, menuConfirm, 0},
+    {snd::menuMove, menuTick, 0},
 }};
 
 const SoundRow* findSound(int id) {

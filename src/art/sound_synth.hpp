@@ -1,12 +1,11 @@
 #pragma once
 // Sound effects of the game, synthesized by number. Every effect is short, starts and ends
-// exactly at zero and peaks below 0.9; the engine sound (kSoundEngine) is a seamless loop.
+// exactly at zero and peaks below 0.9; the engine sound (snd::engine) is a seamless loop.
 // Synthesis is deterministic: the same number gives the same samples on every call.
-#include "platform/mixer.hpp"  // Pcm
+#include "base/pcm.hpp"
+#include "base/sounds.hpp"
 
 namespace orb {
-
-constexpr int kSoundEngine = 9;  // the ship's engine loop, snd_engine
 
 // True for every effect number (1 … 8, 17, 18, 22 … 28) and for the engine loop.
 bool isSoundNumber(int id);

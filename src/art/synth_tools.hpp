@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/sounds.hpp"  // kSampleRate
+
 namespace orb::synth {
 
-constexpr int kSampleRate = 44100;  // samples per second of every synthesized sound
 constexpr double kPi = 3.14159265358979323846;
 
 int samplesFor(double seconds);

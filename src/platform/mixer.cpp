@@ -42,7 +42,7 @@ double sanitizeGain(double gain) {
 
 Mixer::Mixer(Source source, int outputRate)
     : source_(std::move(source)),
-      outputRate_(outputRate > 0 ? outputRate : 44100),
+      outputRate_(outputRate > 0 ? outputRate : kSampleRate),
       rampStep_(1.0 / (kRampSeconds * double(outputRate_))),
       stopSamples_(std::max(1, int(std::lround(kStopFadeSeconds * double(outputRate_))))) {
     sounds_.reserve(kReservedSounds);

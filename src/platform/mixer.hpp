@@ -12,13 +12,9 @@
 #include <functional>
 #include <vector>
 
-namespace orb {
+#include "base/pcm.hpp"
 
-// Mono float PCM. Every synthesized sound and music track comes in this form.
-struct Pcm {
-    std::vector<float> samples;
-    int rate = 44100;  // samples per second
-};
+namespace orb {
 
 class Mixer {
 public:
@@ -26,7 +22,7 @@ public:
     // it: a returned Pcm must stay alive and unchanged for as long as the mixer lives.
     using Source = std::function<const Pcm*(int id)>;
 
-    explicit Mixer(Source source, int outputRate = 44100);
+    explicit Mixer(Source source, int outputRate = kSampleRate);
 
     // Starts a new instance of id at the sound's present gain (1 until set). A source that
     // gives nothing or an empty Pcm makes this a no-op.

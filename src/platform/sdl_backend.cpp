@@ -22,7 +22,7 @@ namespace orb {
 
 namespace {
 
-constexpr int kAudioRate = 44100;
+constexpr int kAudioRate = kSampleRate;
 constexpr int kAudioBufferFrames = 512;       // about 11.6 ms
 constexpr double kTriggerHeld = 0.5;          // share of full pull that holds a trigger
 constexpr double kSleepMarginSeconds = 0.002; // wake this much before the deadline, then yield

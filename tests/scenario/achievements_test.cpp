@@ -31,7 +31,7 @@ double storedFlag(const std::string& dir, int n) {
 TEST(AchievementToast, RisesFlashesSinksAndEnds) {
     Scenario s({"--room", "testRoom"});
     s.run(1);
-    unlockAchievement(s.game(), 6, "Beat a level without dying");
+    unlockAchievement(s.game(), ach::noDeaths);
     Entity* e = s.first("achievementToast");
     ASSERT_NE(e, nullptr);
     const AchievementToastFields& f = toast(e);
@@ -64,7 +64,7 @@ TEST(AchievementToast, RisesFlashesSinksAndEnds) {
 TEST(AchievementToast, OutlivesTheRoomAndFreezesWhilePaused) {
     Scenario s({"--room-file", fixture("level/level1.room"), "--room", "level1"});
     s.run(1);
-    unlockAchievement(s.game(), 7, "Beat a level without slow motion");
+    unlockAchievement(s.game(), ach::noSlowMotion);
     Entity* e = s.first("achievementToast");
     ASSERT_NE(e, nullptr);
     s.run(10);
@@ -87,7 +87,7 @@ TEST(UnlockAchievement, FirstUnlockToastsLaterOnesOnlyReportAndWrite) {
     std::string dir = freshSaveDir();
     Scenario s({"--room", "testRoom"}, dir);
     s.run(1);
-    unlockAchievement(s.game(), 9, "Beat a level in under 45 seconds");
+    unlockAchievement(s.game(), ach::under45Seconds);
     EXPECT_EQ(s.game().g.ach[8], 1);
     EXPECT_EQ(s.game().g.achievementToastString, "Beat a level in under 45 seconds");
     EXPECT_EQ(s.count("achievementToast"), 1);
@@ -95,9 +95,10 @@ TEST(UnlockAchievement, FirstUnlockToastsLaterOnesOnlyReportAndWrite) {
     EXPECT_EQ(storedFlag(dir, 9), 1);
     // Again with the flag at 1: no toast and no new toast text, but reported and written again.
     std::filesystem::remove(dir + "/runs.runs");
-    unlockAchievement(s.game(), 9, "another text");
+    s.game().g.achievementToastString = "set elsewhere";
+    unlockAchievement(s.game(), ach::under45Seconds);
     EXPECT_EQ(s.count("achievementToast"), 1);
-    EXPECT_EQ(s.game().g.achievementToastString, "Beat a level in under 45 seconds");
+    EXPECT_EQ(s.game().g.achievementToastString, "set elsewhere");
     EXPECT_EQ(storeCalls(s, "setAchievement"), 2);
     EXPECT_EQ(storedFlag(dir, 9), 1);
     const auto& commits = *s.game().console().calls();
@@ -107,8 +108,8 @@ TEST(UnlockAchievement, FirstUnlockToastsLaterOnesOnlyReportAndWrite) {
 TEST(UnlockAchievement, TwoAtOnceStackTenPixelsApart) {
     Scenario s({"--room", "testRoom"});
     s.run(1);
-    unlockAchievement(s.game(), 6, "Beat a level without dying");
-    unlockAchievement(s.game(), 7, "Beat a level without slow motion");
+    unlockAchievement(s.game(), ach::noDeaths);
+    unlockAchievement(s.game(), ach::noSlowMotion);
     auto toasts = s.all("achievementToast");
     ASSERT_EQ(toasts.size(), 2u);
     EXPECT_EQ(toast(toasts[0]).yPos, 216);
@@ -122,7 +123,7 @@ TEST(Debug, F10TogglesTheHudAndTheChordResetsTheStore) {
     std::string dir = freshSaveDir();
     Scenario s({"--room", "testRoom"}, dir);
     s.run(1);
-    unlockAchievement(s.game(), 3, "Find 10 Collectibles");
+    unlockAchievement(s.game(), ach::tenCollectibles);
     s.script("3 down F10\n4 up F10\n6 down F10\n7 up F10\n8 down F10\n"
              // P alone, then P with Shift and K but no J: nothing.
              "10 down P\n11 up P\n12 down Shift\n12 down K\n13 down P\n14 up P\n"
@@ -143,7 +144,7 @@ TEST(Debug, F10TogglesTheHudAndTheChordResetsTheStore) {
     EXPECT_EQ(storeCalls(s, "resetAllStats"), 1) << "once per press";
     EXPECT_EQ(s.game().g.ach[2], 1) << "the flags stay";
     EXPECT_EQ(storedFlag(dir, 3), 1);
-    unlockAchievement(s.game(), 3, "Find 10 Collectibles");
+    unlockAchievement(s.game(), ach::tenCollectibles);
     EXPECT_EQ(storeCalls(s, "setAchievement"), 2) << "reported to the store again";
     EXPECT_EQ(s.count("achievementToast"), 1) << "without a second toast";
 }

@@ -33,9 +33,9 @@ TEST(Music, SameTrackKeepsPlayingFromLevel1ToLevel2) {
 TEST(Music, SwitchFadesTheOldTrackOver500msAndBringsTheNewInAtOnce) {
     Scenario s({});
     Game& g = s.game();
-    playMusic(g, 13);
+    playMusic(g, track::level1);
     s.run(5);
-    playMusic(g, 16);
+    playMusic(g, track::menu);
     EXPECT_DOUBLE_EQ(gainOf(s, 16), 0.8);
     s.run(15);  // 250 ms
     EXPECT_NEAR(gainOf(s, 13), 0.4, 0.02);
@@ -48,7 +48,7 @@ TEST(Music, SwitchFadesTheOldTrackOver500msAndBringsTheNewInAtOnce) {
 TEST(Music, ASilentTrackResumesInsteadOfRestarting) {
     Scenario s({});
     Game& g = s.game();
-    playMusic(g, 13);
+    playMusic(g, track::level1);
     s.run(30);
     playMusic(g, 14);
     s.run(60);
@@ -92,15 +92,15 @@ TEST(Music, QuickSwitchSilencesTheOldTrackAtOnce) {
 TEST(Effects, RepeatCutsOffAndVolumeZeroStillPlays) {
     Scenario s({});
     Game& g = s.game();
-    playSound(g, 5);
-    playSound(g, 5);
+    playSound(g, snd::pickup4);
+    playSound(g, snd::pickup4);
     EXPECT_EQ(instances(s, 5).size(), 1u);
     g.g.soundVolume = 0;
-    playSound(g, 3);
+    playSound(g, snd::pickup2);
     ASSERT_EQ(instances(s, 3).size(), 1u);
     EXPECT_DOUBLE_EQ(gainOf(s, 3), 0.0);
     g.g.sfxEnable = 0;
-    playSound(g, 4);
+    playSound(g, snd::pickup3);
     EXPECT_TRUE(instances(s, 4).empty());
     // A one-shot effect ends by itself.
     s.run(120);
@@ -111,21 +111,21 @@ TEST(Effects, EngineSwellsWithThrustAndFadesOnRelease) {
     Scenario s({"--room-file", fixture("flight/open_room.room"), "--room", "testRoom"});
     s.script("3 down Space\n10 up Space\n");
     s.run(3);
-    ASSERT_EQ(instances(s, kSndEngine).size(), 1u);
-    EXPECT_TRUE(instances(s, kSndEngine).front().loop);
-    EXPECT_DOUBLE_EQ(gainOf(s, kSndEngine), 0.8);
+    ASSERT_EQ(instances(s, snd::engine).size(), 1u);
+    EXPECT_TRUE(instances(s, snd::engine).front().loop);
+    EXPECT_DOUBLE_EQ(gainOf(s, snd::engine), 0.8);
     s.run(7);   // released in frame 10: a 100 ms fade
     s.run(6);
-    EXPECT_NEAR(gainOf(s, kSndEngine), 0.0, 1e-9);
-    EXPECT_EQ(instances(s, kSndEngine).size(), 1u) << "the engine loops on at gain 0";
+    EXPECT_NEAR(gainOf(s, snd::engine), 0.0, 1e-9);
+    EXPECT_EQ(instances(s, snd::engine).size(), 1u) << "the engine loops on at gain 0";
 }
 
 TEST(Effects, EngineIsSilencedWithEffectsOffAndByAnExplosion) {
     Scenario off({"--room-file", fixture("flight/open_room.room"), "--room", "testRoom", "--set", "sfxEnable=0"});
     off.script("3 down Space\n");
     off.run(5);
-    ASSERT_EQ(instances(off, kSndEngine).size(), 1u);
-    EXPECT_DOUBLE_EQ(gainOf(off, kSndEngine), 0.0);
+    ASSERT_EQ(instances(off, snd::engine).size(), 1u);
+    EXPECT_DOUBLE_EQ(gainOf(off, snd::engine), 0.0);
 
     // Thrust held straight into a ceiling: the engine is loud when the ship explodes.
     Scenario boom({"--room-file", writeRoom("wall 0 40 xscale=12 yscale=1\nplayer 192 100\ncollectible 20 200\n"),
@@ -133,12 +133,12 @@ TEST(Effects, EngineIsSilencedWithEffectsOffAndByAnExplosion) {
     boom.script("2 down Space\n");
     double before = 0;
     for (int i = 0; i < 120 && boom.count("death") == 0; ++i) {
-        before = gainOf(boom, kSndEngine);
+        before = gainOf(boom, snd::engine);
         boom.run(1);
     }
     ASSERT_EQ(boom.count("death"), 1);
     EXPECT_DOUBLE_EQ(before, 0.8);
-    EXPECT_DOUBLE_EQ(gainOf(boom, kSndEngine), 0.0) << "a 10 ms fade ends within the frame";
+    EXPECT_DOUBLE_EQ(gainOf(boom, snd::engine), 0.0) << "a 10 ms fade ends within the frame";
     EXPECT_EQ(instances(boom, 1).size(), 1u) << "the destroyed sound plays";
 }
 

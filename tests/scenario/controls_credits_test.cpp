@@ -40,7 +40,7 @@ TEST(ShowControls, FromTheOptionsItLeadsBackAndHidesTheSnailCombination) {
     snail.run(3);
     EXPECT_EQ(snail.room(), "snailLevel");
     EXPECT_EQ(snail.game().g.achievementToastString, "That really wasn't worth the time. But good job!");
-    EXPECT_EQ(snail.game().g.gameMode, "speedrun") << "no run counters or mode are touched";
+    EXPECT_EQ(modeName(snail.game().g.gameMode), "speedrun") << "no run counters or mode are touched";
     EXPECT_EQ(snail.game().g.deaths, 2);
 
     Scenario afterLoading({});

@@ -72,6 +72,8 @@ TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {
         "--headless --frames 5 --room-file " + fixture("bad/unknown_kind.room"),
         "--headless --frames 5 --set noSuchField=1",
         "--headless --frames 5 --set deaths=abc",
+        "--headless --frames 5 --set gameMode=xyz",
+        "--headless --frames 5 --set soloMode=arcade",
         "--headless --frames 5 --store maybe",
         "--headless --frames 5 --record " + dir + "/r.input",
         "--frames 5",
@@ -129,7 +131,7 @@ TEST(Harness, HelpVersionAndStoreNone) {
 TEST(Harness, SetAppliesAfterStartupAndRoomAfterTheFirstFrame) {
     Scenario s({"--set", "deaths=7", "--set", "gameMode=solo", "--room", "testRoom"});
     EXPECT_EQ(s.game().g.deaths, 7);
-    EXPECT_EQ(s.game().g.gameMode, "solo");
+    EXPECT_EQ(s.game().g.gameMode, GameMode::solo);
     EXPECT_EQ(s.room(), "room_startup");
     s.run(1);
     EXPECT_EQ(s.room(), "testRoom");

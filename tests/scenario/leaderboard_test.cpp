@@ -1,6 +1,6 @@
 // Leaderboards: uploads after timed single-level wins and speedruns, and the board pages.
 #include "game/achievements/leaderboards.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/leaderboard_pages.hpp"
 #include "scenario.hpp"
 
@@ -45,7 +45,7 @@ TEST(Leaderboard, ATimedSingleLevelWinUploadsToTheLevelsBoard) {
 
 TEST(Leaderboard, OtherModesUploadNothing) {
     struct Case { const char* mode; const char* solo; };
-    for (Case c : {Case{"solo", "practice"}, Case{"solo", "yolo"}, Case{"speedrun", "solospeedrun"}, Case{"unlimited", ""}}) {
+    for (Case c : {Case{"solo", "practice"}, Case{"solo", "yolo"}, Case{"speedrun", "solospeedrun"}, Case{"unlimited", "practice"}}) {
         Scenario s = winIn("won_at_once_level4.room", c.mode, c.solo);
         EXPECT_TRUE(calls(s).empty()) << c.mode << " " << c.solo;
     }

@@ -73,7 +73,7 @@ TEST(LoadScreen, SaveInLevel5ThenLoadTakesUpTheRunTwice) {
         s.run(1);
         const GameGlobals& g = s.game().g;
         EXPECT_EQ(saveFlag(s), 1);
-        EXPECT_EQ(g.gameMode, "challenge");
+        EXPECT_EQ(modeName(g.gameMode), "challenge");
         EXPECT_EQ(g.levelGo, 6);
         EXPECT_EQ(progressText(g.levelGo), "36.36%");
         EXPECT_EQ(g.deaths, 3);
@@ -148,7 +148,7 @@ TEST(LoadScreen, DamagedSavesReadAsNoSavedDataAndNeverStartARun) {
         Scenario s = loadScreen(dir);
         s.run(1);
         EXPECT_EQ(saveFlag(s), 0);
-        EXPECT_EQ(s.game().g.gameMode, "arcade") << "a broken save changes nothing";
+        EXPECT_EQ(modeName(s.game().g.gameMode), "arcade") << "a broken save changes nothing";
         s.script(tap(3, "Enter"));
         s.run(2);
         EXPECT_EQ(s.room(), "room_mainMenu");

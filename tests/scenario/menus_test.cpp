@@ -1,5 +1,6 @@
 // The common menu and the main menu: items by build kind, clamps with their sounds, a move
 // and a confirm in one frame, back doing nothing, QUIT; the drifting, tinted backdrop.
+#include "base/sounds.hpp"
 #include "game/level/palettes.hpp"
 #include "game/menus/menu_list.hpp"
 #include "scenario.hpp"
@@ -35,7 +36,7 @@ TEST(MainMenu, CursorClampsAtBothEndsByBuildKindWithTheMoveSound) {
         s.script(tap(3, "Up"));
         s.run(2);
         EXPECT_EQ(cursor(s, "mainMenu"), 0) << c.platform;
-        EXPECT_TRUE(playing(s, kSndMenuMove)) << "up on START GAME still sounds";
+        EXPECT_TRUE(playing(s, snd::menuMove)) << "up on START GAME still sounds";
         std::string downs;
         for (int i = 0; i < 6; ++i) downs += tap(5 + 2 * i, "Down");
         s.script(downs);
@@ -63,7 +64,7 @@ TEST(MainMenu, ConfirmGoesToEachScreenAndAMoveInTheSameFrameCounts) {
         s.script(c.script);
         for (int i = 0; i < 10 && s.room() == "room_mainMenu"; ++i) s.run(1);
         EXPECT_EQ(s.room(), c.room) << c.script;
-        EXPECT_TRUE(playing(s, kSndMenuConfirm)) << c.room;
+        EXPECT_TRUE(playing(s, snd::menuConfirm)) << c.room;
     }
 }
 
@@ -73,7 +74,7 @@ TEST(MainMenu, BackDoesNothing) {
     s.run(10);
     EXPECT_EQ(s.room(), "room_mainMenu");
     EXPECT_EQ(cursor(s, "mainMenu"), 1);
-    EXPECT_FALSE(playing(s, kSndMenuConfirm));
+    EXPECT_FALSE(playing(s, snd::menuConfirm));
 }
 
 TEST(MainMenu, QuitEndsTheProgramOrRestartsADemo) {
@@ -144,7 +145,7 @@ TEST(GameSelect, EachFullRunStartsAtLevel1WithClearedCounters) {
         s.script(script + tap(3 + 2 * i, "Enter"));
         s.run(3 + 2 * i);
         EXPECT_EQ(s.room(), "level1") << modes[i];
-        EXPECT_EQ(g.gameMode, modes[i]);
+        EXPECT_EQ(modeName(g.gameMode), modes[i]);
         EXPECT_EQ(g.deaths, 7) << "counters were cleared on entry, not on the choice";
     }
     Scenario fresh({"--room", "room_gameSelect", "--set", "deaths=4", "--set", "gateLive=1"});
@@ -163,8 +164,8 @@ TEST(GameSelect, LevelSelectBackAndTheClampOnBack) {
         s.script(script + tap(3 + 2 * c.downs, c.key));
         for (int i = 0; i < 20 && s.room() == "room_gameSelect"; ++i) s.run(1);
         EXPECT_EQ(s.room(), c.room) << c.downs << " " << c.key;
-        EXPECT_TRUE(playing(s, kSndMenuConfirm));
-        EXPECT_EQ(s.game().g.gameMode, "arcade") << "only the four runs set the mode";
+        EXPECT_TRUE(playing(s, snd::menuConfirm));
+        EXPECT_EQ(modeName(s.game().g.gameMode), "arcade") << "only the four runs set the mode";
     }
     Scenario s = gameSelect();
     std::string script;

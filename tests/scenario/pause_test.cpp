@@ -71,7 +71,7 @@ TEST(Pause, FreezesTheWorldAndTheClock) {
     s.run(30);
     EXPECT_EQ(s.game().g.timeCounter, frozen);
     for (const PlayingSound& p : s.game().audio().playing()) {
-        if (p.sound == kSndEngine) {
+        if (p.sound == snd::engine) {
             EXPECT_EQ(p.gain, 0);
         }
     }
@@ -105,7 +105,7 @@ TEST(Pause, CursorStopsAtTheEndsWithASoundAndReopensOnResume) {
     s.run(1);  // up on RESUME
     EXPECT_EQ(cam(s).pauseMpos, 0);
     bool moveSound = false;
-    for (auto& p : s.game().audio().playing()) moveSound = moveSound || p.sound == 28;
+    for (auto& p : s.game().audio().playing()) moveSound = moveSound || p.sound == snd::menuMove;
     EXPECT_TRUE(moveSound);
     s.run(10);
     EXPECT_EQ(cam(s).pauseMpos, 3) << "SAVE menu has four entries, no wrap-around";

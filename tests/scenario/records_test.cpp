@@ -1,5 +1,5 @@
 // Per-level records in runs.runs: kept per level, replaced only by a strictly lower value.
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/run_records.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"

@@ -180,7 +180,8 @@ TEST(Results, RetryStartsAFreshRun) {
         auto sets = c.sets;
         sets.insert(sets.end(), {"slowTimer=40", "secretCollectibles=4", "gateLive=1", "timer=1"});
         Scenario s = screen(c.room, sets);
-        const std::string mode = s.game().g.gameMode, solo = s.game().g.soloMode;
+        const GameMode mode = s.game().g.gameMode;
+        const SoloMode solo = s.game().g.soloMode;
         s.script("3 down Enter\n4 up Enter\n");
         s.run(2);
         EXPECT_TRUE(plays(s, 27)) << c.room;
@@ -189,8 +190,8 @@ TEST(Results, RetryStartsAFreshRun) {
         if (std::string(c.target) == "room_levelSelect") continue;
         for (double v : {g.deaths, g.slowTimer, g.secretCollectibles, g.gateLive})
             EXPECT_EQ(v, 0) << c.room << ": full lives, fresh counters";
-        EXPECT_EQ(g.gameMode, mode) << "the same mode";
-        EXPECT_EQ(g.soloMode, solo) << "the same sub-mode";
+        EXPECT_EQ(modeName(g.gameMode), modeName(mode)) << "the same mode";
+        EXPECT_EQ(modeName(g.soloMode), modeName(solo)) << "the same sub-mode";
     }
 }
 
@@ -239,7 +240,7 @@ TEST(ResultsFlow, ARunLostInLevel1ShowsNoCompletionAndRetryBringsFullLives) {
     s.run(1);  // the room changes at the end of this frame, before any ship of level1 explodes
     EXPECT_EQ(s.room(), "level1");
     EXPECT_EQ(s.game().g.deaths, 0);
-    EXPECT_EQ(s.game().g.gameMode, "challenge");
+    EXPECT_EQ(modeName(s.game().g.gameMode), "challenge");
 }
 
 }  // namespace

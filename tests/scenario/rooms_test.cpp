@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/collision.hpp"
+#include "game/core/rooms.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "scenario.hpp"
 
@@ -24,13 +25,15 @@ struct RoomCase {
     bool wraps;  // the ship wraps around the edges: no outer walls
 };
 
-const RoomCase kRooms[] = {
-    {"level1", false},       {"level2", false},        {"level3", false},       {"level4", false},
-    {"level5", false},       {"level6", false},        {"level7", false},       {"level8", false},
-    {"level9", false},       {"level10", false},       {"level11", false},      {"levelFinale", true},
-    {"secretLevel1", true},  {"secretLevel2", false},  {"secretLevel3", false}, {"secretLevel4", false},
-    {"secretLevel5", false}, {"snailLevel", false},    {"level1_blocked", false},
-};
+// Every room with a layout the game ships, but the developers' test room.
+std::vector<RoomCase> shippedLevels() {
+    std::vector<RoomCase> out;
+    for (int r = 0; r < kRoomCount; ++r) {
+        const RoomRow& row = roomRow(r);
+        if (fliesIn(row.kind) && row.kind != RoomKind::test) out.push_back({row.name, row.wrap != WrapRule::none});
+    }
+    return out;
+}
 
 // Failure messages name the room, not the bytes of its case.
 void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
@@ -119,7 +122,7 @@ TEST_P(RoomLayouts, AShipWaitingAtTheStartIsNeverHit) {
     EXPECT_EQ(ship->fieldsOf<ShipFields>().playState, startMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, RoomLayouts, ::testing::ValuesIn(kRooms),
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomLayouts, ::testing::ValuesIn(shippedLevels()),
                          [](const ::testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

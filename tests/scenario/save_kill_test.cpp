@@ -10,7 +10,7 @@
 
 #include "game/achievements/unlock.hpp"
 #include "game/core/settings.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/run_records.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"
@@ -30,7 +30,7 @@ constexpr double kRunStride = 1e5;  // each child writes records below the last 
         saveRunTime(game);
         saveRunDeaths(game);
         writeOption(game, Option::musVolume, double(i % 20) * 0.05);
-        unlockAchievement(game, int(i % 14) + 1, "toast");
+        unlockAchievement(game, ach::Id(int(i % kAchievementCount) + 1));
     }
     _exit(0);
 }

@@ -162,7 +162,7 @@ TEST(ShipState, ExhaustSitsBehindTheShip) {
     s.run(2);
     Entity* b = s.first("blast");
     ASSERT_NE(b, nullptr);
-    const Image* ship = s.game().images.byNumber(73);
+    const Image* ship = s.game().image("spr_ship_default");
     EXPECT_NEAR(b->x, 1000, 1e-9);
     // Heading up: the puff is oy below the ship, placed before the fall of that step.
     EXPECT_NEAR(b->y, 1000 + ship->originY, 1e-9);

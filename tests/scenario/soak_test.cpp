@@ -1,7 +1,7 @@
 // Random flights through every level: nothing breaks, and the ship is always in exactly
 // one of its forms.
 #include "engine/rng.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -24,7 +24,7 @@ std::string randomFlight(std::uint64_t seed) {
 
 TEST(Soak, RandomFlightsThroughEveryLevel) {
     for (int room = level1; room <= level1_blocked; ++room) {
-        const std::string name(kRoomNames[std::size_t(room)]);
+        const std::string name(roomRow(room).name);
         Scenario s({"--room", name, "--seed", std::to_string(room)});
         s.script(randomFlight(std::uint64_t(room) * 7919));
         s.run(1);

@@ -36,8 +36,8 @@ TEST(Startup, FirstLaunchWithNoFiles) {
     EXPECT_EQ(g.platform, 2);
     EXPECT_EQ(g.mobile, 1);
     EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.gameMode, "arcade");
-    EXPECT_EQ(g.soloMode, "practice");
+    EXPECT_EQ(g.gameMode, GameMode::arcade);
+    EXPECT_EQ(g.soloMode, SoloMode::practice);
     EXPECT_EQ(g.songPlaying, 12);
     EXPECT_EQ(g.lastLevelName, "0");
     EXPECT_EQ(g.achievementToastString, "Achievement Toast!");
@@ -106,13 +106,13 @@ TEST(Startup, StoredSettingsAndHandWrittenFiles) {
 TEST(Startup, RunStartClearsCountersOnly) {
     Scenario s({});
     GameGlobals& g = s.game().g;
-    g.gameMode = "solo";
-    g.soloMode = "yolo";
+    g.gameMode = GameMode::solo;
+    g.soloMode = SoloMode::yolo;
     g.timer = 3, g.deaths = 7, g.timeCounter = 99, g.secretCollectibles = 2, g.slowTimer = 5, g.gateLive = 1;
     g.lastLevelPlayed = 6;
     runStart(s.game());
-    EXPECT_EQ(g.gameMode, "solo");
-    EXPECT_EQ(g.soloMode, "yolo");
+    EXPECT_EQ(g.gameMode, GameMode::solo);
+    EXPECT_EQ(g.soloMode, SoloMode::yolo);
     EXPECT_EQ(g.lastLevelPlayed, 6);
     for (double v : {g.timer, g.deaths, g.timeCounter, g.secretCollectibles, g.slowTimer, g.gateLive}) EXPECT_EQ(v, 0);
 }

@@ -185,12 +185,6 @@ TEST_F(ImagesTest, ShipsAndTheLockAreAllDifferent) {
 
 TEST_F(ImagesTest, ImageNumbersResolveToTheirImages) {
     const std::pair<int, const char*> table[] = {
-        {73, "spr_ship_default"},     {74, "spr_ship_8bit"},        {75, "spr_ship_lancer"},
-        {76, "spr_ship_prism"},       {77, "spr_ship_inverse"},     {78, "spr_ship_switchblue"},
-        {79, "spr_ship_switchred"},   {80, "spr_ship_kestrel"},     {81, "spr_ship_invisible"},
-        {82, "spr_ship_vesper"},      {83, "spr_ship_drifter"},     {84, "spr_ship_black"},
-        {85, "spr_ship_gold"},        {86, "spr_ship_tipJar"},      {87, "spr_ship_modern"},
-        {88, "spr_ship_hitbox"},      {89, "spr_ship_lattice"},     {90, "spr_ship_cometHead"},
         {130, "spr_shipLocked"},      {97, "spr_pointer_default"},  {98, "spr_pointer_blue"},
         {99, "spr_pointer_red"},      {100, "spr_pointer_simpleWhite"}, {101, "spr_pointer_lines"},
         {102, "spr_pointer_blank"},

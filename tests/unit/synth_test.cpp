@@ -97,7 +97,7 @@ const std::map<int, Pcm>& tracks() {
 
 TEST(SynthSounds, NumbersAreExactlyTheEffects) {
     for (const EffectCase& c : kEffects) EXPECT_TRUE(isSoundNumber(c.id)) << c.id;
-    EXPECT_TRUE(isSoundNumber(kSoundEngine));
+    EXPECT_TRUE(isSoundNumber(snd::engine));
     for (int id : {0, -1, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 29, 100}) {
         EXPECT_FALSE(isSoundNumber(id)) << id;
         EXPECT_TRUE(synthesizeSound(id).samples.empty()) << id;
@@ -129,7 +129,7 @@ TEST(SynthSounds, VariationsSoundDifferent) {
 }
 
 TEST(SynthSounds, EngineIsASeamlessLoop) {
-    Pcm engine = synthesizeSound(kSoundEngine);
+    Pcm engine = synthesizeSound(snd::engine);
     ASSERT_FALSE(engine.samples.empty());
     EXPECT_NEAR(seconds(engine), 1.0, 0.25);
     EXPECT_LE(peak(engine.samples), kEffectPeak);
@@ -210,7 +210,7 @@ TEST(SynthTools, OscillatorsStayInRangeAndSineIsAccurate) {
     }
     synth::Oscillator osc;
     double mean = 0;
-    const int count = synth::kSampleRate;
+    const int count = kSampleRate;
     for (int n = 0; n < count; ++n) mean += osc.next(synth::Wave::Pulse, 441.0, 0.25);
     EXPECT_NEAR(mean / count, 0.0, 0.01);  // an uneven pulse is still centred on zero
 }

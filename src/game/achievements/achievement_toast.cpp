@@ -21,7 +21,6 @@ constexpr double kSinkAfter = 120;       // frames
 constexpr double kSoundAt = 30;          // frames
 constexpr double kLifetime = 160;        // frames
 constexpr double kFlashAlpha = 0.6;
-constexpr int kToastSound = 18;
 constexpr unsigned kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 void toastCreate(Game& game, Entity& e) {
@@ -61,7 +60,7 @@ void toastDrawOverlay(Game& game, Entity& e) {
         f.flash2xPos -= kFlashSpeed;
     }
     if (f.frameCount > kSinkAfter) f.yPos += kRiseSpeed;
-    if (f.frameCount == kSoundAt) playSound(game, kToastSound);
+    if (f.frameCount == kSoundAt) playSound(game, snd::achievementToast);
     if (f.frameCount >= kLifetime) game.rt.destroy(e);
 }
 

@@ -6,18 +6,14 @@
 
 namespace orb {
 
-namespace {
-constexpr int kFirstAchievement = 1, kLastAchievement = 14;
-}  // namespace
-
-void unlockAchievement(Game& game, int n, const std::string& text) {
-    if (n < kFirstAchievement || n > kLastAchievement) return;
-    const std::string name = "ach" + std::to_string(n);
-    double& flag = game.g.ach[std::size_t(n - 1)];
+void unlockAchievement(Game& game, ach::Id id) {
+    const AchievementRow& row = achievementRow(id);
+    const std::string name = row.flag;
+    double& flag = achievementFlag(game.g, id);
     // Only a first unlock is announced; everything after runs on every call, so an
     // achievement reset in the store is reported again at its next site.
     if (flag == 0) {
-        game.g.achievementToastString = text;
+        game.g.achievementToastString = row.toastText;
         showAchievementToast(game);
     }
     game.store().setAchievement(name);

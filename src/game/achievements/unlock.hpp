@@ -1,7 +1,7 @@
 #pragma once
-#include <string>
+#include "game/achievements/achievements.hpp"
 namespace orb {
 struct Game;
-// The one way to unlock achievement n (1 .. 14), with the toast text of the calling site.
-void unlockAchievement(Game& game, int n, const std::string& text);
+// The one way to unlock an achievement; the toast shows the row's toast text.
+void unlockAchievement(Game& game, ach::Id id);
 }  // namespace orb

@@ -1,6 +1,9 @@
 #include "game/core/audio_routines.hpp"
 
+#include <charconv>
+
 #include "game/core/game.hpp"
+#include "game/core/rooms.hpp"
 
 namespace orb {
 
@@ -20,9 +23,22 @@ void switchTrack(Game& game, int t, bool fade) {
     if (!a.isPlaying(t)) a.play(t, true);
     a.setGain(t, g.musVolume);
 }
+// A room file's choice: a track number, or 0 for "keep".
+int layoutTrack(const std::string& music) {
+    int t = track::keep;
+    if (music != "keep") std::from_chars(music.data(), music.data() + music.size(), t);
+    return t;
+}
 }  // namespace
 
-void playSound(Game& game, int s) {
+int roomTrack(Game& game) {
+    const RoomMusic& m = roomRow(game.room()).music;
+    const RoomLayout* lay = game.rt.layout(game.room());
+    if (m.fileMayChoose && lay && lay->music) return layoutTrack(*lay->music);
+    return m.track;
+}
+
+void playSound(Game& game, snd::Sound s) {
     game.audio().stop(s);
     if (game.g.sfxEnable == 1) {
         game.audio().play(s, false);

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "game/core/game.hpp"
+#include "game/core/rooms.hpp"
 #include "game/core/registry.hpp"
-#include "game/level/room_order.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace orb {
@@ -54,6 +56,8 @@ public:
         found = true;
         v = value_;
     }
+    void mode(const char* name, GameMode& v) override { choose(name, v, gameModeNamed(value_), gameModeNames()); }
+    void mode(const char* name, SoloMode& v) override { choose(name, v, soloModeNamed(value_), soloModeNames()); }
     void flags(const char* name, StickFlags&) override {
         if (name_ == name) found = true, problem = "--set cannot set the array " + name_;
     }
@@ -61,6 +65,15 @@ public:
     std::string problem;
 
 private:
+    template <typename M>
+    void choose(const char* name, M& v, std::optional<M> chosen, std::string_view names) {
+        if (name_ != name) return;
+        found = true;
+        if (chosen)
+            v = *chosen;
+        else
+            problem = "--set " + name_ + " takes one of " + std::string(names) + ", got '" + value_ + "'";
+    }
     const std::string& name_;
     const std::string& value_;
 };

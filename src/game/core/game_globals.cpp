@@ -2,6 +2,8 @@
 
 namespace orb {
 
+std::string achievementFlagName(int n) { return "ach" + std::to_string(n); }
+
 void visitGlobals(GameGlobals& g, GlobalsVisitor& v) {
     v.real("platform", g.platform);
     v.real("mobile", g.mobile);
@@ -20,11 +22,9 @@ void visitGlobals(GameGlobals& g, GlobalsVisitor& v) {
     v.real("key_up", g.key_up);
     v.real("key_down", g.key_down);
     v.real("key_slowButton", g.key_slowButton);
-    static const char* const kAch[14] = {"ach1", "ach2", "ach3", "ach4",  "ach5",  "ach6",  "ach7",
-                                         "ach8", "ach9", "ach10", "ach11", "ach12", "ach13", "ach14"};
-    for (int i = 0; i < 14; ++i) v.real(kAch[i], g.ach[std::size_t(i)]);
-    v.text("gameMode", g.gameMode);
-    v.text("soloMode", g.soloMode);
+    for (int n = 1; n <= kAchievementCount; ++n) v.real(achievementFlagName(n).c_str(), g.ach[std::size_t(n - 1)]);
+    v.mode("gameMode", g.gameMode);
+    v.mode("soloMode", g.soloMode);
     v.real("timer", g.timer);
     v.real("deaths", g.deaths);
     v.real("timeCounter", g.timeCounter);

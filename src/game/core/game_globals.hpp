@@ -4,9 +4,12 @@
 #include <array>
 #include <string>
 
+#include "game/core/game_modes.hpp"
+
 namespace orb {
 
 constexpr int kStickControllers = 4;
+constexpr int kAchievementCount = 14;
 using StickFlags = std::array<double, kStickControllers>;
 
 struct GameGlobals {
@@ -18,9 +21,10 @@ struct GameGlobals {
     double shipSprite = 0, pointerSprite = 0;
     double key_left = 0, key_right = 0, key_up = 0, key_down = 0, key_slowButton = 0;
     // Achievement flags ach1 .. ach14 (index 0 is ach1).
-    std::array<double, 14> ach{};
+    std::array<double, kAchievementCount> ach{};
     // Run state.
-    std::string gameMode, soloMode;
+    GameMode gameMode = GameMode::arcade;
+    SoloMode soloMode = SoloMode::practice;
     double timer = 0, deaths = 0, timeCounter = 0;
     std::string timeDisp;
     double slowTimer = 0, secretCollectibles = 0, gateLive = 0;
@@ -48,7 +52,12 @@ public:
     virtual void real(const char* name, double& v) = 0;
     virtual void text(const char* name, std::string& v) = 0;
     virtual void flags(const char* name, StickFlags& v) = 0;
+    // Mode fields, shown and set by their rule names.
+    virtual void mode(const char* name, GameMode& v) = 0;
+    virtual void mode(const char* name, SoloMode& v) = 0;
 };
 void visitGlobals(GameGlobals& g, GlobalsVisitor& v);
+// "ach1" .. "ach14": the rule name of achievement flag n, also its key in runs.runs.
+std::string achievementFlagName(int n);
 
 }  // namespace orb

@@ -4,7 +4,7 @@
 
 #include "art/images.hpp"
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 
 namespace orb {
 

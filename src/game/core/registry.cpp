@@ -3,6 +3,7 @@
 #include "game/achievements/achievement_toast.hpp"
 #include "game/core/game.hpp"
 #include "game/core/load_sprites.hpp"
+#include "game/core/rooms.hpp"
 #include "game/core/startup.hpp"
 #include "game/hazards/hazards.hpp"
 #include "game/hazards/secrets.hpp"
@@ -13,7 +14,6 @@
 #include "game/level/hud.hpp"
 #include "game/level/level_start.hpp"
 #include "game/level/pointer.hpp"
-#include "game/level/room_order.hpp"
 #include "game/level/win.hpp"
 #include "game/menus/credits.hpp"
 #include "game/menus/front_end.hpp"
@@ -33,9 +33,9 @@ namespace orb {
 
 namespace {
 
-RoomCreation creationFor(int room) {
-    if (room == room_startup) return room_startupCreation;
-    if (isLevelRoom(room)) return levelRoomCreation;
+RoomCreation creationFor(RoomKind kind) {
+    if (kind == RoomKind::startup) return room_startupCreation;
+    if (fliesIn(kind)) return levelRoomCreation;
     return frontEndRoomCreation;
 }
 
@@ -71,7 +71,7 @@ void registerKinds(Game& game) {
 }
 
 void registerRooms(Game& game) {
-    for (int r = 0; r < kRoomCount; ++r) game.rt.addRoom({std::string(kRoomNames[std::size_t(r)]), creationFor(r)});
+    for (int r = 0; r < kRoomCount; ++r) game.rt.addRoom({roomRow(r).name, creationFor(roomRow(r).kind)});
 }
 
 }  // namespace orb

@@ -66,8 +66,8 @@ void readOptionsForScreen(Game& game) {
 void readAchievementFlags(Game& game) {
     SaveFolder& f = game.files();
     f.open(kProgressFile);
-    for (std::size_t i = 0; i < game.g.ach.size(); ++i)
-        game.g.ach[i] = f.read(kAchievementSection, "ach" + std::to_string(i + 1), 0);
+    for (int n = 1; n <= kAchievementCount; ++n)
+        game.g.ach[std::size_t(n - 1)] = f.read(kAchievementSection, achievementFlagName(n), 0);
     static_cast<void>(closeFile(game));  // only read
     game.console().commitSaveData();
 }

@@ -58,8 +58,8 @@ void startup(Game& game) {
     g.shipSprite = kDefaultShip;
     g.pointerSprite = kDefaultPointer;
     g.hideHud = 0;
-    g.gameMode = "arcade";
-    g.soloMode = "practice";
+    g.gameMode = GameMode::arcade;
+    g.soloMode = SoloMode::practice;
     g.lastLevelPlayed = 0;
     g.lastLevelName = "0";
     g.sfxEnable = 1;

@@ -12,6 +12,8 @@ public:
     explicit GlobalsJson(JsonWriter& w) : w_(w) {}
     void real(const char* name, double& v) override { w_.key(name), w_.value(v); }
     void text(const char* name, std::string& v) override { w_.key(name), w_.value(v); }
+    void mode(const char* name, GameMode& v) override { w_.key(name), w_.value(modeName(v)); }
+    void mode(const char* name, SoloMode& v) override { w_.key(name), w_.value(modeName(v)); }
     void flags(const char* name, StickFlags& v) override {
         w_.key(name);
         w_.beginArray();

@@ -63,7 +63,7 @@ void ghostStep(Game& game, Entity& e) {
 }
 
 void finalePickupTouchesShip(Game& game, Entity& e, Entity&) {
-    playSound(game, int(game.rng.choose({5, 6, 7, 2, 3, 4})));
+    playSound(game, snd::kPickupSounds[game.rng.below(snd::kPickupSounds.size())]);
     e.frame = kTakenFrame;
     game.rt.forEach(game.k.collectible, [&](Entity& p) { game.rt.destroy(p); });
 }

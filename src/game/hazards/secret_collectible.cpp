@@ -16,8 +16,7 @@ namespace {
 
 constexpr double kAlpha = 0.5;
 constexpr double kGlowReach = 40;          // px between bounding boxes where the brightening starts
-constexpr double kAchievementCount = 10;   // secret pickups of one run that earn ach3
-constexpr int kPickupSound = 17;
+constexpr double kPickupsForAch3 = 10;  // secret pickups of one run that earn ach3
 
 // Each channel of a runtime colour moved toward white by the share t (0 .. 1).
 std::uint32_t towardWhite(std::uint32_t colour, double t) {
@@ -35,8 +34,8 @@ void secretCreate(Game&, Entity& e) { e.alpha = kAlpha; }
 void secretTouchesShip(Game& game, Entity& e, Entity&) {
     GameGlobals& g = game.g;
     g.secretCollectibles += 1;
-    if (g.secretCollectibles == kAchievementCount) unlockAchievement(game, 3, "Find 10 Collectibles");
-    playSound(game, kPickupSound);
+    if (g.secretCollectibles == kPickupsForAch3) unlockAchievement(game, ach::tenCollectibles);
+    playSound(game, snd::secretPickup);
     game.rt.destroy(e);
 }
 

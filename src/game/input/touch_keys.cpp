@@ -12,7 +12,7 @@
 
 #include "art/touch_layout.hpp"
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 
 namespace orb {
 

@@ -6,9 +6,9 @@
 #include "game/achievements/debug.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/rooms.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/input/touch_keys.hpp"
-#include "game/level/room_order.hpp"
 #include "game/modes/time_text.hpp"
 #include "game/pause/pause_menu.hpp"
 #include "game/ship/ship_fields.hpp"
@@ -140,12 +140,12 @@ void pauseFreeze(Game& game, Entity& e, CameraFields& f) {
     if (g.pause != 1) return;
     for (Entity* other : game.rt.allEntities())
         if (other != &e) other->active = false;
-    if (game.audio().isPlaying(kSndEngine)) game.audio().setGain(kSndEngine, 0);
+    if (game.audio().isPlaying(snd::engine)) game.audio().setGain(snd::engine, 0);
     if (f.pauseBG) game.canvas.drawFrame(*f.pauseBG, 0, 0, kPauseBackdropAlpha);
-    if (g.gameMode == "speedrun" || g.gameMode == "solo")
-        pauseNoSave(game, e);
-    else
+    if (modeRules(g).pauseHasSave)
         pauseSaveable(game, e);
+    else
+        pauseNoSave(game, e);
 }
 
 void demoRestart(Game& game, CameraFields& f) {

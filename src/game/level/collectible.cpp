@@ -52,7 +52,7 @@ void collectibleCreate(Game& game, Entity& e) {
 
 void collectibleTouchesShip(Game& game, Entity& e, Entity&) {
     game.rng.reseed(game.sv.clock ? game.sv.clock() : 0);
-    playSound(game, int(game.rng.choose({5, 6, 7, 2, 3, 4})));
+    playSound(game, snd::kPickupSounds[game.rng.below(snd::kPickupSounds.size())]);
     e.frame = kDrawnFrame;
     game.rt.turnInto(e, game.k.collectibleGot, false);
 }

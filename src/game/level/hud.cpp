@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kLeft = 4, kTop = 4, kLinePitch = 10;  // px
 constexpr unsigned kBlack = 0x000000, kWhite = 0xFFFFFF;
-// The lives of the modes that have a limit: the explosion that reaches it ends the run.
-constexpr double kArcadeLives = 100, kChallengeLives = 25;
 
 std::string whole(double v) { return std::to_string(std::llround(v)); }
 
@@ -36,10 +34,9 @@ void drawScoreOverlay(Game& game, Entity&) {
 std::vector<std::string> hudLines(Game& game) {
     const GameGlobals& g = game.g;
     std::vector<std::string> lines{"REMAINING: " + whole(game.rt.count(game.k.collectible))};
-    const bool timed = g.gameMode == "speedrun" || (g.gameMode == "solo" && g.soloMode == "solospeedrun");
-    if (g.gameMode == "arcade") lines.push_back("LIVES: " + whole(kArcadeLives - g.deaths));
-    if (g.gameMode == "challenge") lines.push_back("LIVES: " + whole(kChallengeLives - g.deaths));
-    if (timed) lines.push_back("TIME: " + g.timeDisp + " | " + whole(g.timeCounter));
+    const ModeRules& mode = modeRules(g);
+    if (mode.hudLives) lines.push_back("LIVES: " + whole(mode.lifeCount - g.deaths));
+    if (mode.hudTime) lines.push_back("TIME: " + g.timeDisp + " | " + whole(g.timeCounter));
     return lines;
 }
 

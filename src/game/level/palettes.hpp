@@ -1,4 +1,5 @@
 #pragma once
+// Scene colours: the room table's palette applied to the background layers and solidColor.
 #include <cstdint>
 namespace orb {
 struct Game;
@@ -6,9 +7,6 @@ struct Game;
 constexpr std::uint32_t hexColor(std::uint32_t v) {
     return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
 }
-struct Palette {
-    std::uint32_t highlight, midLayer, backgroundLayer;  // 0xRRGGBB
-};
 // Sets the three layer tints and solidColor for the current level room.
 void levelColors(Game& game);
 // Tints the three layers of a front-end room with its palette; false for a room without one.

@@ -2,14 +2,12 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/menus/menu_backdrop.hpp"
 
 namespace orb {
 
 namespace {
-
-constexpr int kMenuTrack = 16;
 
 // The acting entity of each screen room: one row per room, add a row with a new screen.
 struct Screen {
@@ -40,8 +38,9 @@ void frontEndRoomCreation(Game& game) {
     for (const Screen& s : kScreens)
         if (s.room == game.room())
             if (KindId k = game.kinds.find(s.kind); k != kNoKind) game.rt.create(k, 0, 0);
-    // Only the main menu chooses music; every other screen keeps the track that plays.
-    if (game.room() == room_mainMenu) playMusic(game, kMenuTrack);
+    // The music of the room's row: only the main menu chooses; every other screen keeps
+    // the track that plays.
+    if (int track = roomTrack(game); track > 0) playMusic(game, track);
 }
 
 }  // namespace orb

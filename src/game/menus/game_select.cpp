@@ -2,11 +2,12 @@
 // started here (or from the level select behind it) starts fresh.
 #include "game/menus/game_select.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "game/core/game.hpp"
 #include "game/core/startup.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {
@@ -16,18 +17,18 @@ namespace {
 struct Item {
     std::string_view label;
     std::string_view explainer;  // "#" breaks it into its two lines
-    const char* mode;            // the full-run mode it starts, or nullptr
+    std::optional<GameMode> mode;  // the full-run mode it starts
     int room;
 };
 
 constexpr Item kItems[] = {
-    {"UNLIMITED", "Play through all the levels with unlimited#lives and the ability to slow down time.", "unlimited",
+    {"UNLIMITED", "Play through all the levels with unlimited#lives and the ability to slow down time.", GameMode::unlimited,
      level1},
-    {"ARCADE", "Play through all the levels with 100 lives#and the ability to slow down time.", "arcade", level1},
-    {"CHALLENGE", "Play through all the levels with 25 lives.", "challenge", level1},
-    {"SPEEDRUN", "Play through all the levels and#compete for the fastest time.", "speedrun", level1},
-    {"LEVEL SELECT", "Play an indidividual level.", nullptr, room_levelSelect},
-    {"BACK", "Return to the previous menu", nullptr, room_mainMenu},
+    {"ARCADE", "Play through all the levels with 100 lives#and the ability to slow down time.", GameMode::arcade, level1},
+    {"CHALLENGE", "Play through all the levels with 25 lives.", GameMode::challenge, level1},
+    {"SPEEDRUN", "Play through all the levels and#compete for the fastest time.", GameMode::speedrun, level1},
+    {"LEVEL SELECT", "Play an indidividual level.", std::nullopt, room_levelSelect},
+    {"BACK", "Return to the previous menu", std::nullopt, room_mainMenu},
 };
 constexpr std::string_view kLabels[] = {kItems[0].label, kItems[1].label, kItems[2].label,
                                         kItems[3].label, kItems[4].label, kItems[5].label};
@@ -52,7 +53,7 @@ void gameSelectDrawOverlay(Game& game, Entity& self) {
     game.canvas.setHAlign(HAlign::Left);
     drawMenuArrow(game, kLayout.x, kLayout.lineY(int(f.mpos)), item.label);
     if (menuConfirm(game, f.act)) {
-        if (item.mode) game.g.gameMode = item.mode;
+        if (item.mode) game.g.gameMode = *item.mode;
         game.rt.gotoRoom(item.room);
     }
     if (menuBack(game, f.act)) game.rt.gotoRoom(room_mainMenu);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {

@@ -66,7 +66,7 @@ void clampCursor(double& mpos, int last) { mpos = std::clamp(mpos, 0.0, double(s
 bool gridMove(Game& game, bool pressed, bool allowed, double& mpos, double delta) {
     if (!pressed || !allowed) return false;
     mpos += delta;
-    playSound(game, kSndMenuMove);
+    playSound(game, snd::menuMove);
     return true;
 }
 
@@ -86,13 +86,13 @@ void runMenuList(Game& game, MenuFields& f, const MenuList& list) {
 
 bool menuConfirm(Game& game, const InputActions& act) {
     if (!act.key_menuSelect) return false;
-    playSound(game, kSndMenuConfirm);
+    playSound(game, snd::menuConfirm);
     return true;
 }
 
 bool menuBack(Game& game, const InputActions& act) {
     if (!act.key_menuBack) return false;
-    playSound(game, kSndMenuConfirm);
+    playSound(game, snd::menuConfirm);
     return true;
 }
 

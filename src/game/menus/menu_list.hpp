@@ -31,9 +31,6 @@ namespace orb {
 
 struct Game;
 
-constexpr int kSndMenuConfirm = 27;  // confirm and back
-constexpr int kSndMenuMove = 28;     // a cursor move, taken or undone by the clamp
-
 // The fields every menu screen has: this frame's menu actions and the cursor.
 struct MenuFields : FieldsBase {
     InputActions act;

@@ -9,7 +9,7 @@
 
 #include "game/core/game.hpp"
 #include "game/level/palettes.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {

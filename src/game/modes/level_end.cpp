@@ -11,8 +11,8 @@ namespace orb {
 void levelEnd(Game& game) {
     game.g.lastLevelPlayed = game.room();
     game.g.lastLevelName = game.rt.currentRoomName();
-    if (game.g.gameMode == "solo" && game.g.soloMode == "solospeedrun") uploadLevelTime(game);
-    game.audio().setGain(kSndEngine, 0);
+    if (modeRules(game.g).leaderboard == Leaderboard::levelTime) uploadLevelTime(game);
+    game.audio().setGain(snd::engine, 0);
     game.rt.nextRoom();
 }
 

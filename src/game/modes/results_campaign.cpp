@@ -2,7 +2,7 @@
 // arriving here beats the game.
 #include "game/achievements/unlock.hpp"
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/results_screen.hpp"
 
 namespace orb {
@@ -11,14 +11,14 @@ namespace {
 
 void campaignCreate(Game& game, Entity& e) {
     e.fieldsOf<ResultFields>().mpos = 0;
-    unlockAchievement(game, 1, "Beat the Game");
+    unlockAchievement(game, ach::beatGame);
 }
 
 void campaignDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ResultFields>();
     const GameGlobals& g = game.g;
     namespace L = result_label;
-    const ResultRows rows{{{L::kMode, g.gameMode},
+    const ResultRows rows{{{L::kMode, std::string(modeName(g.gameMode))},
                            {L::kTime, g.timeDisp},
                            {L::kFrames, wholeNumber(g.timeCounter)},
                            {L::kDeaths, wholeNumber(g.deaths)},

@@ -1,7 +1,7 @@
 // The result screen of a run that ran out of lives ("arcade" or "challenge"): how far it
 // got, and RETRY for a new run of the same mode with full lives.
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/results_screen.hpp"
 
 namespace orb {
@@ -15,7 +15,7 @@ void gameOverDrawOverlay(Game& game, Entity& e) {
     const GameGlobals& g = game.g;
     namespace L = result_label;
     const ResultRows rows{{{L::kCompletion, completionText(g.lastLevelPlayed)},
-                           {L::kMode, g.gameMode},
+                           {L::kMode, std::string(modeName(g.gameMode))},
                            {L::kTime, g.timeDisp},
                            {L::kFrames, wholeNumber(g.timeCounter)},
                            {L::kSlowMotion, slowMotionTime(game)}}};

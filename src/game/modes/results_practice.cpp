@@ -1,6 +1,6 @@
 // The result screen of a practice single level ("solo" / "practice").
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/results_screen.hpp"
 
 namespace orb {

@@ -5,7 +5,7 @@
 
 #include "game/core/game.hpp"
 #include "game/core/startup.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/time_text.hpp"
 
 namespace orb {

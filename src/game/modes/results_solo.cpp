@@ -1,7 +1,7 @@
 // The result screen of a timed single level ("solo" / "solospeedrun").
 #include "game/achievements/leaderboards.hpp"
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/results_screen.hpp"
 
 namespace orb {

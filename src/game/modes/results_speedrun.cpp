@@ -3,7 +3,7 @@
 #include "game/achievements/leaderboards.hpp"
 #include "game/achievements/unlock.hpp"
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/leaderboard_pages.hpp"
 #include "game/modes/results_screen.hpp"
 
@@ -13,7 +13,7 @@ namespace {
 
 void speedrunCreate(Game& game, Entity& e) {
     e.fieldsOf<ResultFields>().mpos = 0;
-    unlockAchievement(game, 1, "Beat the Game");
+    unlockAchievement(game, ach::beatGame);
     uploadSpeedrunTime(game);
 }
 

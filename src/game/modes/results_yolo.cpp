@@ -1,7 +1,7 @@
 // The result screen of a no-death single level ("solo" / "yolo"): it names the feat
 // where the others count deaths.
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/modes/results_screen.hpp"
 
 namespace orb {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/core/game.hpp"
+#include "game/core/rooms.hpp"
 #include "game/core/settings_files.hpp"
-#include "game/level/room_order.hpp"
 
 namespace orb {
 

@@ -9,7 +9,7 @@
 
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 #include "game/pause/quicksave.hpp"
 
@@ -71,7 +71,7 @@ void saveFace(Game& game, LoadSaveFields& f) {
     drawMenuText(game, kScreenWidth / 2.0, kTitleY, "LOAD FILE");
     game.canvas.setHAlign(HAlign::Left);
     const std::pair<std::string_view, std::string> rows[] = {
-        {"Game Mode:", g.gameMode},       {"Progress:", progressText(g.levelGo)}, {"Deaths:", whole(g.deaths)},
+        {"Game Mode:", std::string(modeName(g.gameMode))},       {"Progress:", progressText(g.levelGo)}, {"Deaths:", whole(g.deaths)},
         {"Time:", g.timeDisp},            {"Frames:", whole(g.timeCounter)},
     };
     double y = kRowsY;

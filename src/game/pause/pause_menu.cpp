@@ -6,9 +6,9 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/rooms.hpp"
 #include "game/core/startup.hpp"
 #include "game/level/camera.hpp"
-#include "game/level/room_order.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/pause/quicksave.hpp"
 
@@ -16,7 +16,6 @@ namespace orb {
 
 namespace {
 
-constexpr int kMoveSound = 28, kChooseSound = 27;
 constexpr double kGuardFrames = 2;  // the press that opened the pause must not choose at once
 constexpr double kTitleY = 64, kFirstEntryY = 84, kLineGap = 12, kHintGap = 8;
 constexpr double kArrowGap = 6;  // px left of the entry text
@@ -30,11 +29,10 @@ enum class Entry { Resume, Retry, Save, Quit };
 struct Menu {
     std::array<Entry, 4> entries;
     int count;
-    bool saveable;
 };
 
-constexpr Menu kSaveable{{Entry::Resume, Entry::Retry, Entry::Save, Entry::Quit}, 4, true};
-constexpr Menu kNoSave{{Entry::Resume, Entry::Retry, Entry::Quit, Entry::Quit}, 3, false};
+constexpr Menu kSaveable{{Entry::Resume, Entry::Retry, Entry::Save, Entry::Quit}, 4};
+constexpr Menu kNoSave{{Entry::Resume, Entry::Retry, Entry::Quit, Entry::Quit}, 3};
 
 std::string_view label(Entry e) {
     switch (e) {
@@ -82,13 +80,13 @@ void draw(Game& game, const Menu& m, int cursor, bool saveFailed) {
 
 // Carries out the chosen entry; false when the pause must stay open (a save that failed, so
 // the player can try again, resume or quit knowing the run was not stored).
-bool carryOut(Game& game, const Menu& m, Entry e) {
+bool carryOut(Game& game, Entry e) {
     GameGlobals& g = game.g;
     switch (e) {
         case Entry::Resume: break;
         case Entry::Retry:
             runStart(game);
-            if (g.gameMode == "solo")
+            if (modeRules(g).retry == RetryTarget::sameRoom)
                 game.rt.restartRoom();
             else
                 game.rt.gotoRoom(level1);
@@ -98,7 +96,7 @@ bool carryOut(Game& game, const Menu& m, Entry e) {
             game.rt.gotoRoom(room_mainMenu);
             break;
         case Entry::Quit:
-            game.rt.gotoRoom(!m.saveable && g.gameMode == "solo" ? room_levelSelect : room_mainMenu);
+            game.rt.gotoRoom(modeRules(g).quit == QuitTarget::levelSelect ? room_levelSelect : room_mainMenu);
             break;
     }
     return true;
@@ -115,17 +113,17 @@ void runMenu(Game& game, Entity& camera, const Menu& m) {
     GameGlobals& g = game.g;
     g.pauseTimer += 1;
     const InputActions& a = f.act;
-    if (a.key_up_pressed) f.pauseMpos -= 1, playSound(game, kMoveSound);
-    if (a.key_down_pressed) f.pauseMpos += 1, playSound(game, kMoveSound);
+    if (a.key_up_pressed) f.pauseMpos -= 1, playSound(game, snd::menuMove);
+    if (a.key_down_pressed) f.pauseMpos += 1, playSound(game, snd::menuMove);
     f.pauseMpos = std::clamp(f.pauseMpos, 0.0, double(m.count - 1));
     draw(game, m, int(f.pauseMpos), f.saveFailed != 0);
     if (a.key_menuBack && g.pauseTimer > kGuardFrames) {
-        playSound(game, kChooseSound);
+        playSound(game, snd::menuConfirm);
         closePause(game, f);
     }
     if (a.key_menuSelect && g.pauseTimer > kGuardFrames) {
-        playSound(game, kChooseSound);
-        if (carryOut(game, m, m.entries[std::size_t(f.pauseMpos)]))
+        playSound(game, snd::menuConfirm);
+        if (carryOut(game, m.entries[std::size_t(f.pauseMpos)]))
             closePause(game, f);
         else
             f.saveFailed = 1;

@@ -5,7 +5,7 @@
 
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "platform/base64.hpp"
 
 namespace orb {
@@ -34,7 +34,12 @@ std::optional<double> count(const SaveFolder& f, const char* key) {
     return double(v);
 }
 
-bool saveableMode(const std::string& m) { return m == "unlimited" || m == "arcade" || m == "challenge"; }
+// Only the modes whose pause offers SAVE can have been saved.
+std::optional<GameMode> saveableMode(const std::string& name) {
+    auto m = gameModeNamed(name);
+    if (!m || !modeRules(*m, SoloMode::practice).pauseHasSave) return std::nullopt;
+    return m;
+}
 
 bool printable(const std::string& s) {
     for (char c : s)
@@ -49,8 +54,9 @@ std::optional<SavedRun> readOpenSave(const SaveFolder& f) {
     auto level = count(f, "level"), deaths = count(f, "deaths"), timer = count(f, "timer"), time = count(f, "time"),
          token = count(f, "token"), slow = count(f, "slowtime");
     if (!mode || !timeDisp || !level || !deaths || !timer || !time || !token || !slow) return std::nullopt;
-    if (!saveableMode(*mode) || !isPausableRoom(int(*level)) || !printable(*timeDisp)) return std::nullopt;
-    r.gameMode = *mode;
+    auto saved = saveableMode(*mode);
+    if (!saved || !isPausableRoom(int(*level)) || !printable(*timeDisp)) return std::nullopt;
+    r.gameMode = *saved;
     r.level = *level, r.deaths = *deaths, r.timer = *timer, r.time = *time, r.token = *token;
     r.timeDisp = *timeDisp;
     r.slowtime = *slow;
@@ -65,7 +71,7 @@ bool quicksave(Game& game) {
     // crash while saving leaves the previous save rather than none.
     f.openFresh(kQuicksaveFile);
     const std::pair<const char*, std::string> keys[] = {
-        {"gameMode", g.gameMode},        {"level", whole(game.room())},     {"deaths", whole(g.deaths)},
+        {"gameMode", std::string(modeName(g.gameMode))}, {"level", whole(game.room())}, {"deaths", whole(g.deaths)},
         {"timer", whole(g.timer)},       {"time", whole(g.timeCounter)},    {"token", whole(g.secretCollectibles)},
         {"timeDisp", g.timeDisp},        {"slowtime", whole(g.slowTimer)},
     };

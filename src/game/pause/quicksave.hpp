@@ -2,12 +2,14 @@
 #include <optional>
 #include <string>
 
+#include "game/core/game_modes.hpp"
+
 namespace orb {
 struct Game;
 
 // What the one save slot holds.
 struct SavedRun {
-    std::string gameMode;
+    GameMode gameMode = GameMode::arcade;
     double level = 0, deaths = 0, timer = 0, time = 0, token = 0;
     std::string timeDisp;
     double slowtime = 0;

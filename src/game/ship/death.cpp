@@ -4,9 +4,10 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/rooms.hpp"
 #include "game/core/startup.hpp"
-#include "game/level/room_order.hpp"
 #include "game/ship/ship_fields.hpp"
+#include "game/ship/ships.hpp"
 
 namespace orb {
 
@@ -17,12 +18,11 @@ constexpr double kStartScale = 0.25;
 constexpr double kGrowthDivisor = 5;   // scale grows by timer / 5 each frame
 constexpr double kFadePerFrame = 0.05;
 constexpr double kDecisionFrame = 30;
-constexpr double kArcadeLives = 100, kChallengeLives = 25;
 
 void deathCreate(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ShipFields>();
     f.timer = 0;
-    game.audio().fadeGain(kSndEngine, 0, kEngineFadeMs);
+    game.audio().fadeGain(snd::engine, 0, kEngineFadeMs);
     e.speed = 0;
     f.vspd = 0;
     e.direction = 90;
@@ -34,12 +34,12 @@ void deathCreate(Game& game, Entity& e) {
 
 void decide(Game& game, Entity& e, ShipFields& f) {
     GameGlobals& g = game.g;
-    if (g.soloMode == "yolo" && g.gameMode == "solo") {
+    const ModeRules& mode = modeRules(g);
+    if (mode.lives == Lives::oneLifeRestart) {
         runStart(game);
         game.rt.restartRoom();
     }
-    if (g.gameMode == "challenge" && g.deaths == kChallengeLives) game.rt.gotoRoom(room_gameOver);
-    if (g.gameMode == "arcade" && g.deaths == kArcadeLives) game.rt.gotoRoom(room_gameOver);
+    if (mode.lives == Lives::limited && g.deaths == mode.lifeCount) game.rt.gotoRoom(room_gameOver);
     e.x = g.startX;
     e.y = g.startY;
     f.vspd = 0;
@@ -61,7 +61,7 @@ void deathStep(Game& game, Entity& e) {
 // The fading copy a won level leaves behind; it never runs creation steps.
 void playerFadeStep(Game& game, Entity& e) {
     constexpr double kFade = 0.1, kDrift = 0.01;
-    if (const Image* img = game.images.byNumber(int(game.g.shipSprite))) e.sprite = img;
+    if (const ShipRow* ship = shipByValue(int(game.g.shipSprite))) e.sprite = game.image(ship->image);
     e.alpha -= kFade;
     e.speed += kDrift;
     if (e.speed < 0) e.speed = 0;

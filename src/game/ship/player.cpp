@@ -8,9 +8,10 @@
 #include "game/achievements/unlock.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/ship/ship_fields.hpp"
+#include "game/ship/ships.hpp"
 
 namespace orb {
 
@@ -18,9 +19,7 @@ namespace {
 
 constexpr double kDebugDeaths = 24;        // the L key adds this many deaths per release
 constexpr double kEngineFadeMs = 100;      // engine fade on thrust release
-constexpr int kDestroyedSound = 1;
 constexpr int kWinDepth = -9999;
-constexpr double kDefaultShip = 73;
 // Parallax factors of the three background layers.
 constexpr double kHighlightParallax = 0.25, kMidParallax = 0.5, kBackgroundParallax = 0.75;
 // Wrap-around margins, px.
@@ -28,18 +27,19 @@ constexpr double kWrapOut = 8, kWrapIn = 6, kFinaleSinkOut = 64, kFinaleSinkBack
 
 void engineSound(Game& game, const InputActions& a) {
     AudioService& audio = game.audio();
-    if (a.btnThrust_pressed && !audio.isPlaying(kSndEngine)) audio.play(kSndEngine, true);
-    if (a.btnThrust) audio.setGain(kSndEngine, game.g.soundVolume);
-    if (a.btnThrust_released) audio.fadeGain(kSndEngine, 0, kEngineFadeMs);
-    if (game.g.sfxEnable == 0) audio.setGain(kSndEngine, 0);
+    if (a.btnThrust_pressed && !audio.isPlaying(snd::engine)) audio.play(snd::engine, true);
+    if (a.btnThrust) audio.setGain(snd::engine, game.g.soundVolume);
+    if (a.btnThrust_released) audio.fadeGain(snd::engine, 0, kEngineFadeMs);
+    if (game.g.sfxEnable == 0) audio.setGain(snd::engine, 0);
 }
 
 void wrapAround(Game& game, Entity& e) {
     const double W = game.rt.roomWidth(), H = game.rt.roomHeight();
-    if (game.room() != levelFinale && game.room() != secretLevel1) return;
+    const WrapRule wrap = roomRow(game.room()).wrap;
+    if (wrap == WrapRule::none) return;
     if (e.x > W + kWrapOut) e.x = -kWrapIn;
     if (e.x < -kWrapOut) e.x = W + kWrapIn;
-    if (game.room() == levelFinale) {
+    if (wrap == WrapRule::sidesAndSink) {
         if (e.y > H + kFinaleSinkOut) {
             e.y = H + kFinaleSinkBack;
             e.direction -= 180;
@@ -112,7 +112,7 @@ void playerStep(Game& game, Entity& e) {
     if (!game.rt.exists(game.k.collectible)) f.playState = gameOver;
     if (f.playState == gameOver) win(game, e);
     if (touchesHazard(game, e)) {
-        playSound(game, kDestroyedSound);
+        playSound(game, snd::destroyed);
         g.deaths += 1;
         game.rt.turnInto(e, game.k.death, true);
     }
@@ -121,7 +121,7 @@ void playerStep(Game& game, Entity& e) {
 
 // The gate ends the level as the last pickup would and opens the secret route.
 void playerTouchesGate(Game& game, Entity& e, Entity&) {
-    unlockAchievement(game, 4, "Go through the gate");
+    unlockAchievement(game, ach::gate);
     game.g.gateLive = 1;
     win(game, e);
 }
@@ -134,8 +134,7 @@ void playerDraw(Game& game, Entity& e) {
 }  // namespace
 
 const Image* shipImage(Game& game) {
-    if (const Image* img = game.images.byNumber(int(game.g.shipSprite))) return img;
-    return game.images.byNumber(int(kDefaultShip));
+    return game.image(chosenShip(game.g).image);
 }
 
 void playmode(Game& game, Entity& e) {
@@ -150,7 +149,7 @@ void playmode(Game& game, Entity& e) {
         f.vspd -= thrustSpeedFallreduction;
         f.boostAchTimer += 1;
         if (f.boostAchTimer == kRideTheCircleFrames && game.room() == level10)
-            unlockAchievement(game, 5, "Ride the Circle");
+            unlockAchievement(game, ach::rideCircle);
         const Image* img = e.sprite;
         const double ox = img ? img->originX : 0, oy = img ? img->originY : 0;
         game.rt.create(game.k.blast, e.x - ox * dcos(e.direction), e.y + oy * dsin(e.direction), 5);

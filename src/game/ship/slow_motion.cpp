@@ -17,15 +17,8 @@ namespace {
 constexpr double kNormalRate = 60;   // frames per second
 constexpr double kSlowestRate = 30;
 constexpr double kRateStep = 2;      // frames per second less per held frame
-constexpr int kSlowSound = 8;
 constexpr int kTraceDepth = 100;     // behind the ship and its exhaust
 constexpr double kTraceAlpha = 0.25, kTraceFade = 0.025;
-
-// Timed attempts run at full speed: no slow motion in them.
-bool offered(const GameGlobals& g) {
-    return !(g.gameMode == "challenge" || g.gameMode == "speedrun" ||
-             (g.gameMode == "solo" && g.soloMode == "solospeedrun"));
-}
 
 void traceCreate(Game& game, Entity& e) {
     Entity* ship = game.rt.first(game.k.player);
@@ -51,12 +44,12 @@ void traceStep(Game& game, Entity& e) {
 void slowMotion(Game& game, const InputActions& a) {
     GameGlobals& g = game.g;
     g.targetSlow = kSlowestRate;
-    if (!offered(g)) return;
+    if (!slowMotionAllowed(g)) return;
     if (!game.rt.exists(game.k.player)) {
         game.rt.setFps(kNormalRate);
         return;
     }
-    if (a.key_slow_pressed) playSound(game, kSlowSound);
+    if (a.key_slow_pressed) playSound(game, snd::slowMotion);
     if (a.key_slow) {
         g.slowTimer += 1;
         game.rt.setFps(std::max(game.rt.fps() - kRateStep, g.targetSlow));
