@@ -1,6 +1,8 @@
 // The pickup pointer: its look, its aim at the nearest pickup and its fade.
 #include "engine/math.hpp"
+#include "game/menus/menu_list.hpp"
 #include "own_fields.hpp"
+#include "screen_driver.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -95,6 +97,71 @@ TEST(Pointer, EveryLevelHoldsOne) {
         s.run(2);
         EXPECT_EQ(s.count("pointer"), 1) << room;
     }
+}
+
+}  // namespace
+}  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+struct PointerSelectRun {
+    std::string dir = freshSaveDir();
+    Scenario s{{"--room", "room_pointerSelect"}, dir};
+    PointerSelectRun() { s.run(1); }
+    double mpos() { return s.first("pointerSelect")->fieldsOf<MenuFields>().mpos; }
+    double saved() { return savedValue(dir, "config.cfg", "options", "pointerSprite"); }
+    // Taps a key after every earlier sound has ended: whether the cursor sound plays.
+    bool tapSounds(const char* key) {
+        s.run(120);
+        tapNow(s, key);
+        return soundPlays(s, snd::menuMove);
+    }
+};
+
+TEST(PointerSelect, MovesAlongTheRowAndToBack) {
+    PointerSelectRun r;
+    struct Step { const char* key; double mpos; bool sound; };
+    const Step steps[] = {{"Left", 0, true},  {"Up", 0, false},  {"Right", 1, true}, {"Right", 2, true},
+                          {"Down", 6, true},  {"Up", 5, true},   {"Right", 5, false}, {"Left", 4, true},
+                          {"Down", 6, true},  {"Down", 6, true}, {"Right", 6, true}, {"Left", 5, true}};
+    for (const Step& st : steps) {
+        const double before = r.mpos();
+        EXPECT_EQ(r.tapSounds(st.key), st.sound) << st.key << " from " << before;
+        EXPECT_EQ(r.mpos(), st.mpos) << st.key << " from " << before;
+    }
+}
+
+TEST(PointerSelect, ConfirmStoresTheLookAndTheNextLevelShowsIt) {
+    PointerSelectRun r;
+    tapNow(r.s, "Right", 4);
+    tapNow(r.s, "Z");
+    EXPECT_EQ(r.s.game().g.pointerSprite, 101);
+    EXPECT_EQ(r.saved(), 101);
+    EXPECT_EQ(r.s.room(), "room_pointerSelect");
+    // The back action leaves without writing.
+    tapNow(r.s, "Left");
+    tapNow(r.s, "X");
+    EXPECT_EQ(r.s.room(), "room_options");
+    EXPECT_EQ(r.saved(), 101);
+    r.s.game().rt.gotoRoom(r.s.game().rt.roomIndex("level1"));
+    r.s.run(2);
+    EXPECT_EQ(r.s.first("pointer")->sprite->name, "spr_pointer_lines");
+
+    // After a restart of the game the choice holds.
+    Scenario next({"--room", "level1"}, r.dir);
+    next.run(2);
+    EXPECT_EQ(next.game().g.pointerSprite, 101);
+    EXPECT_EQ(next.first("pointer")->sprite->name, "spr_pointer_lines");
+}
+
+TEST(PointerSelect, ConfirmOnBackWritesBeforeLeaving) {
+    PointerSelectRun r;
+    r.s.game().g.pointerSprite = 102;  // chosen but not yet stored
+    tapNow(r.s, "Down");
+    tapNow(r.s, "Enter");
+    EXPECT_EQ(r.s.room(), "room_options");
+    EXPECT_EQ(r.saved(), 102);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "game/modes/results_screen.hpp"
 #include "game/menus/menu_backdrop.hpp"
 #include "game/menus/show_controls.hpp"
+#include "game/menus/options.hpp"
+#include "game/menus/pointer_select.hpp"
 #include "game/pause/load_save.hpp"
 #include "game/ship/blast.hpp"
 #include "game/ship/death.hpp"
@@ -63,6 +65,8 @@ void registerKinds(Game& game) {
     registerAchievementToast(game);
     registerMenuBackdrop(game);
     registerMainMenu(game);
+    registerOptions(game);
+    registerPointerSelect(game);
     registerGameSelect(game);
     registerLoadSave(game);
     registerResultScreens(game);

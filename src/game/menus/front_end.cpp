@@ -27,6 +27,8 @@ constexpr Screen kScreens[] = {
     {room_showControls, "showControls"},
     {room_showControlsMenu, "showControls"},
     {room_credits, "credits"},
+    {room_options, "options"},
+    {room_pointerSelect, "pointerSelect"},
 };
 
 }  // namespace
