@@ -54,30 +54,69 @@ inline void blendOnto(Pixel& d, Pixel src, int alpha256) {
     d = makePixel(mix(r, pixelR(d)), mix(g, pixelG(d)), mix(b, pixelB(d)));
 }
 
-// Partly transparent pixels at full opacity, four at a time: the same sum as blendOnto,
-// (s*sa + d*(255-sa) + 127) / 255 per channel, which also gives s for sa = 255 and d for
-// sa = 0. Every term fits a 16-bit lane.
-inline int blendFullOpacity4(Pixel* dst, const Pixel* src, int n) {
+#if defined(__SSE2__)
+// Four pixels at once, in 16-bit lanes; the sums are those of blendOnto, exact.
+// Full opacity: (s*sa + d*(255-sa) + 127) / 255 per channel, which also gives s for sa = 255
+// and d for sa = 0.
+inline __m128i blend4Full(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i m = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+        m = _mm_add_epi16(m, round);
+        m = _mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8));
+        out[half] = _mm_srli_epi16(m, 8);
+    }
+    return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
+}
+
+// Opacity alpha256 below 256: coverage a = sa * alpha256 (at most 65025), and
+// (s*a + d*(65280-a) + 32640) / 65280 as ((that sum) / 256) / 255, the sum in 32-bit lanes.
+// For sa = 0 it gives d, as skipping the pixel does.
+inline __m128i blend4Alpha(__m128i s, __m128i d, __m128i alpha16) {
+    const __m128i zero = _mm_setzero_si128(), coverageFull = _mm_set1_epi16(short(65280u - 65536u));
+    const __m128i half32 = _mm_set1_epi32(32640), bias32 = _mm_set1_epi32(32768), bias16 = _mm_set1_epi16(short(-32768));
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        const __m128i a = _mm_mullo_epi16(sa, alpha16);
+        const __m128i inv = _mm_sub_epi16(coverageFull, a);
+        const __m128i p1lo = _mm_mullo_epi16(s16, a), p1hi = _mm_mulhi_epu16(s16, a);
+        const __m128i p2lo = _mm_mullo_epi16(d16, inv), p2hi = _mm_mulhi_epu16(d16, inv);
+        __m128i n32[2];
+        for (int q = 0; q < 2; ++q) {
+            const __m128i x1 = q ? _mm_unpackhi_epi16(p1lo, p1hi) : _mm_unpacklo_epi16(p1lo, p1hi);
+            const __m128i x2 = q ? _mm_unpackhi_epi16(p2lo, p2hi) : _mm_unpacklo_epi16(p2lo, p2hi);
+            const __m128i x = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x1, x2), half32), 8);  // <= 65152
+            n32[q] = _mm_sub_epi32(x, bias32);
+        }
+        const __m128i n = _mm_add_epi16(_mm_packs_epi32(n32[0], n32[1]), bias16);
+        out[half] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
+    }
+    return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
+}
+#endif
+
+// As many whole groups of four as fit; returns how many pixels were done.
+inline int blendRun4(Pixel* dst, const Pixel* src, bool sameSource, int n, int alpha256) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(127);
-    const __m128i one = _mm_set1_epi16(1), opaqueAlpha = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i alpha16 = _mm_set1_epi16(short(alpha256));
+    const __m128i one = _mm_set1_epi32(int(src[0]));
     for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i s = sameSource ? one : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i out[2];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
-            const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
-            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-            __m128i m = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
-            m = _mm_add_epi16(m, round);
-            m = _mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8));
-            out[half] = _mm_srli_epi16(m, 8);
-        }
-        const __m128i packed = _mm_or_si128(_mm_packus_epi16(out[0], out[1]), opaqueAlpha);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), alpha256 >= 256 ? blend4Full(s, d) : blend4Alpha(s, d, alpha16));
     }
+#else
+    (void)dst, (void)src, (void)sameSource, (void)n, (void)alpha256;
 #endif
     return i;
 }
@@ -88,8 +127,8 @@ inline void blendRun(Pixel* dst, const Pixel* src, int n, bool opaque, int alpha
         std::memcpy(dst, src, std::size_t(n) * sizeof(Pixel));
         return;
     }
-    int i = alpha256 >= 256 ? blendFullOpacity4(dst, src, n) : 0;
-    for (; i < n; ++i) blendOnto(dst[i], src[i], alpha256);
+    if (alpha256 <= 0) return;
+    for (int i = blendRun4(dst, src, false, n, alpha256); i < n; ++i) blendOnto(dst[i], src[i], alpha256);
 }
 
 // One source pixel over n destination pixels.
@@ -100,7 +139,7 @@ inline void fillRun(Pixel* dst, int n, Pixel src, int alpha256) {
         std::fill(dst, dst + n, src);
         return;
     }
-    for (int i = 0; i < n; ++i) blendOnto(dst[i], src, alpha256);
+    for (int i = blendRun4(dst, &src, true, n, alpha256); i < n; ++i) blendOnto(dst[i], src, alpha256);
 }
 
 // A source coordinate as an index; anything far outside any image becomes -1 or a large

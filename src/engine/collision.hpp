@@ -9,6 +9,7 @@ namespace orb {
 struct Box {
     double left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
     bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Box&) const = default;
 };
 
 struct Placement {

@@ -1,8 +1,11 @@
 #include "engine/kinds.hpp"
 
+#include <algorithm>
+
 namespace orb {
 
 KindId KindTable::add(KindInfo info) {
+    ancestry_.clear();  // until the next resolve
     KindId existing = find(info.name);
     if (existing != kNoKind) {
         rows_[std::size_t(existing)].info = std::move(info);
@@ -18,7 +21,7 @@ KindId KindTable::find(const std::string& name) const {
     return kNoKind;
 }
 
-bool KindTable::isA(KindId kind, KindId ancestor) const {
+bool KindTable::isAByParents(KindId kind, KindId ancestor) const {
     for (int guard = 0; kind != kNoKind && guard < 64; ++guard) {
         if (kind == ancestor) return true;
         kind = rows_[std::size_t(kind)].parent;
@@ -27,6 +30,8 @@ bool KindTable::isA(KindId kind, KindId ancestor) const {
 }
 
 std::string KindTable::resolve() {
+    ancestry_.clear();
+    contactTargets_.clear();
     for (auto& row : rows_) {
         row.parent = kNoKind;
         if (!row.info.parent.empty()) {
@@ -38,8 +43,15 @@ std::string KindTable::resolve() {
             KindId other = find(name);
             if (other == kNoKind) return name;
             row.contacts.emplace_back(other, handler);
+            if (std::find(contactTargets_.begin(), contactTargets_.end(), other) == contactTargets_.end())
+                contactTargets_.push_back(other);
         }
     }
+    const std::size_t n = rows_.size();
+    std::vector<char> table(n * n, 0);
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t a = 0; a < n; ++a) table[k * n + a] = isAByParents(KindId(k), KindId(a));
+    ancestry_ = std::move(table);
     return {};
 }
 

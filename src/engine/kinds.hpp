@@ -33,8 +33,15 @@ public:
     KindId find(const std::string& name) const;
     const KindInfo& operator[](KindId id) const { return rows_[std::size_t(id)].info; }
     std::size_t size() const { return rows_.size(); }
-    // True when `kind` is `ancestor` or descends from it.
-    bool isA(KindId kind, KindId ancestor) const;
+    // True when `kind` is `ancestor` or descends from it (a table lookup once resolved).
+    bool isA(KindId kind, KindId ancestor) const {
+        const std::size_t n = rows_.size();
+        if (ancestry_.size() == n * n && std::size_t(kind) < n && std::size_t(ancestor) < n)
+            return ancestry_[std::size_t(kind) * n + std::size_t(ancestor)] != 0;
+        return isAByParents(kind, ancestor);
+    }
+    // Every kind some contact rule names as the other kind, once each (after resolve).
+    const std::vector<KindId>& contactTargets() const { return contactTargets_; }
     // Resolves parents and contact kinds by name; call once after every kind was added.
     // Returns the first name it could not find, or an empty string.
     std::string resolve();
@@ -48,7 +55,10 @@ private:
         KindId parent = kNoKind;
         std::vector<std::pair<KindId, ContactHandler>> contacts;
     };
+    bool isAByParents(KindId kind, KindId ancestor) const;
     std::vector<Row> rows_;
+    std::vector<char> ancestry_;  // [kind * size + ancestor], filled by resolve
+    std::vector<KindId> contactTargets_;
 };
 
 }  // namespace orb

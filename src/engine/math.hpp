@@ -14,6 +14,7 @@ inline bool atOrAbove(double a, double b) { return a > b || nearlyEqual(a, b); }
 
 // Cosine and sine of an angle in degrees, exact at multiples of 90.
 inline double dcos(double deg) {
+    if (deg == 0.0) return 1.0;
     double r = std::fmod(deg, 360.0);
     if (r < 0) r += 360.0;
     if (r == 0.0) return 1.0;
@@ -23,6 +24,7 @@ inline double dcos(double deg) {
     return std::cos(r * kPi / 180.0);
 }
 inline double dsin(double deg) {
+    if (deg == 0.0) return 0.0;
     double r = std::fmod(deg, 360.0);
     if (r < 0) r += 360.0;
     if (r == 0.0) return 0.0;

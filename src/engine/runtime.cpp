@@ -137,7 +137,10 @@ Entity& Runtime::create(KindId kind, double x, double y, int depth) {
     return e;
 }
 
-void Runtime::destroy(Entity& e) { e.removed = true; }
+void Runtime::destroy(Entity& e) {
+    e.removed = true;
+    sweepDue_ = true;
+}
 
 void Runtime::turnInto(Entity& e, KindId kind, bool runCreation) {
     e.kind = kind;
@@ -147,7 +150,9 @@ void Runtime::turnInto(Entity& e, KindId kind, bool runCreation) {
 }
 
 void Runtime::join() {
-    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed; });
+    // Most phases remove and create nothing: then there is nothing to sweep or move.
+    if (sweepDue_) std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed; });
+    sweepDue_ = false;
     for (auto& e : pending_)
         if (!e->removed) entities_.push_back(std::move(e));
     pending_.clear();
@@ -196,9 +201,16 @@ Entity* Runtime::touchingAt(const Entity& self, double x, double y, KindId other
     ps.x = x;
     ps.y = y;
     Entity* hit = nullptr;
+    const Box selfBox = maskBox(self, ps);
+    if (selfBox.empty()) return nullptr;
     forEach(other, [&](Entity& o) {
         if (hit || &o == &self) return;
-        if (masksOverlap(self, ps, o, placementOf(o, kinds_[o.kind].maskIgnoresAngle))) hit = &o;
+        // Boxes first: only entities whose box meets this one can share a mask pixel.
+        const Placement po = placementOf(o, kinds_[o.kind].maskIgnoresAngle);
+        const Box b = maskBox(o, po);
+        if (b.right <= selfBox.left || selfBox.right <= b.left || b.bottom <= selfBox.top || selfBox.bottom <= b.top)
+            return;
+        if (masksOverlap(self, ps, o, po)) hit = &o;
     });
     return hit;
 }
@@ -256,21 +268,54 @@ void Runtime::runMotion() {
     }
 }
 
+// For each entity in creation order, each of its contact rules in order, each touching
+// entity of the other kind in creation order: the handler. The grids only narrow down which
+// entities are tested; a handler that changes the kind or shape of either party has the
+// grids rebuilt, and one that changes its own entity tests the rest against the new shape.
 void Runtime::runContacts() {
     inPhase_ = true;
-    for (std::size_t i = 0; i < entities_.size(); ++i) {
+    const std::size_t n = entities_.size();
+    contactKinds_.resize(n);
+    contactBoxes_.resize(n);
+    if (contactTargets_.size() != kinds_.contactTargets().size()) {
+        contactTargets_.clear();
+        for (KindId k : kinds_.contactTargets()) contactTargets_.push_back({k, {}, false});
+    }
+    for (auto& t : contactTargets_) t.built = false;
+    // Boxes only for entities some rule may test against.
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entity& e = *entities_[i];
+        contactKinds_[i] = e.kind;
+        contactBoxes_[i] = present(e) && isContactTarget(e.kind) ? boundingBox(e) : Box{};
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         Entity& e = *entities_[i];
         if (!present(e)) continue;
-        KindId kind = e.kind;
+        const KindId kind = e.kind;
         for (const auto& [other, handler] : kinds_.contacts(kind)) {
-            for (std::size_t j = 0; j < entities_.size(); ++j) {
+            if (!present(e) || e.kind != kind) break;
+            std::vector<int>& candidates = contactCandidates_;
+            contactGrid(other).query(boundingBox(e), candidates);
+            for (std::size_t c = 0; c < candidates.size(); ++c) {
                 // A handler may turn the entity into a kind without this contact, or remove it.
                 if (!present(e) || e.kind != kind) break;
+                const std::size_t j = std::size_t(candidates[c]);
                 Entity& o = *entities_[j];
                 if (&o == &e || !present(o) || !kinds_.isA(o.kind, other)) continue;
-                if (masksOverlap(e, placementOf(e, kinds_[e.kind].maskIgnoresAngle), o,
-                                 placementOf(o, kinds_[o.kind].maskIgnoresAngle)))
-                    handler(*game_, e, o);
+                if (!masksOverlap(e, placementOf(e, kinds_[e.kind].maskIgnoresAngle), o,
+                                  placementOf(o, kinds_[o.kind].maskIgnoresAngle)))
+                    continue;
+                const Box before = boundingBox(e);
+                handler(*game_, e, o);
+                noteContactChange(e, i);
+                noteContactChange(o, j);
+                if (present(e) && e.kind == kind && !(boundingBox(e) == before)) {
+                    // The rest are tested against the entity's new shape.
+                    contactGrid(other).query(boundingBox(e), candidates_);
+                    candidates.resize(c + 1);
+                    for (int k : candidates_)
+                        if (std::size_t(k) > j) candidates.push_back(k);
+                }
             }
         }
     }
@@ -278,13 +323,60 @@ void Runtime::runContacts() {
     join();
 }
 
-std::vector<Entity*> Runtime::drawOrder() {
-    std::vector<Entity*> order;
-    order.reserve(entities_.size());
+bool Runtime::isContactTarget(KindId kind) const {
+    for (const auto& t : contactTargets_)
+        if (kinds_.isA(kind, t.kind)) return true;
+    return false;
+}
+
+ContactGrid& Runtime::contactGrid(KindId target) {
+    ContactTarget* t = nullptr;
+    for (auto& ct : contactTargets_)
+        if (ct.kind == target) t = &ct;
+    if (!t) {
+        contactTargets_.push_back({target, {}, false});
+        t = &contactTargets_.back();
+    }
+    if (!t->built) {
+        std::vector<ContactGrid::Item> items;
+        for (std::size_t i = 0; i < contactKinds_.size(); ++i)
+            if (kinds_.isA(contactKinds_[i], target)) {
+                Box box = contactBoxes_[i];
+                if (box.empty() && present(*entities_[i])) box = boundingBox(*entities_[i]);
+                if (!box.empty()) items.push_back({int(i), box});
+            }
+        t->grid.build(std::move(items));
+        t->built = true;
+    }
+    return t->grid;
+}
+
+// After a handler: if an entity's kind or box differs from what the grids hold, they are
+// rebuilt before the next test.
+void Runtime::noteContactChange(const Entity& e, std::size_t index) {
+    // A removed entity is skipped where it stands.
+    if (index >= contactKinds_.size() || e.removed) return;
+    const KindId kind = e.kind;
+    const Box box = present(e) && isContactTarget(kind) ? boundingBox(e) : Box{};
+    if (kind == contactKinds_[index] && box == contactBoxes_[index]) return;
+    contactKinds_[index] = kind;
+    contactBoxes_[index] = box;
+    for (auto& t : contactTargets_) t.built = false;
+}
+
+// Greater depth first, ties by creation order. The sorted order of the last call is kept with
+// the entities and depths it was made from; while those stay the same it is used again.
+const std::vector<Entity*>& Runtime::drawOrder() {
+    drawKey_.clear();
     for (auto& e : entities_)
-        if (present(*e)) order.push_back(e.get());
-    std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
-    return order;
+        if (present(*e)) drawKey_.push_back({e.get(), e->depth});
+    if (drawKey_ == drawKeySorted_) return drawOrder_;
+    drawKeySorted_ = drawKey_;
+    drawOrder_.clear();
+    for (const auto& k : drawKey_) drawOrder_.push_back(k.entity);
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+    return drawOrder_;
 }
 
 void Runtime::drawLayers() {
@@ -322,7 +414,8 @@ void Runtime::drawRoom() {
     drawLayers();
     inPhase_ = true;
     canvas_.setOffset(std::floor(viewX), std::floor(viewY));
-    for (Entity* e : drawOrder()) {
+    const std::vector<Entity*> order = drawOrder();
+    for (Entity* e : order) {
         if (!present(*e)) continue;
         if (Handler h = kinds_[e->kind].draw) {
             h(*game_, *e);
@@ -355,7 +448,8 @@ void Runtime::runFrame() {
     canvas_.setOffset(0, 0);
     for (Handler KindInfo::*phase : {&KindInfo::drawOverlay, &KindInfo::drawFinal}) {
         inPhase_ = true;
-        for (Entity* e : drawOrder()) {
+        const std::vector<Entity*> order = drawOrder();
+    for (Entity* e : order) {
             if (!present(*e)) continue;
             if (Handler h = kinds_[e->kind].*phase) h(*game_, *e);
         }

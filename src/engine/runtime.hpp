@@ -17,6 +17,7 @@
 
 #include "engine/canvas.hpp"
 #include "engine/collision.hpp"
+#include "engine/contact_grid.hpp"
 #include "engine/entity.hpp"
 #include "engine/image_store.hpp"
 #include "engine/kinds.hpp"
@@ -122,9 +123,13 @@ private:
     void runTimers();
     void runMotion();
     void runContacts();
+    // The broad phase of the contacts phase: one grid per kind that contact rules name.
+    ContactGrid& contactGrid(KindId target);
+    void noteContactChange(const Entity& e, std::size_t index);
+    bool isContactTarget(KindId kind) const;
     void drawRoom();
     void drawLayers();
-    std::vector<Entity*> drawOrder();
+    const std::vector<Entity*>& drawOrder();
     void resetLayers();
 
     KindTable& kinds_;
@@ -136,7 +141,25 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<std::unique_ptr<Entity>> pending_;
     bool inPhase_ = false;
+    bool sweepDue_ = false;  // an entity was removed since the last sweep
+    struct DrawKey {
+        Entity* entity;
+        int depth;
+        bool operator==(const DrawKey&) const = default;
+    };
+    std::vector<DrawKey> drawKey_, drawKeySorted_;
+    std::vector<Entity*> drawOrder_;
     std::vector<BackgroundLayer> layers_;
+    struct ContactTarget {
+        KindId kind = kNoKind;
+        ContactGrid grid;
+        bool built = false;
+    };
+    std::vector<ContactTarget> contactTargets_;
+    // What the grids were built from, per entity index: its kind and mask box.
+    std::vector<KindId> contactKinds_;
+    std::vector<Box> contactBoxes_;
+    std::vector<int> candidates_, contactCandidates_;
     int room_ = -1;
     int width_ = kScreenWidth, height_ = kScreenHeight;
     int pendingRoom_ = -1;
