@@ -59,6 +59,7 @@ constexpr long long kDefaultMaxFrames = 20000;
 constexpr double kWin = 1e12, kDeath = -1e12, kPerWaypoint = 1e6;
 constexpr int kImminent = 60;           // frames: a death this soon after a try rules the try out
 constexpr double kLateDeath = kPerWaypoint / 2;
+constexpr double kPerFrameLate = 3;     // score lost per frame a waypoint is reached later
 constexpr long long kStuckFrames = 2500;  // frames without passing a waypoint before giving up
 
 enum class StepKind { Go, Pickup, Ride };
@@ -288,7 +289,7 @@ double futureScore(Session& s, Keys held, const std::vector<Step>& route, Progre
     const double deaths = g.g.deaths;
     Entity* e = ship(g);
     const double holdX = e ? e->x : 0, holdY = e ? e->y : 0;
-    double nearest = std::numeric_limits<double>::infinity(), last = 0;
+    double nearest = std::numeric_limits<double>::infinity(), last = 0, early = 0;
     long long lastReached = p.reached;
     const int frames = kStepFrames + t.wait + kLookahead;
     for (int f = 0; f < frames; ++f) {
@@ -299,12 +300,13 @@ double futureScore(Session& s, Keys held, const std::vector<Step>& route, Progre
             // A death soon after the try cannot be flown around: the try is out. A later one
             // might be, by the decisions still to come, so the progress made before it counts.
             if (f < kImminent) return kDeath + f;
-            return double(p.reached) * kPerWaypoint - (std::isfinite(nearest) ? nearest : 0) - kLateDeath;
+            return double(p.reached) * kPerWaypoint + early - (std::isfinite(nearest) ? nearest : 0) - kLateDeath;
         }
         advance(g, route, p);
-        const long long progress = p.reached - g.rt.count(g.k.collectible);
-        if (progress != lastReached) {
-            lastReached = progress;
+        if (p.reached != lastReached) {
+            // Sooner is better: without this the plan keeps putting the waypoint off.
+            early += double(p.reached - lastReached) * kPerFrameLate * (frames - f);
+            lastReached = p.reached;
             nearest = std::numeric_limits<double>::infinity();
         }
         Target tg = currentTarget(g, route, p);
@@ -314,7 +316,8 @@ double futureScore(Session& s, Keys held, const std::vector<Step>& route, Progre
         }
     }
     // Where the future ends counts too, so that coming closer beats hanging about.
-    return double(p.reached) * kPerWaypoint - (std::isfinite(nearest) ? nearest : 0) - 0.2 * last - 0.01 * t.wait;
+    return double(p.reached) * kPerWaypoint + early - (std::isfinite(nearest) ? nearest : 0) - 0.2 * last -
+           0.01 * t.wait;
 }
 
 Try bestOf(Session& s, const Keys& held, const std::vector<Step>& route, const Progress& p, int jobs,

@@ -67,7 +67,7 @@ TEST_P(LevelReplays, WinsTheLevelWithoutADeathWhateverTheSeed) {
 }
 
 const char* const kProvenRooms[] = {
-    "level1", "level2", "level3",
+    "level1", "level2", "level3", "level4", "level5", "level6", "level7",
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LevelReplays, ::testing::ValuesIn(kProvenRooms),
