@@ -59,7 +59,7 @@ constexpr long long kDefaultMaxFrames = 20000;
 constexpr double kWin = 1e12, kDeath = -1e12, kPerWaypoint = 1e6;
 constexpr int kImminent = 60;           // frames: a death this soon after a try rules the try out
 constexpr double kLateDeath = kPerWaypoint / 2;
-constexpr double kPerFrameLate = 3;     // score lost per frame a waypoint is reached later
+constexpr double kPerFrameLate = 20;    // score lost per frame a waypoint is reached later
 constexpr long long kStuckFrames = 2500;  // frames without passing a waypoint before giving up
 
 enum class StepKind { Go, Pickup, Ride };
@@ -419,6 +419,14 @@ std::string readFile(const std::string& path, bool& ok) {
     return ss.str();
 }
 
+bool writeReplay(const std::string& path, const Args& args, const std::string& log, const std::string& what) {
+    std::ofstream out(path);
+    out << "# " << args.room << ": made by replay_maker from its route; " << what << "\n";
+    for (const auto& f : args.sets) out << "# needs --set " << f << "\n";
+    out << log;
+    return bool(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -473,6 +481,7 @@ int main(int argc, char** argv) {
             Target tg = currentTarget(g, *route, p);
             std::fprintf(stderr, "replay_maker: %s: stuck before %.0f,%.0f (route step %zu) at frame %lld\n",
                          args->room.c_str(), tg.x, tg.y, p.step, s.framesRun());
+            writeReplay(args->out + ".failed", *args, log, "stuck; the flight so far");
             return 1;
         }
         double score = 0;
@@ -492,6 +501,7 @@ int main(int argc, char** argv) {
             if (g.g.deaths > deaths) {
                 std::fprintf(stderr, "replay_maker: %s: the ship dies at frame %lld near %.0f,%.0f (route step %zu)\n",
                              args->room.c_str(), s.framesRun(), hx, hy, p.step);
+                writeReplay(args->out + ".failed", *args, log, "died; the flight so far");
                 return 1;
             }
             advance(g, *route, p);
@@ -499,12 +509,8 @@ int main(int argc, char** argv) {
     }
     const long long wonAt = s.framesRun();
     apply(s, held, Command{}, &log);
-    std::ofstream out(args->out);
-    out << "# " << args->room << ": made by replay_maker from its route; the level is won at frame " << wonAt
-        << ", with no deaths\n";
-    for (const auto& f : args->sets) out << "# needs --set " << f << "\n";
-    out << log;
-    if (!out) {
+    if (!writeReplay(args->out, *args, log,
+                     "the level is won at frame " + std::to_string(wonAt) + ", with no deaths")) {
         std::fprintf(stderr, "replay_maker: cannot write '%s'\n", args->out.c_str());
         return 2;
     }

@@ -39,7 +39,7 @@ TEST_P(LevelOpenings, AnySinglePressFromTheStartSurvivesASecondAndAHalf) {
 }
 
 const char* const kLevels[] = {
-    "level1", "level2", "level3", "level4", "level5", "level6", "level7",
+    "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "level9", "level10",
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LevelOpenings, ::testing::ValuesIn(kLevels),

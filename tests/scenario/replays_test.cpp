@@ -14,7 +14,7 @@ namespace {
 
 constexpr long long kAfterLastInput = 600;  // frames a replay may coast after its last event
 
-std::string replayPath(const std::string& room) { return std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input"; }
+std::string replayPath(const std::string& name) { return std::string(ORBIVANE_DATA_DIR) + "/replays/" + name + ".input"; }
 
 // The frame of the script's last event.
 long long lastFrame(const std::string& path) {
@@ -32,25 +32,27 @@ long long lastFrame(const std::string& path) {
 
 struct Played {
     bool won = false;
-    double deaths = 0;
+    double deaths = 0, ach5 = 0;
     std::string roomAfter;
 };
 
 // Plays a replay in its room as the executable would, until the level is won and left.
-Played play(const std::string& room, const std::string& seed, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--room", room, "--set", "gameMode=unlimited", "--seed", seed,
-                                     "--input", replayPath(room)};
+Played play(const std::string& room, const std::string& seed, std::vector<std::string> extra = {},
+            const std::string& replay = "") {
+    const std::string path = replayPath(replay.empty() ? room : replay);
+    std::vector<std::string> args = {"--room", room, "--set", "gameMode=unlimited", "--seed", seed, "--input", path};
     args.insert(args.end(), extra.begin(), extra.end());
     Scenario s(args);
     Played p;
     if (!s.ok()) return p;
-    const long long end = lastFrame(replayPath(room)) + kAfterLastInput;
+    const long long end = lastFrame(path) + kAfterLastInput;
     s.run(1);
     while (s.frame() < end && s.room() == room) {
         s.run(1);
         if (s.count("win") > 0) p.won = true;
     }
     p.deaths = s.game().g.deaths;
+    p.ach5 = s.game().g.ach[4];  // ach5
     p.roomAfter = s.room();
     return p;
 }
@@ -66,8 +68,16 @@ TEST_P(LevelReplays, WinsTheLevelWithoutADeathWhateverTheSeed) {
     }
 }
 
+// Level 10's circle: 30 s of unbroken thrust round the arena's pillar earns "Ride the Circle".
+TEST(LevelReplays, RidingLevel10sCircleEarnsTheAchievementAndStillWins) {
+    Played p = play("level10", "1", {}, "level10_circle");
+    EXPECT_EQ(p.ach5, 1);
+    EXPECT_TRUE(p.won);
+    EXPECT_EQ(p.deaths, 0);
+}
+
 const char* const kProvenRooms[] = {
-    "level1", "level2", "level3", "level4", "level5", "level6", "level7",
+    "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "level9", "level10",
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LevelReplays, ::testing::ValuesIn(kProvenRooms),
