@@ -74,9 +74,10 @@ ImageFrame menuArrow() {
 }
 
 // The achievement banner: a dark glass bar with cut corners, a gold rim, a small trophy at
-// the left and a star at the right. The text stands on it from 3 px below its top edge.
-constexpr int kToastBarW = 184, kToastBarH = 12;  // px
-constexpr int kToastTextTop = 4;                  // px from the bar's top to its drawing point
+// the left and a star at the right. The text stands on it 3 px below its top edge; toasts
+// stacked 10 px apart sit edge to edge.
+constexpr int kToastBarW = 184, kToastBarH = 10;  // px
+constexpr int kToastTextTop = 3;                  // px from the bar's top to its drawing point
 constexpr int kToastFlashW = 106;                 // px; the two sweeps start 40 px off screen
 
 ImageFrame toastBar() {
@@ -94,15 +95,15 @@ ImageFrame toastBar() {
     paint::put(f, 1, 1, kGoldDark), paint::put(f, kW - 2, 1, kGoldDark);
     paint::put(f, 1, kH - 2, kGoldDark), paint::put(f, kW - 2, kH - 2, kGoldDark);
     // Trophy: cup, handles, stem and foot.
-    paint::fillRect(f, 5, 3, 6, 3, kGold);
-    paint::fillRect(f, 6, 6, 4, 1, kGold);
+    paint::fillRect(f, 5, 2, 6, 3, kGold);
+    paint::fillRect(f, 6, 5, 4, 1, kGold);
+    paint::put(f, 4, 2, kGoldDark), paint::put(f, 11, 2, kGoldDark);
     paint::put(f, 4, 3, kGoldDark), paint::put(f, 11, 3, kGoldDark);
-    paint::put(f, 4, 4, kGoldDark), paint::put(f, 11, 4, kGoldDark);
-    paint::fillRect(f, 7, 7, 2, 1, kGoldDark);
-    paint::fillRect(f, 6, 8, 4, 1, kGold);
-    paint::put(f, 6, 3, rgb(0xFFF4C0));
-    paint::fillPolygon(f, paint::starPoints(kW - 8.5, 5.5, 3.6, 1.5, 5), kGold);
-    paint::put(f, kW - 9, 5, rgb(0xFFF4C0));
+    paint::fillRect(f, 7, 6, 2, 1, kGoldDark);
+    paint::fillRect(f, 6, 7, 4, 1, kGold);
+    paint::put(f, 6, 2, rgb(0xFFF4C0));
+    paint::fillPolygon(f, paint::starPoints(kW - 8.5, 4.8, 3.3, 1.4, 5), kGold);
+    paint::put(f, kW - 9, 4, rgb(0xFFF4C0));
     return f;
 }
 
