@@ -1,19 +1,94 @@
 #include "game/modes/level_end.hpp"
 
+#include "game/achievements/achievement_toast.hpp"
 #include "game/achievements/leaderboards.hpp"
+#include "game/achievements/unlock.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/game_modes.hpp"
+#include "game/core/rooms.hpp"
+#include "game/modes/run_records.hpp"
 
 namespace orb {
 
-// The routing by game mode arrives with the result screens; until then a won level leads
-// to the next room in room order.
+namespace {
+
+constexpr double kUnderTenMinutes = 36000;      // frames: the finale won at most this late
+constexpr double kUnderFortyFiveSeconds = 2700;  // frames: a timed level won before this
+
+struct SecretLevelAchievement {
+    RoomId room;
+    ach::Id achievement;
+};
+constexpr SecretLevelAchievement kSecretLevels[] = {
+    {secretLevel1, ach::secretLevel1}, {secretLevel2, ach::secretLevel2}, {secretLevel3, ach::secretLevel3},
+    {secretLevel4, ach::secretLevel4}, {secretLevel5, ach::secretLevel5},
+};
+
+// Beating a secret level earns its achievement in any mode. Returns true when the run goes
+// on to the finale at once: secretLevel5 in a mode whose gate opens the secret route.
+bool secretLevelWon(Game& game, const ModeRules& rules) {
+    for (const SecretLevelAchievement& s : kSecretLevels) {
+        if (game.room() != s.room) continue;
+        unlockAchievement(game, s.achievement);
+        if (s.room == secretLevel5 && rules.gateOpensSecret) {
+            game.rt.gotoRoom(levelFinale);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A one-level run: the timed attempt's achievement and upload, the records, its result room.
+void singleLevelWon(Game& game, const ModeRules& rules) {
+    GameGlobals& g = game.g;
+    if (rules.leaderboard == Leaderboard::levelTime) {
+        if (g.timeCounter < kUnderFortyFiveSeconds) unlockAchievement(game, ach::under45Seconds);
+        uploadLevelTime(game);
+    }
+    if (rules.records == Records::timeAndDeaths) saveRunTime(game);
+    if (rules.records == Records::timeAndDeaths || rules.records == Records::deaths) saveRunDeaths(game);
+    game.rt.gotoRoom(rules.runEnd);
+}
+
+// A full run: the gate's secret route, the next room, or after the finale its result room.
+void fullRunLevelWon(Game& game, const ModeRules& rules) {
+    GameGlobals& g = game.g;
+    if (rules.gateOpensSecret && game.room() == level11 && g.gateLive == 1) {
+        unlockAchievement(game, ach::gate);
+        game.rt.gotoRoom(secretLevel5);
+        return;
+    }
+    if (game.room() != levelFinale) {
+        game.rt.nextRoom();
+        return;
+    }
+    if (g.timeCounter <= kUnderTenMinutes) unlockAchievement(game, ach::beatGameUnder10Minutes);
+    game.rt.gotoRoom(rules.runEnd);
+}
+
+}  // namespace
+
 void levelEnd(Game& game) {
-    game.g.lastLevelPlayed = game.room();
-    game.g.lastLevelName = game.rt.currentRoomName();
-    if (modeRules(game.g).leaderboard == Leaderboard::levelTime) uploadLevelTime(game);
+    GameGlobals& g = game.g;
+    g.lastLevelPlayed = game.room();
+    g.lastLevelName = game.rt.currentRoomName();
     game.audio().setGain(snd::engine, 0);
-    game.rt.nextRoom();
+    // The extra level reached from the controls screen: its toast shows the text that screen
+    // left, and nothing is unlocked or recorded.
+    if (game.room() == snailLevel) {
+        showAchievementToast(game);
+        game.rt.gotoRoom(room_mainMenu);
+        return;
+    }
+    const ModeRules& rules = modeRules(g);
+    if (secretLevelWon(game, rules)) return;
+    if (g.deaths == 0) unlockAchievement(game, ach::noDeaths);
+    if (g.slowTimer == 0) unlockAchievement(game, ach::noSlowMotion);
+    if (rules.afterWin == AfterWin::resultRoom)
+        singleLevelWon(game, rules);
+    else
+        fullRunLevelWon(game, rules);
 }
 
 }  // namespace orb
