@@ -1,6 +1,7 @@
 #include "game/core/registry.hpp"
 
 #include "game/achievements/achievement_toast.hpp"
+#include "game/achievements/achievements_screen.hpp"
 #include "game/core/game.hpp"
 #include "game/core/load_sprites.hpp"
 #include "game/core/rooms.hpp"
@@ -24,6 +25,7 @@
 #include "game/menus/show_controls.hpp"
 #include "game/menus/options.hpp"
 #include "game/menus/pointer_select.hpp"
+#include "game/menus/ship_select.hpp"
 #include "game/pause/load_save.hpp"
 #include "game/ship/blast.hpp"
 #include "game/ship/death.hpp"
@@ -67,6 +69,8 @@ void registerKinds(Game& game) {
     registerMainMenu(game);
     registerOptions(game);
     registerPointerSelect(game);
+    registerShipSelect(game);
+    registerAchievementsMenu(game);
     registerGameSelect(game);
     registerLoadSave(game);
     registerResultScreens(game);

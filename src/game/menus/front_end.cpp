@@ -29,6 +29,8 @@ constexpr Screen kScreens[] = {
     {room_credits, "credits"},
     {room_options, "options"},
     {room_pointerSelect, "pointerSelect"},
+    {room_shipSelect, "shipSelect"},
+    {room_achievements, "achievementsMenu"},
 };
 
 }  // namespace

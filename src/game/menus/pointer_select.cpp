@@ -5,7 +5,7 @@
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {
