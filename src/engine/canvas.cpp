@@ -156,6 +156,11 @@ inline int screenIndex(double v) {
     return int(v);
 }
 
+// A position far off the screen on either side, where text and frames are drawn from: kept
+// this near so the sums that step across glyphs and pixels cannot overflow.
+constexpr double kFarOffScreen = 1 << 20;
+inline int offsetIndex(double v) { return floorToInt(std::clamp(v, -kFarOffScreen, kFarOffScreen)); }
+
 // Tinted copies kept for drawing, in pixels (4 bytes each).
 constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
 
@@ -187,7 +192,7 @@ void Canvas::blend(int x, int y, Pixel src, std::uint32_t tint, double alpha) {
 int Canvas::alphaFixed(double alpha) {
     if (alpha <= 0) return 0;
     if (alpha >= 1) return 256;
-    return int(alpha * 256 + 0.5);
+    return clampToInt(alpha * 256 + 0.5);  // NaN gives 0
 }
 
 void Canvas::blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256) {
@@ -355,7 +360,7 @@ void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed&
         narrow(du, u0, f.width);
         narrow(dv, v0, f.height);
         if (!(lo < hi)) continue;
-        const int xa = std::max(p.x0, int(std::floor(lo))), xb = std::min(p.x1, int(std::ceil(hi)));
+        const int xa = std::max(p.x0, floorToInt(lo)), xb = std::min(p.x1, ceilToInt(hi));
         if (xa >= xb) continue;
         Pixel* dst = &pixels_[std::size_t(y) * kScreenWidth];
         // Source column and row are each monotone along the row, so the pixels that pick one
@@ -490,7 +495,7 @@ void Canvas::drawStretched(const Image& img, int frame, double x, double y, doub
 
 void Canvas::drawFrame(const ImageFrame& f, double x, double y, double alpha) {
     if (!rasterize_) return;
-    int ox = int(std::floor(x - offX_)), oy = int(std::floor(y - offY_));
+    const int ox = offsetIndex(x - offX_), oy = offsetIndex(y - offY_);
     for (int py = 0; py < f.height; ++py) {
         int yy = oy + py;
         if (yy < 0 || yy >= kScreenHeight) continue;
@@ -504,10 +509,10 @@ void Canvas::drawFrame(const ImageFrame& f, double x, double y, double alpha) {
 
 void Canvas::fillRect(double x1, double y1, double x2, double y2, std::uint32_t colour, double alpha) {
     if (!rasterize_) return;
-    int l = std::max(0, int(std::floor(std::min(x1, x2) - offX_)));
-    int r = std::min(kScreenWidth, int(std::floor(std::max(x1, x2) - offX_)) + 1);
-    int t = std::max(0, int(std::floor(std::min(y1, y2) - offY_)));
-    int b = std::min(kScreenHeight, int(std::floor(std::max(y1, y2) - offY_)) + 1);
+    int l = std::max(0, offsetIndex(std::min(x1, x2) - offX_));
+    int r = std::min(kScreenWidth, offsetIndex(std::max(x1, x2) - offX_) + 1);
+    int t = std::max(0, offsetIndex(std::min(y1, y2) - offY_));
+    int b = std::min(kScreenHeight, offsetIndex(std::max(y1, y2) - offY_) + 1);
     for (int y = t; y < b; ++y)
         for (int x = l; x < r; ++x) blendSolid(x, y, colour, alpha);
 }
@@ -533,8 +538,8 @@ void Canvas::drawText(double x, double y, std::string_view text) {
         double left = x;
         if (halign_ == HAlign::Centre) left = x - std::floor(w / 2.0);
         if (halign_ == HAlign::Right) left = x - w;
-        int gx = int(std::floor(left - offX_));
-        int gy = int(std::floor(top + double(i) * kFontLineHeight - offY_));
+        int gx = offsetIndex(left - offX_);
+        int gy = offsetIndex(top + double(i) * kFontLineHeight - offY_);
         for (char ch : lines[i]) {
             const Glyph& g = font6pxGlyph(ch);
             for (int row = 0; row < kFontCellHeight; ++row) {

@@ -26,7 +26,7 @@ bool maskHit(const ImageFrame& f, const Transform& t, double wx, double wy) {
     double dx = wx - t.cx, dy = wy - t.cy;
     double u = (dx * t.c - dy * t.s) / t.sx + t.ox;
     double v = (dx * t.s + dy * t.c) / t.sy + t.oy;
-    int px = int(std::floor(u)), py = int(std::floor(v));
+    int px = floorToInt(u), py = floorToInt(v);
     return f.solidAt(px, py);
 }
 
@@ -38,7 +38,7 @@ Placement placementOf(const Entity& e, bool ignoreAngle) {
 
 Box maskBox(const Entity& e, const Placement& p) {
     if (!e.sprite || e.sprite->frames.empty()) return {};
-    const ImageFrame& f = e.sprite->frame(int(e.frame));
+    const ImageFrame& f = e.sprite->frame(clampToInt(e.frame));
     if (f.maskRight <= f.maskLeft) return {};
     Transform t = transformOf(e, p);
     double lx[2] = {(f.maskLeft - t.ox) * t.sx, (f.maskRight - t.ox) * t.sx};
@@ -65,11 +65,11 @@ bool masksOverlap(const Entity& a, const Placement& pa, const Entity& b, const P
     double l = std::max(ba.left, bb.left), r = std::min(ba.right, bb.right);
     double t = std::max(ba.top, bb.top), btm = std::min(ba.bottom, bb.bottom);
     if (r <= l || btm <= t) return false;
-    const ImageFrame& fa = a.sprite->frame(int(a.frame));
-    const ImageFrame& fb = b.sprite->frame(int(b.frame));
+    const ImageFrame& fa = a.sprite->frame(clampToInt(a.frame));
+    const ImageFrame& fb = b.sprite->frame(clampToInt(b.frame));
     Transform ta = transformOf(a, pa), tb = transformOf(b, pb);
-    int x0 = int(std::floor(l)), x1 = int(std::ceil(r));
-    int y0 = int(std::floor(t)), y1 = int(std::ceil(btm));
+    int x0 = floorToInt(l), x1 = ceilToInt(r);
+    int y0 = floorToInt(t), y1 = ceilToInt(btm);
     for (int y = y0; y < y1; ++y) {
         double wy = y + 0.5;
         for (int x = x0; x < x1; ++x) {

@@ -9,6 +9,12 @@ namespace orb {
 namespace {
 
 constexpr int kMaxRoomSide = 65536;  // pixels
+// Placements beyond these mean nothing in any room, and larger numbers would overflow the
+// drawing and contact arithmetic.
+constexpr double kMaxPosition = 1e6;   // px either way
+constexpr double kMaxScale = 1000;     // either way
+constexpr double kMaxAngle = 1e6;      // degrees either way
+constexpr double kMaxFrame = 1e6;      // image frames, from 0
 
 const char* const kLayerNames[] = {"highlight", "midLayer", "backgroundLayer"};
 
@@ -65,6 +71,10 @@ struct Parser {
                                                                      : nullptr;
         if (!target) return fail("unknown option '" + k + "'");
         if (!toReal(v, *target)) return fail(k + " is not a number: '" + v + "'");
+        const bool inRange = k == "frame"   ? *target >= 0 && *target <= kMaxFrame
+                             : k == "angle" ? std::fabs(*target) <= kMaxAngle
+                                            : std::fabs(*target) <= kMaxScale;
+        if (!inRange) return fail(k + " is out of range: '" + v + "'");
         return true;
     }
 
@@ -75,6 +85,8 @@ struct Parser {
         p.kind = w[0];
         p.line = line;
         if (!toReal(w[1], p.x) || !toReal(w[2], p.y)) return fail("position is not a number");
+        if (std::fabs(p.x) > kMaxPosition || std::fabs(p.y) > kMaxPosition)
+            return fail("position is out of range: " + w[1] + " " + w[2]);
         for (std::size_t i = 3; i < w.size(); ++i)
             if (!option(p, w[i])) return false;
         room.entities.push_back(std::move(p));

@@ -420,7 +420,7 @@ void Runtime::drawRoom() {
         if (Handler h = kinds_[e->kind].draw) {
             h(*game_, *e);
         } else if (e->sprite) {
-            canvas_.drawSprite(*e->sprite, int(e->frame), {e->x, e->y, e->xscale, e->yscale, e->angle, e->tint, e->alpha});
+            canvas_.drawSprite(*e->sprite, clampToInt(e->frame), {e->x, e->y, e->xscale, e->yscale, e->angle, e->tint, e->alpha});
         }
     }
     inPhase_ = false;

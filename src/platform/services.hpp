@@ -2,9 +2,12 @@
 // What the game asks of the machine beyond input: sound, the window, the store (Steam) and
 // console (Switch) services, and a clock. Each has a version for the SDL backend and one for
 // headless runs; the store and console have do-nothing and recording versions.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/window_fit.hpp"
 
 namespace orb {
 
@@ -30,7 +33,8 @@ public:
 class WindowService {
 public:
     virtual ~WindowService() = default;
-    virtual void setScale(int scale) { scale_ = scale; }
+    // The window's whole-number scale, kept within what any window offers.
+    virtual void setScale(int scale) { scale_ = std::clamp(scale, kMinWindowScale, kMaxWindowScale); }
     virtual void setFullscreen(bool on) { fullscreen_ = on; }
     virtual void centre() { ++centred_; }
     // The player chose to end the program: the windowed loop ends after this frame, a

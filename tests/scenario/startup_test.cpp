@@ -69,6 +69,29 @@ TEST(Startup, SwitchOnlyShipFallsBackAndIsWrittenBack) {
     }
 }
 
+// A hand-edited ship value is read as a whole ship number within the game's real tolerance,
+// the same way the ship and its explosion read it.
+TEST(Startup, StoredShipIsReadAsAWholeShipNumber) {
+    const struct {
+        const char* stored;
+        double ship;
+    } kCases[] = {
+        {"78.0000000000001", 73},  // ship 78, which this build does not offer
+        {"79.00000000001", 73},
+        {"78.5", 73},              // names no ship
+        {"74.0000000000001", 74},
+        {"73.99999999999999", 74},
+        {"80", 80},
+    };
+    for (const auto& c : kCases) {
+        std::string dir = freshSaveDir();
+        writeFile(dir, "config.cfg", std::string("[options]\nshipSprite=") + c.stored + "\n");
+        Scenario s({}, dir);
+        EXPECT_EQ(s.game().g.shipSprite, c.ship) << c.stored;
+        EXPECT_EQ(readIni(dir + "/config.cfg").readReal("options", "shipSprite", -1), c.ship) << c.stored;
+    }
+}
+
 TEST(Startup, SwitchBuildKeepsItsShips) {
     std::string dir = freshSaveDir();
     // The build flags are a build setting; the Switch build keeps ships 78 and 79.

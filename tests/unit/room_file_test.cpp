@@ -1,6 +1,9 @@
 // Room files: what they hold, and every kind of error named by file and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/room_file.hpp"
 
 namespace orb {
@@ -58,11 +61,20 @@ TEST(RoomFile, ErrorsNameTheFileAndLine) {
         {"room level1\nwall 1 2 xscale\n", "name=value"},
         {"room level1\nwall 1 2 depth=1.5\n", "depth"},
         {"room level1\nwall 1 2 angle=nan\n", "not a number"},
+        // Values no room needs, which would overflow the drawing and contact arithmetic.
+        {"room level1\nwall 3e9 2\n", "out of range"},
+        {"room level1\nwall 1 -3e9\n", "out of range"},
+        {"room level1\nwall 1 2 frame=1e10\n", "out of range"},
+        {"room level1\nwall 1 2 frame=-1\n", "out of range"},
+        {"room level1\nwall 1 2 xscale=1e300\n", "out of range"},
+        {"room level1\nwall 1 2 yscale=-5000\n", "out of range"},
+        {"room level1\nwall 1 2 angle=1e300\n", "out of range"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(parseRoomFile(c.body, "f.room", checks(), error)) << c.body;
-        EXPECT_EQ(error.rfind("f.room:", 0), 0u) << error;
+        const std::string line = std::to_string(std::count(c.body, c.body + std::strlen(c.body), '\n'));
+        EXPECT_EQ(error.rfind("f.room:" + line + ":", 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.body << " -> " << error;
     }
     std::string error;

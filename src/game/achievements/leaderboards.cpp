@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 #include "game/modes/leaderboard_pages.hpp"
 
@@ -24,7 +25,7 @@ void uploadTime(Game& game, const std::string& board) {
     store.uploadScore(board, std::round(game.g.timeCounter));
 }
 
-void uploadLevelTime(Game& game) { uploadTime(game, levelBoardName(int(game.g.lastLevelPlayed))); }
+void uploadLevelTime(Game& game) { uploadTime(game, levelBoardName(clampToInt(game.g.lastLevelPlayed))); }
 
 void uploadSpeedrunTime(Game& game) {
     if (game.g.platform == kSteamBuild && game.store().isRunning()) uploadTime(game, kSpeedrunBoard);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 
@@ -13,7 +14,7 @@ constexpr double kMusicFadeMs = 500;
 void switchTrack(Game& game, int t, bool fade) {
     AudioService& a = game.audio();
     GameGlobals& g = game.g;
-    int old = int(g.songPlaying);
+    int old = clampToInt(g.songPlaying);
     if (old != t) {
         if (fade)
             a.fadeGain(old, 0, kMusicFadeMs);

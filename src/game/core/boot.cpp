@@ -15,6 +15,11 @@ namespace orb {
 
 namespace {
 
+// No field of the game means anything beyond this (a billion frames is over six months of
+// play); larger numbers would only overflow the conversions that use them.
+constexpr double kMaxSetMagnitude = 1e9;
+constexpr const char* kMaxSetText = "1e9";
+
 RoomFileChecks checksFor(Game& game) {
     RoomFileChecks c;
     c.isRoom = [&game](const std::string& n) { return game.rt.roomIndex(n) >= 0; };
@@ -47,6 +52,10 @@ public:
         auto r = std::from_chars(value_.data(), value_.data() + value_.size(), d);
         if (r.ec != std::errc() || r.ptr != value_.data() + value_.size() || !std::isfinite(d)) {
             problem = "--set " + name_ + " needs a number, got '" + value_ + "'";
+            return;
+        }
+        if (std::fabs(d) > kMaxSetMagnitude) {
+            problem = "--set " + name_ + "=" + value_ + " is out of range (at most " + kMaxSetText + " either way)";
             return;
         }
         v = d;

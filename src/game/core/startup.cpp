@@ -3,13 +3,13 @@
 #include "game/core/game.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
+#include "game/ship/ships.hpp"
 
 namespace orb {
 
 namespace {
 
-constexpr double kDefaultShip = 73;
-constexpr double kSwitchOnlyShipBlue = 78, kSwitchOnlyShipRed = 79;
+constexpr int kSwitchOnlyShipBlue = 78, kSwitchOnlyShipRed = 79;
 constexpr double kDefaultPointer = 97;
 constexpr double kSwitchBuild = 0;
 
@@ -70,8 +70,13 @@ void startup(Game& game) {
     g.screenSize = 4;
     readOptions(game);
     g.mobileOpacity = 1;
-    if (g.platform != kSwitchBuild && (g.shipSprite == kSwitchOnlyShipBlue || g.shipSprite == kSwitchOnlyShipRed))
+    // The stored value is read as a whole ship number the way every other reader does, so a
+    // hand-edited 78.0000000000001 or 78.5 cannot fly a ship this build does not offer.
+    const int ship = shipValueOf(g.shipSprite);
+    if (ship == kNoShip || (g.platform != kSwitchBuild && (ship == kSwitchOnlyShipBlue || ship == kSwitchOnlyShipRed)))
         g.shipSprite = kDefaultShip;
+    else
+        g.shipSprite = ship;
     // Written at every launch, also when the ship did not change.
     writeOption(game, Option::shipSprite, g.shipSprite);
     game.console().openPreselectedUser();

@@ -35,7 +35,7 @@ struct BulletFields : FieldsBase {
     void visit(FieldVisitor& v) override { v.real("timer", timer); }
 };
 
-std::uint32_t solidColour(const Game& game) { return std::uint32_t(game.g.solidColor); }
+std::uint32_t solidColour(const Game& game) { return clampToInt<std::uint32_t>(game.g.solidColor); }
 
 void breakUp(Game& game, Entity& e) { game.rt.turnInto(e, game.k.bullet_destroyed, true); }
 

@@ -78,7 +78,7 @@ void crusherDraw(Game& game, Entity& e) {
         game.canvas.drawSprite(*glow, 0, {x, y, e.xscale, e.yscale, e.angle, kGlowTint, kGlowAlpha});
     if (e.sprite)
         game.canvas.drawSprite(*e.sprite, 0,
-                               {x, y, e.xscale, e.yscale, e.angle, std::uint32_t(game.g.solidColor), 1});
+                               {x, y, e.xscale, e.yscale, e.angle, clampToInt<std::uint32_t>(game.g.solidColor), 1});
 }
 
 KindId addCrusher(Game& game, const char* name, Handler step) {

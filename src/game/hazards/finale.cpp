@@ -75,7 +75,7 @@ void finalePickupDraw(Game& game, Entity& e) {
         const double alpha = kGlowAlphaLow + (kGlowAlphaHigh - kGlowAlphaLow) * (0.5 + 0.5 * phase);
         game.canvas.drawSprite(*glow, 0, {e.x, e.y, 1, 1, 0, 0xFFFFFF, alpha * e.alpha});
     }
-    if (e.sprite) game.canvas.drawSprite(*e.sprite, int(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, e.alpha});
+    if (e.sprite) game.canvas.drawSprite(*e.sprite, clampToInt(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, e.alpha});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/collision.hpp"
+#include "engine/math.hpp"
 #include "game/achievements/unlock.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
@@ -40,9 +41,9 @@ void secretTouchesShip(Game& game, Entity& e, Entity&) {
 }
 
 void secretDraw(Game& game, Entity& e) {
-    if (e.sprite) game.canvas.drawSprite(*e.sprite, int(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, kAlpha});
+    if (e.sprite) game.canvas.drawSprite(*e.sprite, clampToInt(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, kAlpha});
     // The tint of the next frame.
-    const auto solid = std::uint32_t(game.g.solidColor) & 0xFFFFFF;
+    const auto solid = clampToInt<std::uint32_t>(game.g.solidColor) & 0xFFFFFF;
     e.tint = solid;
     Entity* ship = game.rt.first(game.k.player);
     if (!ship) return;

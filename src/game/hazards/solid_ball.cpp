@@ -34,7 +34,7 @@ std::uint32_t blendColour(std::uint32_t from, std::uint32_t to, double fraction)
 }
 
 std::uint32_t tintFor(Game& game, Entity& ball) {
-    const std::uint32_t solid = std::uint32_t(game.g.solidColor);
+    const std::uint32_t solid = clampToInt<std::uint32_t>(game.g.solidColor);
     Entity* ship = game.rt.first(game.k.player);
     if (!ship) return solid;
     double d = boxGap(game.rt.boundingBox(ball), game.rt.boundingBox(*ship));
@@ -45,7 +45,7 @@ std::uint32_t tintFor(Game& game, Entity& ball) {
 // Draws with the tint worked out last frame, then works out the next one.
 void ballDraw(Game& game, Entity& e) {
     if (e.sprite)
-        game.canvas.drawSprite(*e.sprite, int(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, e.alpha});
+        game.canvas.drawSprite(*e.sprite, clampToInt(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, e.alpha});
     e.tint = tintFor(game, e);
 }
 

@@ -179,7 +179,7 @@ Handler stepFor(Aim aim) {
 
 // The mount stays as placed; the barrel over it turns. Both in the level's solid colour.
 void turretDraw(Game& game, Entity& e) {
-    const auto solid = std::uint32_t(game.g.solidColor);
+    const auto solid = clampToInt<std::uint32_t>(game.g.solidColor);
     const auto* f = e.fieldsIf<TurretFields>();
     const double mountAngle = f ? f->startingAngle : e.angle;
     if (const Image* mount = game.image("spr_turretDecor"))

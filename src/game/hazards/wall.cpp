@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 
 namespace orb {
@@ -10,7 +11,7 @@ void wallDraw(Game& game, Entity& e) {
     if (!e.sprite) return;
     game.canvas.drawSprite(*e.sprite, 0,
                            {std::floor(e.x), std::floor(e.y), e.xscale, e.yscale, e.angle,
-                            std::uint32_t(game.g.solidColor), 1});
+                            clampToInt<std::uint32_t>(game.g.solidColor), 1});
 }
 
 void registerWall(Game& game) {

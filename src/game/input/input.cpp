@@ -1,5 +1,6 @@
 #include "game/input/input.hpp"
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 
 namespace orb {
@@ -48,7 +49,7 @@ bool anyAxis(const InputState& in, bool vertical, bool negative) {
     return false;
 }
 
-int bound(double code) { return int(code); }
+int bound(double code) { return clampToInt(code); }
 
 // One direction of menu movement: keys, D-pad button and stick flags.
 struct Direction {

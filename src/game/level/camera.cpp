@@ -44,7 +44,7 @@ void cameraCreate(Game& game, Entity& e) {
     f.demoTimer = 0;
     g.timeCounter = 0;
     g.timeDisp = timeText(g.timeCounter, true);
-    game.window().setScale(int(g.screenSize));
+    game.window().setScale(clampToInt(g.screenSize));
     game.window().setFullscreen(g.fullscreen == 1);
     e.timers[kCentreTimer] = 1;
 }
@@ -55,8 +55,8 @@ void cameraTimer(Game& game, Entity&, int timer) {
 
 void cameraRoomStart(Game& game, Entity& e) {
     auto& f = e.fieldsOf<CameraFields>();
-    game.rt.viewWidth = int(f.view_width);
-    game.rt.viewHeight = int(f.view_height);
+    game.rt.viewWidth = clampToInt(f.view_width);
+    game.rt.viewHeight = clampToInt(f.view_height);
     touchKeysRoomStart(game);
 }
 
@@ -107,8 +107,8 @@ void runClock(Game& game) {
 
 void viewFollow(Game& game, CameraFields& f) {
     Runtime& rt = game.rt;
-    rt.viewWidth = int(f.view_width);
-    rt.viewHeight = int(f.view_height);
+    rt.viewWidth = clampToInt(f.view_width);
+    rt.viewHeight = clampToInt(f.view_height);
     Entity* ship = rt.first(game.k.player);
     if (!ship) return;
     const auto& sf = ship->fieldsOf<ShipFields>();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 #include "game/menus/outlined_drawing.hpp"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr double kLeft = 4, kTop = 4, kLinePitch = 10;  // px
 constexpr unsigned kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-std::string whole(double v) { return std::to_string(std::llround(v)); }
+std::string whole(double v) { return std::to_string(clampToInt<long long>(std::round(v))); }
 
 void drawScoreOverlay(Game& game, Entity&) {
     if (game.g.hideHud != 0) return;

@@ -21,7 +21,7 @@ struct PointerFields : FieldsBase {
 };
 
 void pointerCreate(Game& game, Entity& e) {
-    if (const Image* img = game.images.byNumber(int(game.g.pointerSprite))) e.sprite = img;
+    if (const Image* img = game.images.byNumber(clampToInt(game.g.pointerSprite))) e.sprite = img;
     e.alpha = kStartAlpha;
     e.fieldsOf<PointerFields>().des_image_alpha = 1;
 }

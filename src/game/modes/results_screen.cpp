@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/startup.hpp"
 #include "game/core/rooms.hpp"
@@ -58,7 +59,7 @@ std::span<const std::string_view> resultEntries(Game& game, bool leaderboards) {
     return std::span(kAllEntries).first(offered ? 3 : 2);
 }
 
-std::string wholeNumber(double v) { return std::to_string(std::llround(v)); }
+std::string wholeNumber(double v) { return std::to_string(clampToInt<long long>(std::round(v))); }
 
 std::string slowMotionTime(Game& game) { return "~" + framesToTimeDisp(2 * game.g.slowTimer); }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math.hpp"
+
 namespace orb {
 
 namespace {
@@ -11,7 +13,7 @@ std::string twoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string
 }  // namespace
 
 std::string timeText(double frames, bool runClockForm) {
-    long long n = frames > 0 ? (long long)std::floor(frames) : 0;
+    const long long n = frames > 0 ? floorToInt<long long>(frames) : 0;
     long long m = n / kFramesPerMinute;
     long long s = (n % kFramesPerMinute) / kFramesPerSecond;
     long long h = (n % kFramesPerSecond) * 10 / 6;

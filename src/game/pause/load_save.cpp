@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/core/rooms.hpp"
@@ -32,7 +33,7 @@ struct LoadSaveFields : MenuFields {
     }
 };
 
-std::string whole(double v) { return std::to_string((long long)std::llround(v)); }
+std::string whole(double v) { return std::to_string(clampToInt<long long>(std::round(v))); }
 
 void loadSaveCreate(Game& game, Entity& e) {
     auto& f = e.fieldsOf<LoadSaveFields>();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/core/rooms.hpp"
@@ -15,7 +16,7 @@ constexpr const char* kSection = "save_dnt";
 constexpr double kLargestCount = 1e15;        // frames or deaths: far beyond any real run
 constexpr std::size_t kLongestTimeText = 32;  // characters
 
-std::string whole(double v) { return std::to_string((long long)std::llround(v)); }
+std::string whole(double v) { return std::to_string(clampToInt<long long>(std::round(v))); }
 
 std::optional<std::string> decoded(const SaveFolder& f, const char* key) {
     const std::string stored = f.readText(kSection, key, "");

@@ -2,6 +2,7 @@
 // with a fresh ship at the start point, restarts (yolo) or ends (out of lives).
 #include "game/ship/death.hpp"
 
+#include "engine/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
@@ -61,7 +62,7 @@ void deathStep(Game& game, Entity& e) {
 // The fading copy a won level leaves behind; it never runs creation steps.
 void playerFadeStep(Game& game, Entity& e) {
     constexpr double kFade = 0.1, kDrift = 0.01;
-    if (const ShipRow* ship = shipByValue(int(game.g.shipSprite))) e.sprite = game.image(ship->image);
+    if (const ShipRow* ship = shipByValue(shipValueOf(game.g.shipSprite))) e.sprite = game.image(ship->image);
     e.alpha -= kFade;
     e.speed += kDrift;
     if (e.speed < 0) e.speed = 0;

@@ -1,6 +1,9 @@
 #include "game/ship/ships.hpp"
 
+#include <cmath>
 #include <iterator>
+
+#include "engine/math.hpp"
 
 namespace orb {
 
@@ -57,6 +60,12 @@ constexpr ShipRow kShips[] = {
 
 }  // namespace
 
+int shipValueOf(double stored) {
+    const double whole = std::round(stored);
+    if (!nearlyEqual(stored, whole)) return kNoShip;
+    return clampToInt(whole);
+}
+
 const ShipRow* shipByValue(int v) {
     for (const ShipRow& s : kShips)
         if (s.value == v) return &s;
@@ -70,7 +79,7 @@ const ShipRow* shipInSlot(int slot, double platform) {
 }
 
 const ShipRow& chosenShip(const GameGlobals& g) {
-    const ShipRow* s = shipByValue(int(g.shipSprite));
+    const ShipRow* s = shipByValue(shipValueOf(g.shipSprite));
     return s ? *s : *shipByValue(kDefaultShip);
 }
 

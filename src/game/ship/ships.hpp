@@ -48,6 +48,12 @@ constexpr int kShipSlots = 16;
 constexpr int kDefaultShip = 73;
 constexpr const char* kLockedShipImage = "spr_shipLocked";  // a closed ship; image number 130
 
+constexpr int kNoShip = -1;  // a value no ship has
+
+// The whole ship value a stored shipSprite stands for, the same way everywhere: the nearest
+// whole number when the stored value is one within the game's real tolerance
+// (78.0000000000001 is ship 78), kNoShip otherwise (78.5 names no ship).
+int shipValueOf(double stored);
 // The ship with value v, or nullptr for a value no ship has.
 const ShipRow* shipByValue(int v);
 // The ship in a slot for a build kind, or nullptr for an empty slot.
