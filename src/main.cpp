@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = orb::parseCommandLine(args, error);
     if (!options) {
-        std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+        orb::reportError(error);
         return 2;
     }
     if (options->help) {

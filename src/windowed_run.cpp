@@ -17,7 +17,7 @@ namespace orb {
 
 namespace {
 int fail(const std::string& error) {
-    std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+    reportError(error);
     return 2;
 }
 }  // namespace

@@ -83,11 +83,14 @@ TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {
         // Output paths are checked before the game starts, so no saved data is written.
         "--headless --frames 5 --trace " + dir + "/missing/t.trace",
         "--headless --frames 5 --trace " + dir,
+        // Bytes of an argument quoted in the message cannot break its line.
+        "--headless --frames 5 --room \"$(printf 'no\\nsuch\\033[2Jroom')\"",
     };
     for (const std::string& c : cases) {
         Result r = runExe(c + out, dir);
         EXPECT_EQ(r.status, 2) << c;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c;
         EXPECT_FALSE(fs::exists(dir + "/d.json")) << c;
         EXPECT_FALSE(fs::exists(dir + "/s.png")) << c;
         EXPECT_FALSE(fs::exists(dir + "/save/config.cfg")) << c << " wrote saved data";

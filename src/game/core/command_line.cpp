@@ -1,6 +1,7 @@
 #include "game/core/command_line.hpp"
 
 #include <charconv>
+#include <cstdio>
 
 namespace orb {
 
@@ -107,6 +108,60 @@ const char* usageText() {
            "  --screenshot FILE     headless: write the final frame as a 384x216 PNG\n"
            "  --store none|record   headless: store service absent, or recording (default)\n"
            "  --help, --version\n";
+}
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void appendEscaped(std::string& out, unsigned char c) {
+    out += "\\x";
+    out += kHexDigits[c >> 4];
+    out += kHexDigits[c & 0xF];
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence of a printable character at `at`, or 0.
+std::size_t printableSequence(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    if (length == 0 || at + length > text.size()) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!isContinuation(byte(i))) return 0;
+    if (lead == 0xC2 && byte(1) < 0xA0) return 0;  // U+0080 … U+009F are control characters
+    return length;
+}
+
+}  // namespace
+
+std::string oneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+            ++i;
+        } else if (const std::size_t n = c >= 0x80 ? printableSequence(text, i) : 0; n > 0) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            appendEscaped(out, c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+void reportError(std::string_view message) {
+    std::fprintf(stderr, "orbivane: %s\n", oneLine(message).c_str());
 }
 
 }  // namespace orb

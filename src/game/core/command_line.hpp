@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,5 +26,12 @@ struct Options {
 // On a bad argument returns nullopt and sets error to a one-line message.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* usageText();
+
+// The text with every control character, and every byte that is not part of a printable
+// UTF-8 character, written as \xNN: an argument or a file's bytes quoted in a message can
+// then neither break the line nor drive the terminal.
+std::string oneLine(std::string_view text);
+// "orbivane: MESSAGE" on stderr, as one line.
+void reportError(std::string_view message);
 
 }  // namespace orb

@@ -109,12 +109,12 @@ bool outputsWritable(const Options& o, std::string& error) {
 int runHeadless(const Options& o) {
     std::string error;
     if (!outputsWritable(o, error)) {
-        std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+        reportError(error);
         return 2;
     }
     auto session = Session::create(o, error);
     if (!session) {
-        std::fprintf(stderr, "orbivane: %s\n", error.c_str());
+        reportError(error);
         return 2;
     }
     Game& game = session->game();
@@ -122,7 +122,7 @@ int runHeadless(const Options& o) {
     if (!o.trace.empty()) {
         trace.open(o.trace, std::ios::binary | std::ios::trunc);
         if (!trace) {
-            std::fprintf(stderr, "orbivane: cannot write trace file '%s'\n", o.trace.c_str());
+            reportError("cannot write trace file '" + o.trace + "'");
             return 2;
         }
     }
@@ -136,17 +136,17 @@ int runHeadless(const Options& o) {
     if (!o.trace.empty()) {
         trace.close();
         if (trace.fail()) {
-            std::fprintf(stderr, "orbivane: cannot write trace file '%s'\n", o.trace.c_str());
+            reportError("cannot write trace file '" + o.trace + "'");
             return 2;
         }
     }
     if (!o.dump.empty() && !writeFileAtomically(o.dump, stateDump(game) + "\n")) {
-        std::fprintf(stderr, "orbivane: cannot write dump file '%s'\n", o.dump.c_str());
+        reportError("cannot write dump file '" + o.dump + "'");
         return 2;
     }
     if (!o.screenshot.empty() &&
         !writePng(o.screenshot, kScreenWidth, kScreenHeight, game.canvas.pixels())) {
-        std::fprintf(stderr, "orbivane: cannot write screenshot '%s'\n", o.screenshot.c_str());
+        reportError("cannot write screenshot '" + o.screenshot + "'");
         return 2;
     }
     return 0;
