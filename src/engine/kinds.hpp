@@ -16,6 +16,7 @@ struct KindInfo {
     int depth = 0;             // depth given on creation
     bool persistent = false;   // survives room changes
     bool maskIgnoresAngle = false;  // contact shape does not turn with the drawing angle
+    bool placeable = true;     // may stand in a room file (not a family other kinds count as)
     Handler create = nullptr;
     Handler step = nullptr;
     Handler endStep = nullptr;

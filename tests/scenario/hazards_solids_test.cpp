@@ -201,6 +201,12 @@ protected:
     const std::uint32_t warn = hexColor(0x501863);
 };
 
+TEST_F(HazardsBall, DrawnInTheSolidColourFromItsFirstFrame) {
+    EXPECT_EQ(ball->tint, solid) << "before its first drawing";
+    Entity& made = s->game().rt.create(s->game().k.ss2_solidBall, 40, 40, 0);
+    EXPECT_EQ(made.tint, solid) << "made during the level";
+}
+
 TEST_F(HazardsBall, FrameIsOneOfFourAndStays) {
     const double frame = ball->frame;
     EXPECT_TRUE(frame == 0 || frame == 1 || frame == 2 || frame == 3);

@@ -52,6 +52,24 @@ void moveStart(Scenario& s, double x, double y) {
 
 // --------------------------------------------------------------------------- firing
 
+// Only the ten real turret kinds may be placed; their family has no behaviour of its own.
+TEST(HazardsTurret, RoomFilesPlaceTheTenTurretsButNotTheirFamily) {
+    for (const char* kind : {"turretBarrel_straight", "turretBarrel_straight_rapid", "turretBarrel_rotate45",
+                             "turretBarrel_rotate90", "turretBarrel_rotate180", "lv7_turret", "turretBarrel_seeking",
+                             "turretBarrel_seeking_rapidFire", "turretBarrel_seeking_rapidFire_limited90Angke",
+                             "turretBarrel_seeking_rapidFire_limited90Angke1"}) {
+        auto s = startIn(writeRoom(std::string(kind) + " 100 100\n"));
+        EXPECT_EQ(s->count(kind), 1) << kind;
+    }
+    const std::string room = writeRoom("wall 0 0\nturretBarrel 100 100\n");
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--room-file", room};
+    std::string error;
+    auto options = parseCommandLine(args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(Session::create(*options, error), nullptr);
+    EXPECT_NE(error.find(".room:4: unknown kind 'turretBarrel'"), std::string::npos) << error;
+}
+
 TEST(HazardsTurret, FirstShotsComeAtEachIntervalWhateverTheShipDoes) {
     const std::map<std::string, int> interval = {
         {"turretBarrel_straight", 45},

@@ -56,6 +56,24 @@ TEST(Pause, OpensOnlyInPlayableLevels) {
     EXPECT_EQ(pad.game().g.pause, 1);
 }
 
+// A pause opened on the frame a room change is due ends with the room it was opened in; the
+// next room starts running, even one that could not be paused (SAVE there would store it).
+TEST(Pause, EnteringARoomClosesAPauseOpenedOnTheSameFrame) {
+    for (const char* target : {"level2", "levelFinale", "room_gameOver"}) {
+        Scenario s = inRoom("level1");
+        s.script(keys({{5, "Escape"}}));
+        s.run(3);
+        s.game().rt.gotoRoom(s.game().rt.roomIndex(target));
+        s.run(1);
+        EXPECT_EQ(s.room(), target);
+        EXPECT_EQ(s.game().g.pause, 0) << target;
+        EXPECT_FALSE(cam(s).pauseBG.has_value()) << target;
+        s.run(3);
+        EXPECT_EQ(s.game().g.pause, 0) << target;
+        for (Entity* e : s.game().rt.allEntities()) EXPECT_TRUE(e->active) << target << " " << e->kind;
+    }
+}
+
 TEST(Pause, FreezesTheWorldAndTheClock) {
     Scenario s = inRoom("level1");
     s.script("3 down Space\n" + keys({{10, "Escape"}}));

@@ -23,7 +23,11 @@ constexpr const char* kMaxSetText = "1e9";
 RoomFileChecks checksFor(Game& game) {
     RoomFileChecks c;
     c.isRoom = [&game](const std::string& n) { return game.rt.roomIndex(n) >= 0; };
-    c.isKind = [&game](const std::string& n) { return game.kinds.find(n) != kNoKind; };
+    // A family such as `turretBarrel` has no behaviour of its own: only its members are placed.
+    c.isKind = [&game](const std::string& n) {
+        const KindId id = game.kinds.find(n);
+        return id != kNoKind && game.kinds[id].placeable;
+    };
     c.isImage = [&game](const std::string& n) { return game.images.has(n); };
     return c;
 }

@@ -20,7 +20,12 @@ constexpr int kShift[] = {0, 8, 16};                 // the three colour channel
 void ballCreate(Game& game, Entity& e) {
     // One of the four surface patterns; the frame then stays as chosen.
     e.frame = game.rng.choose({0, 1, 2, 3});
+    // Drawn in the solid colour from its first frame, like every other solid.
+    e.tint = clampToInt<std::uint32_t>(game.g.solidColor);
 }
+
+// A ball placed in a room's layout is made before the room's palette is set.
+void ballRoomStart(Game& game, Entity& e) { e.tint = clampToInt<std::uint32_t>(game.g.solidColor); }
 
 // Channel by channel: fraction 0 gives `from`, 1 gives `to`.
 std::uint32_t blendColour(std::uint32_t from, std::uint32_t to, double fraction) {
@@ -57,6 +62,7 @@ void registerSolidBall(Game& game) {
     k.parent = "wall";  // lethal to the ship and stops bullets
     k.sprite = "spr_ss2_solidBall";
     k.create = ballCreate;
+    k.roomStart = ballRoomStart;
     k.draw = ballDraw;
     game.k.ss2_solidBall = game.kinds.add(k);
 }

@@ -196,6 +196,7 @@ void registerTurrets(Game& game) {
     family.name = "turretBarrel";
     family.sprite = "spr_turretBarrel";
     family.depth = kBarrelDepth;
+    family.placeable = false;
     game.k.turretBarrel = game.kinds.add(family);
 
     for (const TurretRow& row : kTurrets) {

@@ -55,6 +55,12 @@ void cameraTimer(Game& game, Entity&, int timer) {
 
 void cameraRoomStart(Game& game, Entity& e) {
     auto& f = e.fieldsOf<CameraFields>();
+    // A pause opened on the frame a room change was due must not carry into the new room,
+    // which may be one that cannot be paused (a SAVE there would store that room).
+    if (game.g.pause != 0) {
+        closePause(game, e);
+        for (Entity* other : game.rt.allEntities()) other->active = true;
+    }
     game.rt.viewWidth = clampToInt(f.view_width);
     game.rt.viewHeight = clampToInt(f.view_height);
     touchKeysRoomStart(game);

@@ -102,7 +102,7 @@ bool carryOut(Game& game, Entry e) {
     return true;
 }
 
-void closePause(Game& game, CameraFields& f) {
+void closeMenu(Game& game, CameraFields& f) {
     game.g.pause = 0;
     f.pauseBG.reset();
     f.saveFailed = 0;
@@ -119,12 +119,12 @@ void runMenu(Game& game, Entity& camera, const Menu& m) {
     draw(game, m, int(f.pauseMpos), f.saveFailed != 0);
     if (a.key_menuBack && g.pauseTimer > kGuardFrames) {
         playSound(game, snd::menuConfirm);
-        closePause(game, f);
+        closeMenu(game, f);
     }
     if (a.key_menuSelect && g.pauseTimer > kGuardFrames) {
         playSound(game, snd::menuConfirm);
         if (carryOut(game, m.entries[std::size_t(f.pauseMpos)]))
-            closePause(game, f);
+            closeMenu(game, f);
         else
             f.saveFailed = 1;
     }
@@ -134,5 +134,6 @@ void runMenu(Game& game, Entity& camera, const Menu& m) {
 
 void pauseSaveable(Game& game, Entity& camera) { runMenu(game, camera, kSaveable); }
 void pauseNoSave(Game& game, Entity& camera) { runMenu(game, camera, kNoSave); }
+void closePause(Game& game, Entity& camera) { closeMenu(game, camera.fieldsOf<CameraFields>()); }
 
 }  // namespace orb
