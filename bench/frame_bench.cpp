@@ -104,3 +104,27 @@ void BM_LayerFloor(benchmark::State& state) {
 BENCHMARK(BM_LayerFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The death explosion alone: its image drawn as it grows and fades over its 30 frames.
+void BM_ExplosionDrawing(benchmark::State& state) {
+    auto session = orb::bench::makeSession("level1");
+    if (!session) return state.SkipWithError("no session");
+    orb::Game& game = session->game();
+    game.canvas.setRasterize(true);
+    const orb::Image* blast = game.image("spr_blast_hr");
+    FrameTimes times(std::size_t(state.max_iterations));
+    int frame = 0;
+    for (auto _ : state) {
+        // Scale and opacity of explosion frame 1 .. 30, as the explosion's step makes them; the
+        // ship was turned when it broke up.
+        const int t = frame++ % 30 + 1;
+        const double scale = 0.25 + 0.1 * t * (t + 1), alpha = 1 - 0.05 * t;
+        times.time([&] { game.canvas.drawSprite(*blast, 0, {192, 108, scale, scale, 33, 0xFFFFFF, alpha}); });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_ExplosionDrawing)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -212,8 +212,20 @@ struct Canvas::Placed {
     double xscale, yscale;
     double originX, originY;
     int x0, x1, y0, y1;  // destination pixels considered, end exclusive
+    double perX, perY;   // 1 / xscale, 1 / yscale
     int sourceColumn(double dx, double dy) const { return sourceIndex((dx * c - dy * s) / xscale + originX); }
     int sourceRow(double dx, double dy) const { return sourceIndex((dx * s + dy * c) / yscale + originY); }
+    // The same indices, multiplying by the reciprocal where that cannot change the result.
+    int quickColumn(double dx, double dy) const { return quickIndex(dx * c - dy * s, perX, xscale, originX); }
+    int quickRow(double dx, double dy) const { return quickIndex(dx * s + dy * c, perY, yscale, originY); }
+    // n * per + origin differs from n / scale + origin by far less than the tolerance, so when
+    // it lies clear of a whole number both fall in the same pixel; near one, divide.
+    static int quickIndex(double n, double per, double scale, double origin) {
+        const double w = n * per + origin, k = std::floor(w);
+        const double tolerance = 1e-9 * (std::fabs(w) + std::fabs(origin) + 1);
+        if (w - k > tolerance && k + 1 - w > tolerance) return sourceIndex(w);
+        return sourceIndex(n / scale + origin);
+    }
 };
 
 void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
@@ -226,6 +238,8 @@ void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
     p.s = dsin(d.angle);
     p.xscale = d.xscale;
     p.yscale = d.yscale;
+    p.perX = 1 / d.xscale;
+    p.perY = 1 / d.yscale;
     p.originX = img.originX;
     p.originY = img.originY;
     // Destination box of the transformed image rectangle.
@@ -367,13 +381,48 @@ void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed&
         // source pixel are one run; its end is found by galloping, then halving.
         auto at = [&](int x) {
             const double dx = x + 0.5 - p.cx;
-            return std::pair{p.sourceColumn(dx, dy), p.sourceRow(dx, dy)};
+            return std::pair{p.quickColumn(dx, dy), p.quickRow(dx, dy)};
+        };
+        // Where the run from x probably ends: where the real source coordinates cross into the
+        // next pixel. Only a guess; the exact end is then confirmed with the general formula.
+        auto guessEnd = [&](int x, std::pair<int, int> at0) {
+            const double dx = x + 0.5 - p.cx;
+            const double u = (dx * p.c - dy * p.s) * p.perX + p.originX;
+            const double v = (dx * p.s + dy * p.c) * p.perY + p.originY;
+            double steps = double(xb - x);
+            auto limit = [&](double coord, int index, double slope) {
+                if (slope > 0) steps = std::min(steps, (index + 1 - coord) / slope);
+                if (slope < 0) steps = std::min(steps, (coord - index) / -slope);
+            };
+            limit(u, at0.first, du);
+            limit(v, at0.second, dv);
+            if (!(steps >= 1)) return x + 1;
+            return std::min(xb, x + int(std::ceil(steps)));
         };
         auto cur = at(xa);
         for (int x = xa; x < xb;) {
             int same = x, step = 1, differ = xb;
             std::pair<int, int> next{};
-            for (;;) {
+            // Bracket the end with the guess: usually two evaluations settle it.
+            const int guess = guessEnd(x, cur);
+            if (guess < xb) {
+                next = at(guess);
+                if (next != cur) {
+                    differ = guess;
+                    if (guess - 1 > x) {
+                        auto before = at(guess - 1);
+                        if (before == cur)
+                            same = guess - 1;
+                        else
+                            differ = guess - 1, next = before;
+                    }
+                } else {
+                    same = guess;
+                }
+            } else if (guess - 1 > x && at(guess - 1) == cur) {
+                same = xb - 1;
+            }
+            for (; differ == xb;) {
                 const int probe = std::min(same + step, xb - 1);
                 if (probe <= same) break;
                 next = at(probe);
