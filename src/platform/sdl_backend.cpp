@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/canvas.hpp"
 #include "platform/mixer_audio.hpp"
@@ -25,7 +27,7 @@ namespace {
 constexpr int kAudioRate = kSampleRate;
 constexpr int kAudioBufferFrames = 512;       // about 11.6 ms
 constexpr double kTriggerHeld = 0.5;          // share of full pull that holds a trigger
-constexpr double kSleepMarginSeconds = 0.002; // wake this much before the deadline, then yield
+constexpr double kSleepMarginSeconds = 0.0005; // wake this much before the deadline, then yield
 constexpr long long kMouseTouchId = -1;
 
 // Runs `open` with the process's stderr sent nowhere. The video and audio libraries under
@@ -369,8 +371,10 @@ void SdlBackend::pace(double fps) {
     const Uint64 margin = Uint64(kSleepMarginSeconds * double(freq));
     while ((now = SDL_GetPerformanceCounter()) < m.deadline) {
         Uint64 left = m.deadline - now;
+        // A precise sleep up to the margin (SDL_Delay only counts whole milliseconds), then
+        // yielding for the last half millisecond.
         if (left > margin)
-            SDL_Delay(Uint32((left - margin) * 1000 / freq));
+            std::this_thread::sleep_for(std::chrono::nanoseconds(Sint64(double(left - margin) * 1e9 / double(freq))));
         else
             SDL_Delay(0);
     }
