@@ -39,7 +39,10 @@ TEST_P(LevelOpenings, AnySinglePressFromTheStartSurvivesASecondAndAHalf) {
 }
 
 const char* const kLevels[] = {
-    "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "level9", "level10",
+    "level1",       "level2",       "level3",       "level4",       "level5",
+    "level6",       "level7",       "level8",       "level9",       "level10",
+    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
+    "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LevelOpenings, ::testing::ValuesIn(kLevels),

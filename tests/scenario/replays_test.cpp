@@ -32,7 +32,7 @@ long long lastFrame(const std::string& path) {
 
 struct Played {
     bool won = false;
-    double deaths = 0, ach5 = 0;
+    double deaths = 0, ach5 = 0, gateLive = 0;
     std::string roomAfter;
 };
 
@@ -53,6 +53,7 @@ Played play(const std::string& room, const std::string& seed, std::vector<std::s
     }
     p.deaths = s.game().g.deaths;
     p.ach5 = s.game().g.ach[4];  // ach5
+    p.gateLive = s.game().g.gateLive;
     p.roomAfter = s.room();
     return p;
 }
@@ -76,8 +77,20 @@ TEST(LevelReplays, RidingLevel10sCircleEarnsTheAchievementAndStillWins) {
     EXPECT_EQ(p.deaths, 0);
 }
 
+// The secret route: in a run with ten secret pickups and no slow motion the gate stands in
+// level 11's alcove, and flying into it ends the level with the gate passed.
+TEST(LevelReplays, TheGateRouteOfLevel11PassesTheGate) {
+    Played p = play("level11", "1", {"--set", "secretCollectibles=10"}, "level11_gate");
+    EXPECT_TRUE(p.won);
+    EXPECT_EQ(p.gateLive, 1);
+    EXPECT_EQ(p.deaths, 0);
+}
+
 const char* const kProvenRooms[] = {
-    "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "level9", "level10",
+    "level1",       "level2",       "level3",       "level4",       "level5",
+    "level6",       "level7",       "level8",       "level9",       "level10",
+    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
+    "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LevelReplays, ::testing::ValuesIn(kProvenRooms),
