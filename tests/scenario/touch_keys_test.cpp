@@ -24,10 +24,12 @@ TEST(TouchKeys, ATouchOnEachKeyPressesItsKey) {
     }
 }
 
-TEST(TouchKeys, ThePauseKeyOpensThePauseInALevel) {
+TEST(TouchKeys, InALevelTheUpKeyThrustsAndThePauseKeyPauses) {
     Scenario s({"--room", "level1"});
-    s.script("30 touch down 192 22\n31 touch up 192 22\n");
-    s.run(30);
+    s.script("20 touch down 65 119\n25 touch up 65 119\n30 touch down 192 22\n31 touch up 192 22\n");
+    s.run(22);
+    EXPECT_GT(s.first("player")->speed, 0) << "the Up arrow is a thrust key";
+    s.run(8);
     EXPECT_EQ(s.game().g.pause, 1);
 }
 
