@@ -8,6 +8,7 @@
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/settings_files.hpp"
+#include "game/input/stick_edges.hpp"
 #include "game/input/touch_keys.hpp"
 #include "game/modes/time_text.hpp"
 #include "game/pause/pause_menu.hpp"
@@ -47,10 +48,12 @@ void cameraCreate(Game& game, Entity& e) {
     game.window().setScale(clampToInt(g.screenSize));
     game.window().setFullscreen(g.fullscreen == 1);
     e.timers[kCentreTimer] = 1;
+    joystickInit(game);
 }
 
 void cameraTimer(Game& game, Entity&, int timer) {
     if (timer == kCentreTimer) game.window().centre();
+    if (timer == kStickEdgeTimer) joystickClearEdges(game);
 }
 
 void cameraRoomStart(Game& game, Entity& e) {
@@ -98,7 +101,7 @@ void backdropDrift(GameGlobals& g) {
 
 void cameraStep(Game& game, Entity& e) {
     auto& f = e.fieldsOf<CameraFields>();
-    // Stick edges of the gamepads are read here once the touch and stick work lands.
+    joystickStep(game, e);
     input_menus(game, f.act);
     pauseEntry(game, f);
     screenshotRequest(game);
