@@ -27,7 +27,7 @@ constexpr int kScreenW = 384;           // px
 constexpr int kLineBarH = 10;           // px
 constexpr unsigned kLineBarAlpha = 130;
 constexpr int kLineBarFade = 48;        // px over which the bar's ends fade out
-constexpr int kPreviewW = 80, kPreviewH = 45;
+constexpr int kPreviewW = 64, kPreviewH = 36;  // the game redraws them from the level layouts
 constexpr int kPreviewCount = 16;
 
 // A selection frame: `thickness` px border with brighter corners, hollow inside.
@@ -122,14 +122,19 @@ ImageFrame toastFlash() {
     return f;
 }
 
+// The level select's fixed art over the whole screen: the title band at the top, a plate
+// behind column 4 and the info band along the bottom (the game writes into it).
 ImageFrame menuGuide() {
-    ImageFrame f(160, 16);
-    paint::fillRect(f, 0, 0, 160, 16, kPanel);
-    paint::fillRect(f, 0, 15, 160, 1, kCyan);
+    ImageFrame f(kScreenW, 216);
+    paint::fillRect(f, 0, 0, kScreenW, 16, kPanel);
+    paint::fillRect(f, 0, 15, kScreenW, 1, kCyan);
     const char* title = "LEVEL SELECT";
     int w = paint::tinyTextWidth(title, 2);
-    paint::drawTinyText(f, title, (160 - w) / 2 + 1, 4, 2, kInk);
-    paint::drawTinyText(f, title, (160 - w) / 2, 3, 2, kWhite);
+    paint::drawTinyText(f, title, (kScreenW - w) / 2 + 1, 4, 2, kInk);
+    paint::drawTinyText(f, title, (kScreenW - w) / 2, 3, 2, kWhite);
+    paint::fillRect(f, 288, 20, 92, 166, rgb(0x14122A, 120));
+    paint::fillRect(f, 0, 188, kScreenW, 28, kPanel);
+    paint::fillRect(f, 0, 188, kScreenW, 1, kCyan);
     return f;
 }
 
@@ -206,8 +211,8 @@ void addUiImages(ImageStore& store) {
     store.add(imageCentred("spr_menuArrow", {menuArrow()}));
     store.add(imageAt("spr_achToastBar", {toastBar()}, kToastBarW / 2.0, kToastTextTop));
     store.add(imageAt("spr_achToastFlash", {toastFlash()}, 0, kToastTextTop));
-    store.add(imageTopLeft("spr_levelSelectBorder", {frameBox(96, 64, kGold, kWhite, 2)}));
-    store.add(imageTopLeft("spr_levelSelectTextBorder", {frameBox(128, 16, kGold, kWhite, 1)}));
+    store.add(imageTopLeft("spr_levelSelectBorder", {frameBox(kPreviewW + 4, kPreviewH + 4, kGold, kWhite, 2)}));
+    store.add(imageTopLeft("spr_levelSelectTextBorder", {frameBox(88, 14, kGold, kWhite, 1)}));
     store.add(imageTopLeft("spr_levelSelectMenuGuide", {menuGuide()}));
     std::vector<ImageFrame> previews;
     for (int i = 0; i < kPreviewCount; ++i) previews.push_back(levelPreview(i));

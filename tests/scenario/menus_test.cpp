@@ -165,7 +165,9 @@ TEST(GameSelect, LevelSelectBackAndTheClampOnBack) {
         for (int i = 0; i < 20 && s.room() == "room_gameSelect"; ++i) s.run(1);
         EXPECT_EQ(s.room(), c.room) << c.downs << " " << c.key;
         EXPECT_TRUE(playing(s, snd::menuConfirm));
-        EXPECT_EQ(modeName(s.game().g.gameMode), "arcade") << "only the four runs set the mode";
+        if (std::string(c.room) == "room_mainMenu") {
+            EXPECT_EQ(modeName(s.game().g.gameMode), "arcade") << "BACK sets no mode";
+        }
     }
     Scenario s = gameSelect();
     std::string script;

@@ -37,6 +37,9 @@ struct GameGlobals {
     std::string achievementToastString;
     double songPlaying = 0, targetSlow = 0;
     double menubg1x = 0, menubg2x = 0, menubg3x = 0, menubg1y = 0, menubg2y = 0, menubg3y = 0;
+    // Presentation cache, not a rule field (never dumped): the level-select previews have
+    // been drawn from the level layouts.
+    bool levelPreviewsDrawn = false;
     // Stick edge detection, per controller.
     double threshold = 0;
     StickFlags stick_left_held{}, stick_left_pressed{}, stick_left_released{};

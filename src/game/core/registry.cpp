@@ -19,6 +19,7 @@
 #include "game/menus/credits.hpp"
 #include "game/menus/front_end.hpp"
 #include "game/menus/game_select.hpp"
+#include "game/menus/level_select.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/modes/results_screen.hpp"
 #include "game/menus/menu_backdrop.hpp"
@@ -72,6 +73,7 @@ void registerKinds(Game& game) {
     registerShipSelect(game);
     registerAchievementsMenu(game);
     registerGameSelect(game);
+    registerLevelSelect(game);
     registerLoadSave(game);
     registerResultScreens(game);
     registerShowControls(game);

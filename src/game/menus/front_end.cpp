@@ -17,6 +17,7 @@ struct Screen {
 constexpr Screen kScreens[] = {
     {room_mainMenu, "mainMenu"},
     {room_gameSelect, "gameSelect"},
+    {room_levelSelect, "levelSelect"},
     {room_loadSave, "loadSave"},
     {room_soloRunResults, "soloRunResults"},
     {room_practiceRunResults, "practiceRunResults"},

@@ -1,0 +1,201 @@
+// The level select. The grid has 4 rows and 5 columns and `mpos` = 5 * row + column:
+// columns 0 .. 3 hold the sixteen levels (eleven main levels, then the five secret levels,
+// each closed until its achievement), column 4 the sub-modes PRACTICE, SPEEDRUN, YOLO and
+// BACK. The records are read once on entry; every frame clears the run counters, so a level
+// started from here always begins a fresh attempt.
+#include "game/menus/level_select.hpp"
+
+#include <array>
+#include <optional>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "game/achievements/unlock.hpp"
+#include "game/core/game.hpp"
+#include "game/core/game_modes.hpp"
+#include "game/core/rooms.hpp"
+#include "game/core/startup.hpp"
+#include "game/level/palettes.hpp"
+#include "game/menus/level_previews.hpp"
+#include "game/menus/menu_list.hpp"
+#include "game/modes/run_records.hpp"
+#include "game/modes/time_text.hpp"
+
+namespace orb {
+
+namespace {
+
+constexpr int kColumns = 5, kLastPos = 19, kMainLevels = 11;
+constexpr double kCellX = 10, kCellPitchX = 70, kCellY = 22, kCellPitchY = 42;  // px
+constexpr double kItemX = 334;            // px, centre of column 4
+constexpr double kItemDrop = 15;          // px from a row's top to its item text
+constexpr double kSelectedY = 192, kInfoY = 204, kInfoLeft = 10, kInfoRight = 374;
+constexpr double kBorderGap = 2;          // px the selection frame stands out around a preview
+constexpr unsigned kMarkerColour = 0xFFD25A;
+// Which achievement opens each secret level (ach5, ach3, ach8, ach6, ach4), by level number;
+// 0 for the main levels, always open.
+constexpr int kOpenedBy[kRecordLevels] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                          ach::rideCircle, ach::tenCollectibles, ach::yoloMainStages,
+                                          ach::noDeaths, ach::gate};
+constexpr const char* kLabels[kRecordLevels] = {"Level 1", "Level 2", "Level 3", "Level 4",  "Level 5", "Level 6",
+                                                "Level 7", "Level 8", "Level 9", "Level 10", "Level 11", "SL1",
+                                                "SL2",     "SL3",     "SL4",     "SL5"};
+constexpr const char* kRecordNames[kRecordLevels] = {
+    "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "level9", "level10", "level11",
+    "secretlevel1", "secretlevel2", "secretlevel3", "secretlevel4", "secretlevel5"};
+
+struct SubMode {
+    int pos;
+    std::string_view text;
+    std::optional<SoloMode> soloMode;  // none: BACK
+};
+constexpr SubMode kColumn4[] = {{4, "PRACTICE", SoloMode::practice},
+                                {9, "SPEEDRUN", SoloMode::solospeedrun},
+                                {14, "YOLO", SoloMode::yolo},
+                                {19, "BACK", std::nullopt}};
+
+struct LevelSelectFields : MenuFields {
+    std::array<LevelRecord, kRecordLevels> records{};
+    std::array<std::string, kRecordLevels> timeDisp{};
+    void visit(FieldVisitor& v) override {
+        MenuFields::visit(v);
+        for (int n = 0; n < kRecordLevels; ++n) {
+            const std::string name = kRecordNames[n];
+            v.real((name + "time").c_str(), records[std::size_t(n)].runTime);
+            v.real((name + "deaths").c_str(), records[std::size_t(n)].runDeaths);
+            v.text((name + "timeDisp").c_str(), timeDisp[std::size_t(n)]);
+        }
+    }
+};
+
+int levelAt(int pos) {
+    if (pos % kColumns == 4) return -1;
+    return 4 * (pos / kColumns) + pos % kColumns;
+}
+bool isOpen(GameGlobals& g, int n) {
+    return kOpenedBy[n] == 0 || achievementFlag(g, ach::Id(kOpenedBy[n])) == 1;
+}
+double cellX(int n) { return kCellX + kCellPitchX * (n % 4); }
+double cellY(int n) { return kCellY + kCellPitchY * (n / 4); }
+double rowTextY(int row) { return kCellY + kCellPitchY * row + kItemDrop; }
+std::string whole(double v) { return std::to_string((long long)std::llround(v)); }
+
+void sprite(Game& game, const char* name, int frame, double x, double y) {
+    if (const Image* img = game.image(name)) game.canvas.drawSprite(*img, frame, {x, y, 1, 1, 0, 0xFFFFFF, 1});
+}
+
+void levelSelectCreate(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<LevelSelectFields>();
+    f.mpos = 0;
+    game.g.gameMode = GameMode::solo;
+    drawLevelPreviews(game);
+    f.records = readLevelRecords(game);
+    bool allMainDeathless = true;
+    for (int n = 0; n < kRecordLevels; ++n) {
+        f.timeDisp[std::size_t(n)] = framesToTimeDisp(f.records[std::size_t(n)].runTime);
+        if (n < kMainLevels && f.records[std::size_t(n)].runDeaths != 0) allMainDeathless = false;
+    }
+    if (allMainDeathless) unlockAchievement(game, ach::yoloMainStages);
+}
+
+void drawGrid(Game& game) {
+    sprite(game, "spr_levelSelectMenuGuide", 0, 0, 0);
+    for (int n = 0; n < kRecordLevels; ++n)
+        if (isOpen(game.g, n)) sprite(game, "spr_levelSelectPreviews", n, cellX(n), cellY(n));
+    game.canvas.setHAlign(HAlign::Centre);
+    for (const SubMode& m : kColumn4) drawMenuText(game, kItemX, rowTextY(m.pos / kColumns), m.text);
+    for (const SubMode& m : kColumn4) {
+        if (!m.soloMode || game.g.soloMode != *m.soloMode) continue;
+        const double y = rowTextY(m.pos / kColumns), half = Canvas::textWidth(m.text) / 2.0 + 4;
+        for (double ly : {y - 3, y + 8}) game.canvas.fillRect(kItemX - half, ly, kItemX + half, ly, hexColor(kMarkerColour), 1);
+    }
+}
+
+void move(Game& game, LevelSelectFields& f) {
+    const InputActions& a = f.act;
+    const int p = int(f.mpos);
+    gridMove(game, a.key_right_pressed, p != 4 && p != 9 && p != 14, f.mpos, 1);
+    const int q = int(f.mpos);
+    gridMove(game, a.key_left_pressed, q != 5 && q != 10 && q != 15, f.mpos, -1);
+    const int r = int(f.mpos);
+    gridMove(game, a.key_down_pressed, r < 15 || r > 18, f.mpos, kColumns);
+    const int s = int(f.mpos);
+    gridMove(game, a.key_up_pressed, s < 1 || s > 4, f.mpos, -kColumns);
+    clampCursor(f.mpos, kLastPos);
+}
+
+void drawSelection(Game& game, const LevelSelectFields& f) {
+    const int pos = int(f.mpos), n = levelAt(pos);
+    if (n >= 0)
+        sprite(game, "spr_levelSelectBorder", 0, cellX(n) - kBorderGap, cellY(n) - kBorderGap);
+    else
+        sprite(game, "spr_levelSelectTextBorder", 0, kItemX - 44, rowTextY(pos / kColumns) - 4);
+    for (int m = 0; m < kRecordLevels; ++m)
+        if (hasMedal(f.records[std::size_t(m)]))
+            sprite(game, "spr_ui_YoloMedal", 0, cellX(m) + kPreviewWidth - 8, cellY(m) - 4);
+}
+
+void confirm(Game& game, const LevelSelectFields& f) {
+    if (!f.act.key_menuSelect) return;
+    const int pos = int(f.mpos), n = levelAt(pos);
+    if (n >= 0) {
+        if (!isOpen(game.g, n)) return;  // a closed secret cell: nothing, not even a sound
+        menuConfirm(game, f.act);
+        game.rt.gotoRoom(recordLevelRoom(n));
+        return;
+    }
+    menuConfirm(game, f.act);
+    for (const SubMode& m : kColumn4) {
+        if (m.pos != pos) continue;
+        if (m.soloMode)
+            game.g.soloMode = *m.soloMode;
+        else
+            game.rt.gotoRoom(room_gameSelect);
+    }
+}
+
+void drawInfo(Game& game, const LevelSelectFields& f) {
+    game.canvas.setHAlign(HAlign::Left);
+    drawMenuText(game, kInfoLeft, kSelectedY, "SELECTED");
+    const int n = levelAt(int(f.mpos));
+    if (n < 0) return;
+    const LevelInfo info = levelInfo(n, f.records[std::size_t(n)], f.timeDisp[std::size_t(n)], isOpen(game.g, n));
+    drawMenuText(game, kInfoLeft, kInfoY, info.label);
+    game.canvas.setHAlign(HAlign::Centre);
+    drawMenuText(game, kScreenWidth / 2.0, kInfoY, info.middle);
+    game.canvas.setHAlign(HAlign::Right);
+    drawMenuText(game, kInfoRight, kInfoY, info.right);
+    game.canvas.setHAlign(HAlign::Left);
+}
+
+void levelSelectDrawOverlay(Game& game, Entity& self) {
+    auto& f = self.fieldsOf<LevelSelectFields>();
+    input_menus(game, f.act);
+    runStart(game);
+    drawGrid(game);
+    move(game, f);
+    drawSelection(game, f);
+    confirm(game, f);
+    drawInfo(game, f);
+    if (menuBack(game, f.act)) game.rt.gotoRoom(room_gameSelect);
+}
+
+}  // namespace
+
+LevelInfo levelInfo(int level, const LevelRecord& r, const std::string& timeDisp, bool open) {
+    if (!open || level < 0 || level >= kRecordLevels) return {};
+    if (r.runTime == kNoRecord) return {kLabels[level], "No speedRun Recorded", ""};
+    return {kLabels[level], "Best Time: " + timeDisp + " | Frames: " + whole(r.runTime),
+            "Best Run: " + whole(r.runDeaths) + " Deaths"};
+}
+
+void registerLevelSelect(Game& game) {
+    KindInfo k;
+    k.name = "levelSelect";
+    k.create = levelSelectCreate;
+    k.drawOverlay = levelSelectDrawOverlay;
+    game.kinds.add(k);
+}
+
+}  // namespace orb
