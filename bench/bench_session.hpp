@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/core/game.hpp"
-#include "game/core/headless_run.hpp"
+#include "game/app/headless_run.hpp"
 
 namespace orb::bench {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/command_line.hpp"
-#include "game/core/headless_run.hpp"
+#include "game/app/command_line.hpp"
+#include "game/app/headless_run.hpp"
 #include "platform/atomic_file.hpp"
 
 #ifdef ORBIVANE_HAS_SDL

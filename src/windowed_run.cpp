@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "art/sound_bank.hpp"
-#include "game/core/boot.hpp"
+#include "game/app/boot.hpp"
 #include "game/core/game.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/input_script.hpp"

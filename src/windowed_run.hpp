@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/command_line.hpp"
+#include "game/app/command_line.hpp"
 namespace orb {
 // Plays in a window until the player closes it. Returns the exit status.
 int runWindowed(const Options& options);

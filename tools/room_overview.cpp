@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/core/game.hpp"
-#include "game/core/headless_run.hpp"
+#include "game/app/headless_run.hpp"
 #include "platform/png_file.hpp"
 
 int main(int argc, char** argv) {

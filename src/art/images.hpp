@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/image.hpp"
-#include "engine/image_store.hpp"
+#include "base/image.hpp"
+#include "base/image_store.hpp"
 
 namespace orb {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/image.hpp"
+#include "base/image.hpp"
 
 namespace orb::paint {
 

@@ -7,9 +7,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "art/font_6px.hpp"
-#include "engine/image_store.hpp"
-#include "engine/math.hpp"
+#include "base/font_6px.hpp"
+#include "base/image_store.hpp"
+#include "base/math.hpp"
 
 namespace orb {
 

@@ -9,14 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/image.hpp"
+#include "base/image.hpp"
+#include "base/screen.hpp"
 
 namespace orb {
 
 class ImageStore;
-
-constexpr int kScreenWidth = 384;
-constexpr int kScreenHeight = 216;
 
 enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Middle, Bottom };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 
 namespace orb {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/image.hpp"
+#include "base/image.hpp"
 
 namespace orb {
 

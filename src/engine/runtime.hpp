@@ -19,7 +19,7 @@
 #include "engine/collision.hpp"
 #include "engine/contact_grid.hpp"
 #include "engine/entity.hpp"
-#include "engine/image_store.hpp"
+#include "base/image_store.hpp"
 #include "engine/kinds.hpp"
 #include "engine/room_file.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image.hpp"
+#include "base/image.hpp"
 
 namespace orb {
 

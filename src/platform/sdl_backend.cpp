@@ -15,7 +15,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/canvas.hpp"
+#include "base/screen.hpp"
 #include "platform/mixer_audio.hpp"
 #include "platform/sdl_keys.hpp"
 #include "platform/window_fit.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image.hpp"
+#include "base/image.hpp"
 #include "platform/input_state.hpp"
 #include "platform/mixer.hpp"
 #include "platform/services.hpp"

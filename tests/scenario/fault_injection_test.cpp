@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "game/core/settings_files.hpp"
-#include "game/level/room_order.hpp"
+#include "game/core/rooms.hpp"
 #include "game/pause/quicksave.hpp"
 #include "scenario.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/collision.hpp"
-#include "game/level/palettes.hpp"
+#include "game/core/palettes.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {

@@ -1,7 +1,7 @@
 // Leaderboards: uploads after timed single-level wins and speedruns, and the board pages.
 #include "game/achievements/leaderboards.hpp"
 #include "game/core/rooms.hpp"
-#include "game/modes/leaderboard_pages.hpp"
+#include "game/achievements/leaderboard_pages.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {

@@ -6,7 +6,7 @@
 #include "game/achievements/achievement_toast.hpp"
 #include "game/core/game_modes.hpp"
 #include "game/core/rooms.hpp"
-#include "game/core/startup.hpp"
+#include "game/core/run_start.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"
 

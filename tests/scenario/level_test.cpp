@@ -1,8 +1,8 @@
 // Level lifecycle, the run clock and the view.
 #include <cmath>
 
-#include "engine/math.hpp"
-#include "game/level/palettes.hpp"
+#include "base/math.hpp"
+#include "game/core/palettes.hpp"
 #include "game/modes/time_text.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "scenario.hpp"

@@ -67,7 +67,7 @@ TEST(Pause, EnteringARoomClosesAPauseOpenedOnTheSameFrame) {
         s.run(1);
         EXPECT_EQ(s.room(), target);
         EXPECT_EQ(s.game().g.pause, 0) << target;
-        EXPECT_FALSE(cam(s).pauseBG.has_value()) << target;
+        EXPECT_FALSE(cam(s).pause.pauseBG.has_value()) << target;
         s.run(3);
         EXPECT_EQ(s.game().g.pause, 0) << target;
         for (Entity* e : s.game().rt.allEntities()) EXPECT_TRUE(e->active) << target << " " << e->kind;
@@ -84,7 +84,7 @@ TEST(Pause, FreezesTheWorldAndTheClock) {
     EXPECT_EQ(s.game().g.pause, 1);
     EXPECT_FALSE(s.first("camera") == nullptr);
     EXPECT_EQ(s.game().rt.count(s.game().k.player), 0) << "the frozen ship is not present";
-    EXPECT_TRUE(cam(s).pauseBG.has_value());
+    EXPECT_TRUE(cam(s).pause.pauseBG.has_value());
     double frozen = s.game().g.timeCounter;
     s.run(30);
     EXPECT_EQ(s.game().g.timeCounter, frozen);
@@ -110,7 +110,7 @@ TEST(Pause, TwoFrameGuardThenBackResumes) {
     s.script(keys({{6, "Escape"}}));
     s.run(1);
     EXPECT_EQ(s.game().g.pause, 0) << "back closes the pause from its third frame on";
-    EXPECT_FALSE(cam(s).pauseBG.has_value());
+    EXPECT_FALSE(cam(s).pause.pauseBG.has_value());
     EXPECT_EQ(s.count("player"), 0) << "thawed in the following frame";
     s.run(1);
     EXPECT_EQ(s.count("player"), 1);
@@ -121,17 +121,17 @@ TEST(Pause, CursorStopsAtTheEndsWithASoundAndReopensOnResume) {
     s.script(keys({{3, "Enter"}, {6, "Up"}, {8, "Down"}, {10, "Down"}, {12, "Down"}, {14, "Down"}, {16, "Down"}}));
     s.run(5);
     s.run(1);  // up on RESUME
-    EXPECT_EQ(cam(s).pauseMpos, 0);
+    EXPECT_EQ(cam(s).pause.pauseMpos, 0);
     bool moveSound = false;
     for (auto& p : s.game().audio().playing()) moveSound = moveSound || p.sound == snd::menuMove;
     EXPECT_TRUE(moveSound);
     s.run(10);
-    EXPECT_EQ(cam(s).pauseMpos, 3) << "SAVE menu has four entries, no wrap-around";
+    EXPECT_EQ(cam(s).pause.pauseMpos, 3) << "SAVE menu has four entries, no wrap-around";
     // Leave with back, open again: the cursor is back on RESUME.
     s.script(keys({{20, "Escape"}, {24, "Enter"}}));
     s.run(10);
     EXPECT_EQ(s.game().g.pause, 1);
-    EXPECT_EQ(cam(s).pauseMpos, 0);
+    EXPECT_EQ(cam(s).pause.pauseMpos, 0);
 }
 
 TEST(Pause, EntriesByMode) {
@@ -218,19 +218,19 @@ TEST(Quicksave, FailedSaveKeepsThePauseOpenAndSaysSo) {
     s.game().canvas.setRasterize(true);
     s.script(keys({{3, "Enter"}, {6, "Down"}, {8, "Down"}, {10, "Enter"}, {14, "Escape"}}));
     s.run(9);
-    ASSERT_EQ(cam(s).pauseMpos, 2) << "the cursor is on SAVE";
+    ASSERT_EQ(cam(s).pause.pauseMpos, 2) << "the cursor is on SAVE";
     const std::vector<Pixel> beforeSave = s.game().canvas.pixels();
     const long commitsBefore = commits(s);
     s.run(2);
     EXPECT_EQ(s.room(), "level5") << "the run is not thrown away";
     EXPECT_EQ(s.game().g.pause, 1);
-    EXPECT_EQ(cam(s).saveFailed, 1);
+    EXPECT_EQ(cam(s).pause.saveFailed, 1);
     EXPECT_NE(s.game().canvas.pixels(), beforeSave) << "the failure is shown";
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/orbivaneQuickSave.sav/taken"));
     EXPECT_EQ(commits(s), commitsBefore) << "nothing to commit";
     s.run(4);  // Back resumes the run, and the message goes with the pause
     EXPECT_EQ(s.game().g.pause, 0);
-    EXPECT_EQ(cam(s).saveFailed, 0);
+    EXPECT_EQ(cam(s).pause.saveFailed, 0);
     EXPECT_EQ(s.room(), "level5");
 }
 

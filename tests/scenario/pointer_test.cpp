@@ -1,5 +1,5 @@
 // The pickup pointer: its look, its aim at the nearest pickup and its fade.
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/menus/menu_list.hpp"
 #include "own_fields.hpp"
 #include "screen_driver.hpp"

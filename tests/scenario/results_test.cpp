@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/modes/leaderboard_pages.hpp"
+#include "game/achievements/leaderboard_pages.hpp"
 #include "game/modes/results_screen.hpp"
 #include "scenario.hpp"
 #include "text_log.hpp"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/core/game.hpp"
-#include "game/core/headless_run.hpp"
-#include "game/core/state_dump.hpp"
+#include "game/app/headless_run.hpp"
+#include "game/app/state_dump.hpp"
 
 namespace orb::test {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {

@@ -2,7 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/core/startup.hpp"
+#include "game/app/startup.hpp"
+#include "game/core/run_start.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"
 

@@ -1,5 +1,5 @@
 // The seven touch keys of the touch build and their overlay.
-#include "engine/image.hpp"
+#include "base/image.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {

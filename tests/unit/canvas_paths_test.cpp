@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/canvas.hpp"
-#include "engine/image_store.hpp"
+#include "base/image_store.hpp"
 #include "engine/kinds.hpp"
 #include "engine/runtime.hpp"
 

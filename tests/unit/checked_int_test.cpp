@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 
 namespace orb {
 namespace {

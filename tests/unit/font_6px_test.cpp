@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "art/font_6px.hpp"
+#include "base/font_6px.hpp"
 
 namespace orb {
 namespace {

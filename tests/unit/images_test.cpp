@@ -11,7 +11,7 @@
 
 #include "art/images.hpp"
 #include "art/paint.hpp"
-#include "engine/image_store.hpp"
+#include "base/image_store.hpp"
 
 namespace orb {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/core/command_line.hpp"
+#include "game/app/command_line.hpp"
 
 namespace orb {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
-#include "game/modes/leaderboard_pages.hpp"
+#include "game/achievements/leaderboard_pages.hpp"
 
 namespace orb {
 

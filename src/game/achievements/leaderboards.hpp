@@ -22,7 +22,7 @@ void uploadLevelTime(Game& game);
 void uploadSpeedrunTime(Game& game);
 
 // Opens the page of the board of `lastLevelPlayed` in the store overlay (the page table is
-// in game/modes/leaderboard_pages.cpp); does nothing for rooms without a page.
+// in game/achievements/leaderboard_pages.cpp); does nothing for rooms without a page.
 void leaderboardOpen(Game& game);
 
 }  // namespace orb

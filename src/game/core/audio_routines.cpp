@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/canvas.hpp"
-#include "engine/image_store.hpp"
+#include "base/image_store.hpp"
 #include "engine/kinds.hpp"
 #include "engine/rng.hpp"
 #include "engine/runtime.hpp"

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 
 namespace orb {

@@ -1,6 +1,6 @@
 // The finale: a faint ghost of the ship for every death of the run, drifting up through
 // the sky, and the one special pickup that ends the game by clearing every other pickup.
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/hazards/secrets.hpp"

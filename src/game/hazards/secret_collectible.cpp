@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/collision.hpp"
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/achievements/unlock.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"

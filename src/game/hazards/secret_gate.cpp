@@ -1,7 +1,7 @@
 // The gate of the secret route in level11. It exists only in a run that has taken ten
 // secret pickups without a single frame of slow motion, and pulses in and out of sight;
 // the ship goes through it at any opacity (the contact rule is the ship's own).
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/hazards/secrets.hpp"
 

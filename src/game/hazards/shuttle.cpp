@@ -1,7 +1,7 @@
 // Shuttling blocks: out to the right by up to 60 px at 1 px per frame, then back to the start.
 #include "game/hazards/shuttle.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/hazards/wall.hpp"
 

@@ -2,7 +2,7 @@
 // down) at 1 px per frame and rests at each corner; and the shadow that follows it.
 #include "game/hazards/sliding_solid.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/hazards/wall.hpp"
 

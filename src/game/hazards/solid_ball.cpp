@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/collision.hpp"
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
-#include "game/level/palettes.hpp"
+#include "game/core/palettes.hpp"
 
 namespace orb {
 

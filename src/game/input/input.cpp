@@ -1,6 +1,6 @@
 #include "game/input/input.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 
 namespace orb {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/achievements/debug.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
@@ -24,7 +24,6 @@ namespace {
 constexpr int kCentreTimer = 0;
 constexpr double kLookAhead = 20;  // frames of the ship's present motion
 constexpr double kEase = 0.1;      // share of the way to the target per frame
-constexpr double kPauseBackdropAlpha = 0.25;
 constexpr double kDemoIdleFrames = 1800;
 constexpr int kScreenshotWidth = 1280, kScreenshotHeight = 720;
 constexpr double kScreenshotNumberLimit = 999999;
@@ -41,7 +40,7 @@ void cameraCreate(Game& game, Entity& e) {
     g.fullscreen = files.read("options", "fullscreen", 0);
     static_cast<void>(files.close());  // only read
     g.pauseTimer = 0;
-    f.pauseMpos = 0;
+    f.pause.pauseMpos = 0;
     f.demoTimer = 0;
     g.timeCounter = 0;
     g.timeDisp = timeText(g.timeCounter, true);
@@ -61,21 +60,12 @@ void cameraRoomStart(Game& game, Entity& e) {
     // A pause opened on the frame a room change was due must not carry into the new room,
     // which may be one that cannot be paused (a SAVE there would store that room).
     if (game.g.pause != 0) {
-        closePause(game, e);
+        closePause(game, f.pause);
         for (Entity* other : game.rt.allEntities()) other->active = true;
     }
     game.rt.viewWidth = clampToInt(f.view_width);
     game.rt.viewHeight = clampToInt(f.view_height);
     touchKeysRoomStart(game);
-}
-
-void pauseEntry(Game& game, CameraFields& f) {
-    GameGlobals& g = game.g;
-    bool asked = f.act.key_start_pressed || game.input().pressed(key::Escape);
-    if (!asked || !isPausableRoom(game.room()) || g.pause != 0) return;
-    g.pauseTimer = 0;
-    f.pauseBG = game.rt.gameImage();
-    g.pause = 1;
 }
 
 void screenshotRequest(Game& game) {
@@ -103,7 +93,7 @@ void cameraStep(Game& game, Entity& e) {
     auto& f = e.fieldsOf<CameraFields>();
     joystickStep(game, e);
     input_menus(game, f.act);
-    pauseEntry(game, f);
+    pauseEntry(game, f.pause, f.act);
     screenshotRequest(game);
     backdropDrift(game.g);
 }
@@ -140,23 +130,6 @@ void cameraEndStep(Game& game, Entity& e) {
     viewFollow(game, e.fieldsOf<CameraFields>());
 }
 
-void pauseFreeze(Game& game, Entity& e, CameraFields& f) {
-    GameGlobals& g = game.g;
-    if (g.pause == 0) {
-        f.pauseMpos = 0;
-        for (Entity* other : game.rt.allEntities()) other->active = true;
-    }
-    if (g.pause != 1) return;
-    for (Entity* other : game.rt.allEntities())
-        if (other != &e) other->active = false;
-    if (game.audio().isPlaying(snd::engine)) game.audio().setGain(snd::engine, 0);
-    if (f.pauseBG) game.canvas.drawFrame(*f.pauseBG, 0, 0, kPauseBackdropAlpha);
-    if (modeRules(g).pauseHasSave)
-        pauseSaveable(game, e);
-    else
-        pauseNoSave(game, e);
-}
-
 void demoRestart(Game& game, CameraFields& f) {
     const InputActions& a = f.act;
     f.demoTimer += 1;
@@ -169,7 +142,7 @@ void demoRestart(Game& game, CameraFields& f) {
 void cameraDrawFinal(Game& game, Entity& e) {
     auto& f = e.fieldsOf<CameraFields>();
     debug(game, f.act);
-    pauseFreeze(game, e, f);
+    pauseFreeze(game, e, f.pause, f.act);
     input(game, f.act);
     slowMotion(game, f.act);
     demoRestart(game, f);

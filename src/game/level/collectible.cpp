@@ -1,7 +1,7 @@
 // Pickups: spin, glow and grow as fewer are left; touched by the ship they burst.
 #include "game/level/collectible.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 

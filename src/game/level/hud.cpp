@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/menus/outlined_drawing.hpp"
 

@@ -1,11 +1,11 @@
 #include "game/level/level_start.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/level/cover.hpp"
-#include "game/level/palettes.hpp"
+#include "game/core/palettes.hpp"
 
 namespace orb {
 

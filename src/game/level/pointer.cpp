@@ -2,7 +2,7 @@
 // the player always knows where the next pickup lies.
 #include "game/level/pointer.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 
 namespace orb {

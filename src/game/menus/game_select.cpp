@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "game/core/game.hpp"
-#include "game/core/startup.hpp"
+#include "game/core/run_start.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings.hpp"

@@ -1,7 +1,7 @@
 #include "game/menus/outlined_drawing.hpp"
 
 #include "game/core/game.hpp"
-#include "game/level/palettes.hpp"
+#include "game/core/palettes.hpp"
 
 namespace orb {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/core/game.hpp"
-#include "game/level/palettes.hpp"
+#include "game/core/palettes.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
-#include "game/core/startup.hpp"
+#include "game/core/run_start.hpp"
 #include "game/core/rooms.hpp"
 #include "game/modes/time_text.hpp"
 

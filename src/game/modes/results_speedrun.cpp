@@ -4,7 +4,7 @@
 #include "game/achievements/unlock.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
-#include "game/modes/leaderboard_pages.hpp"
+#include "game/achievements/leaderboard_pages.hpp"
 #include "game/modes/results_screen.hpp"
 
 namespace orb {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 
 namespace orb {
 

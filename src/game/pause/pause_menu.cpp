@@ -7,8 +7,7 @@
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
-#include "game/core/startup.hpp"
-#include "game/level/camera.hpp"
+#include "game/core/run_start.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/pause/quicksave.hpp"
 
@@ -16,6 +15,7 @@ namespace orb {
 
 namespace {
 
+constexpr double kPauseBackdropAlpha = 0.25;
 constexpr double kGuardFrames = 2;  // the press that opened the pause must not choose at once
 constexpr double kTitleY = 64, kFirstEntryY = 84, kLineGap = 12, kHintGap = 8;
 constexpr double kArrowGap = 6;  // px left of the entry text
@@ -102,17 +102,15 @@ bool carryOut(Game& game, Entry e) {
     return true;
 }
 
-void closeMenu(Game& game, CameraFields& f) {
+void closeMenu(Game& game, PauseState& f) {
     game.g.pause = 0;
     f.pauseBG.reset();
     f.saveFailed = 0;
 }
 
-void runMenu(Game& game, Entity& camera, const Menu& m) {
-    auto& f = camera.fieldsOf<CameraFields>();
+void runMenu(Game& game, PauseState& f, const InputActions& a, const Menu& m) {
     GameGlobals& g = game.g;
     g.pauseTimer += 1;
-    const InputActions& a = f.act;
     if (a.key_up_pressed) f.pauseMpos -= 1, playSound(game, snd::menuMove);
     if (a.key_down_pressed) f.pauseMpos += 1, playSound(game, snd::menuMove);
     f.pauseMpos = std::clamp(f.pauseMpos, 0.0, double(m.count - 1));
@@ -132,8 +130,29 @@ void runMenu(Game& game, Entity& camera, const Menu& m) {
 
 }  // namespace
 
-void pauseSaveable(Game& game, Entity& camera) { runMenu(game, camera, kSaveable); }
-void pauseNoSave(Game& game, Entity& camera) { runMenu(game, camera, kNoSave); }
-void closePause(Game& game, Entity& camera) { closeMenu(game, camera.fieldsOf<CameraFields>()); }
+void pauseEntry(Game& game, PauseState& p, const InputActions& a) {
+    GameGlobals& g = game.g;
+    bool asked = a.key_start_pressed || game.input().pressed(key::Escape);
+    if (!asked || !isPausableRoom(game.room()) || g.pause != 0) return;
+    g.pauseTimer = 0;
+    p.pauseBG = game.rt.gameImage();
+    g.pause = 1;
+}
+
+void pauseFreeze(Game& game, Entity& controller, PauseState& p, const InputActions& a) {
+    GameGlobals& g = game.g;
+    if (g.pause == 0) {
+        p.pauseMpos = 0;
+        for (Entity* other : game.rt.allEntities()) other->active = true;
+    }
+    if (g.pause != 1) return;
+    for (Entity* other : game.rt.allEntities())
+        if (other != &controller) other->active = false;
+    if (game.audio().isPlaying(snd::engine)) game.audio().setGain(snd::engine, 0);
+    if (p.pauseBG) game.canvas.drawFrame(*p.pauseBG, 0, 0, kPauseBackdropAlpha);
+    runMenu(game, p, a, modeRules(g).pauseHasSave ? kSaveable : kNoSave);
+}
+
+void closePause(Game& game, PauseState& p) { closeMenu(game, p); }
 
 }  // namespace orb

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/core/rooms.hpp"

@@ -2,7 +2,7 @@
 // fade are the chosen ship's exhaust (game/ship/ships.cpp).
 #include "game/ship/blast.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/ship/ships.hpp"
 

@@ -2,11 +2,11 @@
 // with a fresh ship at the start point, restarts (yolo) or ends (out of lives).
 #include "game/ship/death.hpp"
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
-#include "game/core/startup.hpp"
+#include "game/core/run_start.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "game/ship/ships.hpp"
 

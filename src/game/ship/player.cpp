@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/achievements/unlock.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"

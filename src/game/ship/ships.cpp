@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 
 namespace orb {
 

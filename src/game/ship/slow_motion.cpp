@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/input/input.hpp"

@@ -1,5 +1,6 @@
-#include "game/core/state_dump.hpp"
+#include "game/app/state_dump.hpp"
 
+#include "base/colour.hpp"
 #include "engine/json_writer.hpp"
 #include "game/core/game.hpp"
 
@@ -34,11 +35,6 @@ public:
 private:
     JsonWriter& w_;
 };
-
-// Colours are shown in the rules' form 0xRRGGBB, as a number.
-double rulesColour(std::uint32_t c) {
-    return double(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
-}
 
 void entity(JsonWriter& w, Game& game, Entity& e) {
     w.beginObject();

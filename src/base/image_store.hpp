@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/image.hpp"
+#include "base/image.hpp"
 
 namespace orb {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/command_line.hpp"
+#include "game/app/command_line.hpp"
 #include "platform/input_script.hpp"
 
 namespace orb {

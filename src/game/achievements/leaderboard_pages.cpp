@@ -1,4 +1,4 @@
-#include "game/modes/leaderboard_pages.hpp"
+#include "game/achievements/leaderboard_pages.hpp"
 
 #include "game/core/game.hpp"
 

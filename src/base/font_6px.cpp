@@ -1,4 +1,4 @@
-#include "art/font_6px.hpp"
+#include "base/font_6px.hpp"
 
 #include <array>
 

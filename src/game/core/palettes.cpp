@@ -1,4 +1,4 @@
-#include "game/level/palettes.hpp"
+#include "game/core/palettes.hpp"
 
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"

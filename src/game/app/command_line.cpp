@@ -1,4 +1,4 @@
-#include "game/core/command_line.hpp"
+#include "game/app/command_line.hpp"
 
 #include <charconv>
 #include <cstdio>

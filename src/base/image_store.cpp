@@ -1,4 +1,4 @@
-#include "engine/image_store.hpp"
+#include "base/image_store.hpp"
 
 namespace orb {
 

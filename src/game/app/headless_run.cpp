@@ -1,12 +1,12 @@
-#include "game/core/headless_run.hpp"
+#include "game/app/headless_run.hpp"
 
 #include <cstdio>
 #include <fstream>
 
 #include "art/sound_bank.hpp"
-#include "game/core/boot.hpp"
+#include "game/app/boot.hpp"
 #include "game/core/game.hpp"
-#include "game/core/state_dump.hpp"
+#include "game/app/state_dump.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/input_script.hpp"
 #include "platform/mixer.hpp"

@@ -3,7 +3,7 @@
 // each closed until its achievement), column 4 the sub-modes PRACTICE, SPEEDRUN, YOLO and
 // BACK. The records are read once on entry; every frame clears the run counters, so a level
 // started from here always begins a fresh attempt.
-#include "game/menus/level_select.hpp"
+#include "game/modes/level_select.hpp"
 
 #include <array>
 #include <optional>
@@ -15,9 +15,9 @@
 #include "game/core/game.hpp"
 #include "game/core/game_modes.hpp"
 #include "game/core/rooms.hpp"
-#include "game/core/startup.hpp"
-#include "game/level/palettes.hpp"
-#include "game/menus/level_previews.hpp"
+#include "game/core/run_start.hpp"
+#include "game/core/palettes.hpp"
+#include "game/modes/level_previews.hpp"
 #include "game/menus/menu_list.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/modes/time_text.hpp"

@@ -1,4 +1,4 @@
-#include "game/core/boot.hpp"
+#include "game/app/boot.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
-#include "game/core/registry.hpp"
+#include "game/app/registry.hpp"
 #include "platform/atomic_file.hpp"
 
 namespace orb {

@@ -1,9 +1,9 @@
-#include "game/menus/level_previews.hpp"
+#include "game/modes/level_previews.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/modes/run_records.hpp"

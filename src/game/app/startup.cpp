@@ -1,4 +1,4 @@
-#include "game/core/startup.hpp"
+#include "game/app/startup.hpp"
 
 #include "game/core/game.hpp"
 #include "game/core/settings.hpp"
@@ -82,16 +82,6 @@ void startup(Game& game) {
     game.console().openPreselectedUser();
     game.console().applyControllerDefaults();
     readKeyBindings(game);
-}
-
-void runStart(Game& game) {
-    GameGlobals& g = game.g;
-    g.timer = 0;
-    g.deaths = 0;
-    g.timeCounter = 0;
-    g.secretCollectibles = 0;
-    g.slowTimer = 0;
-    g.gateLive = 0;
 }
 
 void room_startupCreation(Game& game) {

@@ -1,3 +1,0 @@
-#pragma once
-// The room order moved into the room table.
-#include "game/core/rooms.hpp"

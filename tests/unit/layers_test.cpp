@@ -1,0 +1,123 @@
+// The include graph of src/ points one way: base at the bottom, then the platform, the art
+// and the engine (none of which includes another), then the game, whose base part
+// (game/core) every subsystem may use, whose subsystems include each other without circles,
+// and whose top part (game/app) assembles them; the executable's files sit on top. Only the
+// platform includes SDL.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The module of a file under src/: "base", "platform", "art", "engine", "game/<sub>", "exe".
+std::string moduleOf(const std::string& rel) {
+    const auto slash = rel.find('/');
+    if (slash == std::string::npos) return "exe";
+    const std::string top = rel.substr(0, slash);
+    if (top != "game") return top;
+    const auto second = rel.find('/', slash + 1);
+    return second == std::string::npos ? "game" : rel.substr(0, second);
+}
+
+bool isGame(const std::string& m) { return m.rfind("game/", 0) == 0; }
+
+// Whether module `from` may include module `to` (subsystem circles are checked apart).
+bool allowed(const std::string& from, const std::string& to) {
+    if (from == to || to == "base") return true;
+    if (from == "base") return false;
+    if (from == "platform" || from == "art" || from == "engine") return false;
+    if (from == "exe") return true;
+    if (!isGame(from)) return false;
+    if (!isGame(to)) return to == "platform" || to == "art" || to == "engine";
+    if (to == "game/app") return false;
+    if (from == "game/core") return false;
+    return true;
+}
+
+struct Include {
+    std::string file, target;
+};
+
+std::map<std::string, std::vector<Include>> scanIncludes(std::vector<std::string>& sdlOutsidePlatform) {
+    const fs::path src = fs::path(ORBIVANE_SOURCE_DIR) / "src";
+    const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re"), sdl(R"re(^\s*#\s*include\s*<SDL)re");
+    std::map<std::string, std::vector<Include>> byModule;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string rel = fs::relative(entry.path(), src).generic_string();
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, quoted)) byModule[moduleOf(rel)].push_back({rel, m[1]});
+            if (std::regex_search(line, sdl) && moduleOf(rel) != "platform") sdlOutsidePlatform.push_back(rel);
+        }
+    }
+    return byModule;
+}
+
+// A circle among the game's subsystems, as "a -> b -> a", or "".
+std::string findCircle(const std::map<std::string, std::set<std::string>>& edges) {
+    std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::string found;
+    auto visit = [&](auto&& self, const std::string& n) -> void {
+        state[n] = 1;
+        path.push_back(n);
+        auto it = edges.find(n);
+        if (it != edges.end()) {
+            for (const std::string& next : it->second) {
+                if (!found.empty()) break;
+                if (state[next] == 1) {
+                    for (auto p = std::find(path.begin(), path.end(), next); p != path.end(); ++p) found += *p + " -> ";
+                    found += next;
+                } else if (state[next] == 0) {
+                    self(self, next);
+                }
+            }
+        }
+        path.pop_back();
+        state[n] = 2;
+    };
+    for (const auto& [n, _] : edges)
+        if (found.empty() && state[n] == 0) visit(visit, n);
+    return found;
+}
+
+TEST(Layers, IncludesPointDownAndGameSubsystemsFormNoCircle) {
+    std::vector<std::string> sdlOutside;
+    const auto byModule = scanIncludes(sdlOutside);
+    ASSERT_TRUE(byModule.count("engine")) << "no sources found under " << ORBIVANE_SOURCE_DIR;
+    std::map<std::string, std::set<std::string>> subsystemEdges;
+    for (const auto& [from, includes] : byModule) {
+        for (const Include& inc : includes) {
+            const std::string to = moduleOf(inc.target);
+            EXPECT_TRUE(allowed(from, to)) << inc.file << " includes " << inc.target << ": " << from
+                                           << " may not include " << to;
+            if (isGame(from) && isGame(to) && from != to && from != "game/app") subsystemEdges[from].insert(to);
+        }
+    }
+    EXPECT_EQ(findCircle(subsystemEdges), "") << "game subsystems include each other in a circle";
+    EXPECT_TRUE(sdlOutside.empty()) << "SDL included outside src/platform: " << sdlOutside.front();
+}
+
+TEST(Layers, TheCheckSeesUpwardEdgesAndCircles) {
+    EXPECT_FALSE(allowed("engine", "art"));
+    EXPECT_FALSE(allowed("platform", "engine"));
+    EXPECT_FALSE(allowed("game/core", "game/level"));
+    EXPECT_FALSE(allowed("game/level", "game/app"));
+    EXPECT_TRUE(allowed("game/level", "game/pause"));
+    EXPECT_EQ(findCircle({{"game/level", {"game/pause"}}, {"game/pause", {"game/level"}}}),
+              "game/level -> game/pause -> game/level");
+    EXPECT_EQ(findCircle({{"game/level", {"game/pause"}}, {"game/pause", {"game/menus"}}}), "");
+}
+
+}  // namespace
