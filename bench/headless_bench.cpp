@@ -1,5 +1,7 @@
 // Headless speed: a scripted flight of 10,000 frames (167 s of play) through the test room,
 // a whole level played from a script, and start-up.
+#include "art/music_synth.hpp"
+#include "art/sound_bank.hpp"
 #include "bench_session.hpp"
 
 namespace {
@@ -45,5 +47,19 @@ void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the ten music tracks hold once made, as the windowed game's sound bank keeps them.
+void BM_MusicTracksMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        orb::SoundBank bank;
+        std::size_t bytes = 0;
+        for (int id = 0; id <= 40; ++id)
+            if (orb::isMusicTrack(id))
+                if (const orb::Pcm* pcm = bank.get(id))
+                    bytes += pcm->samples.size() * sizeof(float) + pcm->compact.size() * sizeof(std::int16_t);
+        state.counters["music_MB"] = double(bytes) / 1e6;
+    }
+}
+BENCHMARK(BM_MusicTracksMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

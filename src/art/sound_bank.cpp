@@ -21,9 +21,12 @@ const Pcm* SoundBank::get(int id) {
     if (isSoundNumber(id))
         pcm = std::make_unique<Pcm>(synthesizeSound(id));
     else if (isMusicTrack(id) && silentMusic_)
-        pcm = std::make_unique<Pcm>(Pcm{std::vector<float>(kSilentLoopSamples, 0.0f), kSampleRate});
-    else if (isMusicTrack(id))
+        pcm = std::make_unique<Pcm>(Pcm{std::vector<float>(kSilentLoopSamples, 0.0f), kSampleRate, {}});
+    else if (isMusicTrack(id)) {
+        // Tracks run to minutes: 16-bit samples halve what the ten of them hold.
         pcm = std::make_unique<Pcm>(synthesizeMusic(id));
+        pcm->makeCompact();
+    }
     std::lock_guard lock(mutex_);
     auto [it, inserted] = made_.try_emplace(id, std::move(pcm));
     return it->second.get();

@@ -72,7 +72,7 @@ double Mixer::soundGainAt(const SoundGain& sound, std::int64_t offset) const {
 
 void Mixer::play(int id, bool loop) {
     const Pcm* pcm = source_ ? source_(id) : nullptr;
-    if (pcm == nullptr || pcm->samples.empty() || pcm->rate <= 0) return;
+    if (pcm == nullptr || pcm->size() == 0 || pcm->rate <= 0) return;
     Instance inst;
     inst.id = id;
     inst.sound = soundIndex(id);
@@ -174,7 +174,7 @@ void Mixer::process(float* out, int frames) {
 }
 
 void Mixer::processInstance(Instance& inst, float* out, int frames) const {
-    const std::vector<float>& samples = inst.pcm->samples;
+    const Pcm& samples = *inst.pcm;
     const std::uint64_t length = std::uint64_t(samples.size()) << kFixedShift;
     const SoundGain& sound = sounds_[inst.sound];
     for (int n = 0; n < frames && !inst.finished; ++n) {
@@ -187,13 +187,13 @@ void Mixer::processInstance(Instance& inst, float* out, int frames) const {
         }
         if (out) {
             std::size_t index = std::size_t(inst.position >> kFixedShift);
-            double value = samples[index];
+            double value = samples.at(index);
             std::uint64_t fraction = inst.position & ((std::uint64_t(1) << kFixedShift) - 1);
             if (fraction != 0) {
                 std::size_t nextIndex = index + 1;
                 double next = 0;
-                if (nextIndex < samples.size()) next = samples[nextIndex];
-                else if (inst.loop) next = samples[0];
+                if (nextIndex < samples.size()) next = samples.at(nextIndex);
+                else if (inst.loop) next = samples.at(0);
                 value += (next - value) * (double(fraction) / kFixedScale);
             }
             out[2 * n] += float(value * inst.applied);
