@@ -1,0 +1,60 @@
+// A full arcade run is possible: the stored replays, played one after another in one run
+// from level 1, win every level on the way to the finale and the finale itself, without a
+// death; they take enough secret pickups for the gate, and level 11 is left through it.
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+constexpr long long kRunFrames = 40000;  // frames the whole run may take
+
+// A replay's events moved to a room entered at the end of frame `entered` (a replay is made
+// for a room entered at the end of frame 1).
+std::string shifted(const std::string& name, long long entered) {
+    std::ifstream in(std::string(ORBIVANE_DATA_DIR) + "/replays/" + name + ".input");
+    std::string line, out;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        long long frame = 0;
+        std::string rest;
+        if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
+        std::getline(words, rest);
+        out += std::to_string(frame + entered - 1) + rest + "\n";
+    }
+    return out;
+}
+
+TEST(ArcadeRun, TheReplaysChainedWinEveryLevelToTheFinale) {
+    Scenario s({"--room", "level1", "--set", "gameMode=arcade"});
+    ASSERT_TRUE(s.ok());
+    s.run(1);
+    std::set<std::string> won;
+    std::string room;
+    bool gate = false;
+    while (s.frame() < kRunFrames && !won.count("levelFinale")) {
+        if (s.room() != room) {
+            if (!room.empty()) won.insert(room);
+            room = s.room();
+            if (won.count("levelFinale")) break;
+            const bool throughGate = room == "level11" && s.count("secretGate") > 0;
+            gate = gate || throughGate;
+            s.script(shifted(throughGate ? "level11_gate" : room, s.frame()));
+        }
+        s.run(1);
+    }
+    for (const char* level : {"level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8",
+                              "level9", "level10", "level11", "levelFinale"})
+        EXPECT_TRUE(won.count(level)) << level << " not won";
+    EXPECT_EQ(s.game().g.deaths, 0);
+    EXPECT_GE(s.game().g.secretCollectibles, 10);
+    EXPECT_TRUE(gate) << "no gate in level 11";
+    EXPECT_EQ(s.game().g.gateLive, 1);
+}
+
+}  // namespace
+}  // namespace orb::test
