@@ -281,6 +281,22 @@ ImageFrame pcControlSplash() {
     return f;
 }
 
+// Laid over the controls picture of a demo build: a ribbon across the top right corner that
+// says what this copy is.
+ImageFrame demoControls() {
+    ImageFrame f(kScreenW, kScreenH);
+    constexpr int kBand = 12;  // px
+    for (int y = 0; y < 60; ++y)
+        for (int x = kScreenW - 60; x < kScreenW; ++x) {
+            const int d = (x - (kScreenW - 60)) - y;  // distance from the ribbon's diagonal
+            if (d >= 18 && d < 18 + kBand) f.at(x, y) = (d == 18 || d == 17 + kBand) ? kOrbit : rgb(0xD8344C, 240);
+        }
+    const char* word = "DEMO";
+    const int w = paint::tinyTextWidth(word, 1);
+    paint::drawTinyText(f, word, kScreenW - 27 - w / 2, 15, 1, rgb(0xFFFFFF));
+    return f;
+}
+
 }  // namespace
 
 void addTitleImages(ImageStore& store) {
@@ -290,6 +306,7 @@ void addTitleImages(ImageStore& store) {
     store.add(imageTopLeft("bg_loadScreenNoSave", {loadScreenNoSave()}));
     store.add(imageTopLeft("spr_ui_controls_switch", {controlsSwitch()}));
     store.add(imageTopLeft("spr_ui_pcControlSplash", {pcControlSplash()}));
+    store.add(imageTopLeft("spr_ui_demoControls", {demoControls()}));
 }
 
 }  // namespace orb::art
