@@ -1,10 +1,13 @@
 // The six result screens: what they show for a known run, their menus and what arriving
 // does.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/achievements/leaderboard_pages.hpp"
 #include "game/modes/results_screen.hpp"
+#include "game/modes/time_text.hpp"
 #include "scenario.hpp"
 #include "text_log.hpp"
 
@@ -241,6 +244,53 @@ TEST(ResultsFlow, ARunLostInLevel1ShowsNoCompletionAndRetryBringsFullLives) {
     EXPECT_EQ(s.room(), "level1");
     EXPECT_EQ(s.game().g.deaths, 0);
     EXPECT_EQ(modeName(s.game().g.gameMode), "challenge");
+}
+
+}  // namespace
+}  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+std::string replayOf(const std::string& level) {
+    std::ifstream in(std::string(ORBIVANE_DATA_DIR) + "/replays/" + level + ".input");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Level 1 flown by its stored replay as a single level, until its result screen shows.
+Scenario soloLevel1(const std::string& soloMode, const std::string& extraInput) {
+    Scenario s({"--room", "level1", "--set", "gameMode=solo", "--set", "soloMode=" + soloMode});
+    s.script(replayOf("level1") + extraInput);
+    s.run(1);  // the first frame ends in level1
+    for (int i = 0; i < 1500 && s.room() == "level1"; ++i) s.run(1);
+    return s;
+}
+
+TEST(ResultsFlow, ATimedSingleLevelEndsOnItsScreenWithTheRunsFigures) {
+    Scenario s = soloLevel1("solospeedrun", "");
+    ASSERT_EQ(s.room(), "room_soloRunResults");
+    const GameGlobals& g = s.game().g;
+    EXPECT_GT(g.timeCounter, 0);
+    const Texts texts = drawnInOneFrame(s);
+    const Texts expected = {"SINGLE MISSION RESULTS", "LEVEL:   ", "Level 1", "TIME:   ", timeText(g.timeCounter, true),
+                            "FRAMES: ", wholeNumber(g.timeCounter), "DEATHS: ", "0", "RETRY", "BACK"};
+    // An achievement toast of the level end may also be showing: compare the screen's own lines.
+    ASSERT_GE(texts.size(), expected.size());
+    EXPECT_EQ(Texts(texts.begin(), texts.begin() + long(expected.size())), expected);
+}
+
+TEST(ResultsFlow, SlowMotionInAPracticeRunShowsAsTwiceItsFrames) {
+    // Slow motion changes no game logic, so the replay still wins with the action held.
+    Scenario s = soloLevel1("practice", "2 down X\n102 up X\n");
+    ASSERT_EQ(s.room(), "room_practiceRunResults");
+    EXPECT_EQ(s.game().g.slowTimer, 100);
+    const Texts texts = drawnInOneFrame(s);
+    ASSERT_GE(texts.size(), 11u);
+    EXPECT_EQ(texts[9], "SLOW MOTION TIME: ");
+    EXPECT_EQ(texts[10], "~" + framesToTimeDisp(200));
+    EXPECT_EQ(s.game().g.ach[6], 0) << "no ach7 for a level won with slow motion";
 }
 
 }  // namespace

@@ -140,3 +140,22 @@ TEST(SlowMotion, OneFrameKeepsTheGateShutForTheRestOfTheRun) {
 
 }  // namespace
 }  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+TEST(SlowMotion, OneFrameCostsTheNoSlowMotionAchievementAtTheLevelEnd) {
+    for (int slowFrames : {0, 1}) {
+        Scenario s = inRoom("flight/open_room.room", "testRoom", {"--set", "gameMode=unlimited"});
+        if (slowFrames > 0) s.script("2 down X\n3 up X\n");
+        s.run(3);
+        EXPECT_EQ(s.game().g.slowTimer, slowFrames);
+        for (Entity* p : s.all("collectible")) s.game().rt.destroy(*p);
+        for (int i = 0; i < 80 && s.room() == "testRoom"; ++i) s.run(1);
+        ASSERT_NE(s.room(), "testRoom") << "the level was won and left";
+        EXPECT_EQ(s.game().g.ach[6], slowFrames == 0 ? 1 : 0) << slowFrames;
+    }
+}
+
+}  // namespace
+}  // namespace orb::test
