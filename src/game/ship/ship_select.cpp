@@ -31,6 +31,7 @@ constexpr double kTitleY = 12;
 constexpr double kGridX = 138, kGridY = 46, kCellW = 36, kCellH = 32;
 constexpr double kFrameHalf = 12;  // the 24 px frames and marks
 constexpr double kBackX = 306, kBackFrameW = 48, kBackFrameH = 16;
+constexpr double kBackTextHalf = 11;  // half the width of "BACK" in the game font
 constexpr double kTextDrop = 3;    // px from a text line's top to its middle
 constexpr double kLabelY = 178;
 
@@ -111,7 +112,8 @@ void drawGrid(Game& game, Entity& e, const ShipSelectFields& f) {
         drawImage(game, "spr_ui_shipSelector", cellX(m) - kFrameHalf, cellY(m) - kFrameHalf);
     game.canvas.setHAlign(HAlign::Centre);
     drawMenuText(game, kScreenWidth / 2.0, kTitleY, "SHIP SELECT");
-    drawMenuText(game, kBackX, backY() - kTextDrop, "BACK");
+    game.canvas.setHAlign(HAlign::Left);
+    drawMenuText(game, kBackX - kBackTextHalf, backY() - kTextDrop, "BACK");
     for (int slot = 0; slot < kShipSlots; ++slot) {
         const ShipRow* ship = shipInSlot(slot, game.g.platform);
         if (!ship) continue;
