@@ -13,9 +13,11 @@
 namespace orb::test {
 namespace {
 
-// A layout for `room` whose first climb takes its one pickup.
+// A layout for `room` whose first climb takes its one pickup. Named for the running test,
+// since tests run side by side and one must not rewrite the file another is reading.
 std::string quickWinRoom(const std::string& room) {
-    auto path = scratchDir() / ("quick_win_" + room + ".room");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto path = scratchDir() / (std::string("quick_win_") + info->name() + "_" + room + ".room");
     std::ofstream(path) << "room " << room << "\nsize 384 216\nplayer 192 150\ncollectible 192 110\n";
     return path.string();
 }
