@@ -1,8 +1,12 @@
 // Pictures a whole room as one PNG, for checking level layouts by eye.
-//   room_overview ROOM OUT.png [--room-file FILE] [--frames N]
+//   room_overview ROOM OUT.png [--room-file FILE] [--frames N] [--shrink N]
 // The room is entered as the game does it and run for N frames (default 1) without input,
-// then drawn view by view.
+// then drawn view by view. --shrink N makes the picture N times smaller (each pixel the
+// mean of an N x N block), for thumbnails.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +14,32 @@
 #include "game/core/game.hpp"
 #include "game/app/headless_run.hpp"
 #include "platform/png_file.hpp"
+
+namespace {
+
+// The picture `shrink` times smaller; w and h become the new size.
+std::vector<orb::Pixel> shrunk(const std::vector<orb::Pixel>& in, int& w, int& h, int shrink) {
+    const int sw = w / shrink, sh = h / shrink;
+    std::vector<orb::Pixel> out(std::size_t(sw) * std::size_t(sh));
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            unsigned sum[4] = {};
+            for (int dy = 0; dy < shrink; ++dy)
+                for (int dx = 0; dx < shrink; ++dx) {
+                    const orb::Pixel p = in[std::size_t(y * shrink + dy) * std::size_t(w) + std::size_t(x * shrink + dx)];
+                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFFu;
+                }
+            const unsigned n = unsigned(shrink * shrink);
+            orb::Pixel mean = 0;
+            for (int c = 0; c < 4; ++c) mean |= orb::Pixel(sum[c] / n) << (8 * c);
+            out[std::size_t(y) * std::size_t(sw) + std::size_t(x)] = mean;
+        }
+    w = sw;
+    h = sh;
+    return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -19,10 +49,12 @@ int main(int argc, char** argv) {
     const std::string room = argv[1], out = argv[2];
     std::vector<std::string> args = {"--headless", "--frames", "0", "--room", room, "--store", "none"};
     long long frames = 1;
+    int shrink = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
         if (flag == "--room-file") args.insert(args.end(), {"--room-file", argv[i + 1]});
         else if (flag == "--frames") frames = std::stoll(argv[i + 1]);
+        else if (flag == "--shrink") shrink = std::max(1, std::atoi(argv[i + 1]));
     }
     auto saveDir = std::filesystem::temp_directory_path() / "orbivane-room-overview";
     args.insert(args.end(), {"--save-dir", saveDir.string()});
@@ -37,7 +69,7 @@ int main(int argc, char** argv) {
     game.canvas.setRasterize(false);
     for (long long f = 0; f < 1 + frames; ++f) session->frame();
     game.canvas.setRasterize(true);
-    const int w = game.rt.roomWidth(), h = game.rt.roomHeight();
+    int w = game.rt.roomWidth(), h = game.rt.roomHeight();
     std::vector<orb::Pixel> picture(std::size_t(w) * std::size_t(h));
     for (int vy = 0; vy < h; vy += orb::kScreenHeight) {
         for (int vx = 0; vx < w; vx += orb::kScreenWidth) {
@@ -49,6 +81,7 @@ int main(int argc, char** argv) {
                         px[std::size_t(y) * orb::kScreenWidth + std::size_t(x)];
         }
     }
+    if (shrink > 1) picture = shrunk(picture, w, h, shrink);
     if (!orb::writePng(out, w, h, picture)) {
         std::fprintf(stderr, "room_overview: cannot write '%s'\n", out.c_str());
         return 2;
