@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/command_line.hpp"
+#include "game/app/command_line.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> args(1);

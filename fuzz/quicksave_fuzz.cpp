@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
+#include "game/app/headless_run.hpp"
 #include "game/core/game.hpp"
-#include "game/core/headless_run.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/pause/quicksave.hpp"
 
