@@ -78,12 +78,13 @@ TEST(LevelReplays, RidingLevel10sCircleEarnsTheAchievementAndStillWins) {
 }
 
 // The secret route: in a run with ten secret pickups and no slow motion the gate stands in
-// level 11's alcove, and flying into it ends the level with the gate passed.
-TEST(LevelReplays, TheGateRouteOfLevel11PassesTheGate) {
+// level 11's alcove, and flying into it takes the run on to secret level 5.
+TEST(LevelReplays, TheGateRouteOfLevel11LeadsToTheLastSecretLevel) {
     Played p = play("level11", "1", {"--set", "secretCollectibles=10"}, "level11_gate");
     EXPECT_TRUE(p.won);
     EXPECT_EQ(p.gateLive, 1);
     EXPECT_EQ(p.deaths, 0);
+    EXPECT_EQ(p.roomAfter, "secretLevel5");
 }
 
 const char* const kProvenRooms[] = {
