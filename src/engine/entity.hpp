@@ -3,13 +3,16 @@
 //
 // The own fields live in one object behind `fields`. Turning into another kind changes
 // `kind` only and keeps that object, so kinds that turn into each other (ship, explosion,
-// fading ship) share one fields struct and every value carries over. A kind that needs a
-// struct the entity does not carry yet gets a fresh one from fieldsOf<T>().
+// fading ship) share one fields struct and every value carries over. An entity without own
+// fields gets a fresh struct from fieldsOf<T>(); asking an entity that carries another
+// struct stops the game, since that is a kind reading fields that are not its own.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
+#include "base/fatal.hpp"
 #include "base/image.hpp"
 
 namespace orb {
@@ -58,6 +61,7 @@ struct Entity {
     template <class T>
     T& fieldsOf() {
         if (auto* f = dynamic_cast<T*>(fields.get())) return *f;
+        if (fields) internalError(std::string("an entity carrying other fields was asked for ") + typeid(T).name());
         fields = std::make_unique<T>();
         return static_cast<T&>(*fields);
     }

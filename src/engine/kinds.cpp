@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "base/fatal.hpp"
+
 namespace orb {
 
 KindId KindTable::add(KindInfo info) {
     ancestry_.clear();  // until the next resolve
-    KindId existing = find(info.name);
-    if (existing != kNoKind) {
-        rows_[std::size_t(existing)].info = std::move(info);
-        return existing;
-    }
+    if (find(info.name) != kNoKind) internalError("the kind '" + info.name + "' is registered twice");
     rows_.push_back({std::move(info), kNoKind, {}});
     return KindId(rows_.size() - 1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/fatal.hpp"
 #include "base/math.hpp"
 
 namespace orb {
@@ -47,7 +48,7 @@ const RoomLayout* Runtime::layout(int index) const {
 }
 
 void Runtime::gotoRoom(int index) {
-    if (index < 0 || index >= int(rooms_.size())) return;
+    if (index < 0 || index >= int(rooms_.size())) internalError("no room has the index " + std::to_string(index));
     pendingRoom_ = index;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "base/fatal.hpp"
 #include "engine/canvas.hpp"
 #include "base/image_store.hpp"
 #include "engine/kinds.hpp"
@@ -67,7 +68,11 @@ struct Game {
     ConsoleService& console() { return *sv.console; }
     WindowService& window() { return *sv.window; }
     int room() const { return rt.room(); }
-    const Image* image(const std::string& name) const { return images.find(name); }
+    // The image the code names; stops the game for a name no image has.
+    const Image* image(const std::string& name) const {
+        if (const Image* img = images.find(name)) return img;
+        internalError("no image is named '" + name + "'");
+    }
 };
 
 }  // namespace orb

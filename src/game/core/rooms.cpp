@@ -1,8 +1,9 @@
 #include "game/core/rooms.hpp"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
+
+#include "base/fatal.hpp"
 
 #include "base/sounds.hpp"
 
@@ -90,10 +91,7 @@ static_assert(rowsInOrder(), "every room's row stands at its index");
 }  // namespace
 
 const RoomRow& roomRow(int r) {
-    if (r < 0 || r >= kRoomCount) {
-        std::fprintf(stderr, "orbivane: internal error: no room has the index %d\n", r);
-        std::abort();
-    }
+    if (r < 0 || r >= kRoomCount) internalError("no room has the index " + std::to_string(r));
     return kRooms[std::size_t(r)];
 }
 

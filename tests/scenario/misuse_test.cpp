@@ -1,0 +1,42 @@
+// Misuse of the game's own tables stops the game at once with a message that names it,
+// instead of a silent replacement or an empty draw.
+#include "engine/kinds.hpp"
+#include "game/core/rooms.hpp"
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+struct OneFields : FieldsBase {
+    void visit(FieldVisitor&) override {}
+};
+struct OtherFields : FieldsBase {
+    void visit(FieldVisitor&) override {}
+};
+
+TEST(MisuseDeathTest, TablesRefuseWhatTheyDoNotHold) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            KindTable kinds;
+            KindInfo k;
+            k.name = "twice";
+            kinds.add(k);
+            kinds.add(k);
+        },
+        "the kind 'twice' is registered twice");
+    EXPECT_DEATH(roomRow(kRoomCount), "no room has the index " + std::to_string(kRoomCount));
+    EXPECT_DEATH(
+        {
+            Entity e;
+            e.fieldsOf<OneFields>();
+            e.fieldsOf<OtherFields>();
+        },
+        "carrying other fields");
+    Scenario s({});
+    EXPECT_DEATH(s.game().rt.gotoRoom(-1), "no room has the index -1");
+    EXPECT_DEATH(s.game().image("spr_noSuchImage"), "no image is named 'spr_noSuchImage'");
+}
+
+}  // namespace
+}  // namespace orb::test
