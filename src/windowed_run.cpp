@@ -24,15 +24,8 @@ int fail(const std::string& error) {
 
 int runWindowed(const Options& o) {
     std::string error;
-    GameGlobals scratch;
-    if (!applyGlobalSets(scratch, o.sets, error)) return fail(error);
     std::optional<InputScript> script;
-    if (!o.input.empty()) {
-        auto text = readWholeFile(o.input);
-        if (!text) return fail("cannot read input script '" + o.input + "'");
-        script = InputScript::parse(*text, o.input, error);
-        if (!script) return fail(error);
-    }
+    if (!checkRunOptions(o, script, error)) return fail(error);
     if (!o.record.empty() && !canWriteFileAt(o.record)) return fail("cannot write the recording '" + o.record + "'");
     const std::string saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
     SoundBank bank;
@@ -61,14 +54,9 @@ int runWindowed(const Options& o) {
     sv.console = &console;
     sv.window = &sdl.window();
     sv.clock = [&sdl] { return sdl.clockValue(); };
-    Game game(sv, BuildFlags{}, o.seedGiven ? o.seed : sdl.clockValue());
-    if (std::string missing = registerGame(game); !missing.empty()) return fail("internal: unknown kind '" + missing + "'");
-    if (!loadRoomLayouts(game, o.roomFiles, error)) return fail(error);
-    int target = o.room.empty() ? -1 : game.rt.roomIndex(o.room);
-    if (!o.room.empty() && target < 0) return fail("unknown room '" + o.room + "'");
-    game.rt.launch(0);
-    applyGlobalSets(game.g, o.sets, error);
-    if (target >= 0) game.rt.gotoRoom(target);
+    std::unique_ptr<Game> started = startGame(sv, o, o.seedGiven ? o.seed : sdl.clockValue(), error);
+    if (!started) return fail(error);
+    Game& game = *started;
 
     InputRecorder recorder;
     for (long long frame = 1;; ++frame) {

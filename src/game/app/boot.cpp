@@ -118,6 +118,32 @@ bool applyGlobalSets(GameGlobals& g, const std::vector<std::pair<std::string, st
     return true;
 }
 
+bool checkRunOptions(const Options& o, std::optional<InputScript>& script, std::string& error) {
+    GameGlobals scratch;
+    if (!applyGlobalSets(scratch, o.sets, error)) return false;
+    if (o.input.empty()) return true;
+    auto text = readWholeFile(o.input);
+    if (!text) return error = "cannot read input script '" + o.input + "'", false;
+    script = InputScript::parse(*text, o.input, error);
+    return script.has_value();
+}
+
+std::unique_ptr<Game> startGame(const Services& sv, const Options& o, std::uint64_t seed, std::string& error) {
+    auto game = std::make_unique<Game>(sv, BuildFlags{}, seed);
+    if (std::string missing = registerGame(*game); !missing.empty())
+        return error = "internal: unknown kind '" + missing + "'", nullptr;
+    if (!loadRoomLayouts(*game, o.roomFiles, error)) return nullptr;
+    int target = -1;
+    if (!o.room.empty()) {
+        target = game->rt.roomIndex(o.room);
+        if (target < 0) return error = "unknown room '" + o.room + "'", nullptr;
+    }
+    game->rt.launch(0);
+    applyGlobalSets(game->g, o.sets, error);
+    if (target >= 0) game->rt.gotoRoom(target);
+    return game;
+}
+
 std::string registerGame(Game& game) {
     registerKinds(game);
     registerRooms(game);

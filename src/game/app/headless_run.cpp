@@ -40,17 +40,10 @@ Game& Session::game() { return *parts->game; }
 
 std::unique_ptr<Session> Session::create(const Options& o, std::string& error) {
     // Check everything that can be wrong before the game writes a file.
-    GameGlobals scratch;
-    if (!applyGlobalSets(scratch, o.sets, error)) return nullptr;
     auto s = std::make_unique<Session>();
     s->parts = std::make_unique<Parts>();
     Parts& p = *s->parts;
-    if (!o.input.empty()) {
-        auto text = readWholeFile(o.input);
-        if (!text) return error = "cannot read input script '" + o.input + "'", nullptr;
-        p.script = InputScript::parse(*text, o.input, error);
-        if (!p.script) return nullptr;
-    }
+    if (!checkRunOptions(o, p.script, error)) return nullptr;
     p.files = std::make_unique<SaveFolder>(o.saveDir.empty() ? defaultSaveDir() : o.saveDir);
     Services sv;
     sv.input = &p.input;
@@ -61,19 +54,8 @@ std::unique_ptr<Session> Session::create(const Options& o, std::string& error) {
     sv.window = &p.window;
     Session* self = s.get();
     sv.clock = [self] { return std::uint64_t(self->frames_); };
-    p.game = std::make_unique<Game>(sv, BuildFlags{}, o.seed);
-    Game& game = *p.game;
-    if (std::string missing = registerGame(game); !missing.empty())
-        return error = "internal: unknown kind '" + missing + "'", nullptr;
-    if (!loadRoomLayouts(game, o.roomFiles, error)) return nullptr;
-    int target = -1;
-    if (!o.room.empty()) {
-        target = game.rt.roomIndex(o.room);
-        if (target < 0) return error = "unknown room '" + o.room + "'", nullptr;
-    }
-    game.rt.launch(0);
-    applyGlobalSets(game.g, o.sets, error);
-    if (target >= 0) game.rt.gotoRoom(target);
+    p.game = startGame(sv, o, o.seed, error);
+    if (!p.game) return nullptr;
     return s;
 }
 
