@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/math.hpp"
 #include "art/images.hpp"
 #include "art/paint.hpp"
 
@@ -15,7 +16,6 @@ namespace {
 
 using paint::grey;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kLayer = 128;       // px, side of most layer tiles
 constexpr int kBigLayer = 256;    // px, side of the large cloud layers
 

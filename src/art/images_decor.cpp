@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/math.hpp"
 #include "art/images.hpp"
 #include "art/paint.hpp"
 
@@ -11,7 +12,6 @@ namespace orb::art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kTile = 32;                 // px
 constexpr double kShadowAlphaMax = 96;    // strongest shadow alpha
 constexpr Pixel kShadow = 0x00000000u;    // black, alpha set per pixel

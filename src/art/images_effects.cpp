@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/math.hpp"
 #include "art/images.hpp"
 #include "art/paint.hpp"
 
@@ -14,7 +15,6 @@ namespace {
 using paint::Point;
 using paint::rgb;
 
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr int kBlastSize = 64;       // px
 constexpr int kVesperSize = 48;      // px

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math.hpp"
 #include "art/images.hpp"
 #include "art/paint.hpp"
 
@@ -13,7 +14,6 @@ namespace {
 
 using paint::grey;
 
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr unsigned kMetal = 238;     // grey level of hazard bodies
 constexpr unsigned kGroove = 206;    // grey level of engraved lines

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/math.hpp"
 #include "art/images.hpp"
 #include "art/paint.hpp"
 
@@ -17,7 +18,6 @@ namespace {
 
 using paint::grey;
 
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr int kTile = 32;                // px, every solid tile
 constexpr unsigned kSolidBase = 236;     // grey level of the plain material

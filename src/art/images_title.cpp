@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/math.hpp"
 #include "art/images.hpp"
 #include "art/paint.hpp"
 
@@ -15,7 +16,6 @@ namespace {
 
 using paint::rgb;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kScreenW = 384, kScreenH = 216;  // px
 
 constexpr Pixel kInk = rgb(0x0C0A18);

@@ -722,7 +722,7 @@ std::vector<float> renderTone(const Instrument& ins, int midi, long gateSamples)
     const double vibratoStep = ins.vibratoHz / double(kSampleRate);
     const double sweepFall = synth::decayFactor(ins.sweepS);
     const double perSample = 1.0 / double(kSampleRate);
-    const double fmDepth = ins.fmIndex / (2.0 * synth::kPi);  // index in radians, phase in cycles
+    const double fmDepth = ins.fmIndex / (2.0 * kPi);  // index in radians, phase in cycles
     Oscillator main;
     Oscillator second;
     synth::OnePoleLowpass low1;

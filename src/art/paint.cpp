@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/math.hpp"
+
 namespace orb::paint {
 
 namespace {
@@ -362,7 +364,6 @@ void drawLine(ImageFrame& f, int x0, int y0, int x1, int y1, Pixel c) {
 
 std::vector<Point> starPoints(double cx, double cy, double outer, double inner, int points, double turnDegrees) {
     std::vector<Point> pts;
-    constexpr double kPi = 3.14159265358979323846;
     for (int i = 0; i < points * 2; ++i) {
         double r = (i % 2 == 0) ? outer : inner;
         double a = (turnDegrees - 90.0 + 180.0 * i / points) * kPi / 180.0;

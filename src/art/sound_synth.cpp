@@ -319,7 +319,7 @@ void addBell(std::vector<double>& out, int start, double midi, double decayS, do
     for (std::size_t n = std::size_t(start); n < end; ++n) {
         double ramp = std::min(1.0, double(n - std::size_t(start)) / double(attack));
         double mod = synth::sineWave(modulator) * kBellBrightness * env / level;
-        out[n] += synth::sineWave(carrier + mod / (2.0 * synth::kPi)) * env * ramp;
+        out[n] += synth::sineWave(carrier + mod / (2.0 * kPi)) * env * ramp;
         carrier += hz / double(kSampleRate);
         modulator += hz * kBellRatio / double(kSampleRate);
         env *= fall;
@@ -341,7 +341,7 @@ Pcm secretSparkle(int) {
     const double tritoneHz = midiToHz(70);
     for (int n = 0; n < count; ++n) {
         double t = double(n) / double(kSampleRate);
-        double swell = std::sin(synth::kPi * double(n) / double(count));
+        double swell = std::sin(kPi * double(n) / double(count));
         double low = synth::sineWave(lowHz * t) + synth::sineWave(tritoneHz * t);
         dry[std::size_t(n)] += low * 0.18 * swell * swell;
     }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/math.hpp"
 #include "base/sounds.hpp"  // kSampleRate
 
 namespace orb::synth {
 
-constexpr double kPi = 3.14159265358979323846;
 
 int samplesFor(double seconds);
 double midiToHz(double midiNote);

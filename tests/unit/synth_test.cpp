@@ -205,7 +205,7 @@ TEST(SynthTools, EnvelopeRisesHoldsAndReleasesToZero) {
 
 TEST(SynthTools, OscillatorsStayInRangeAndSineIsAccurate) {
     for (double phase = -2.0; phase < 2.0; phase += 0.013) {
-        EXPECT_NEAR(synth::sineWave(phase), std::sin(2.0 * synth::kPi * phase), 1e-6) << phase;
+        EXPECT_NEAR(synth::sineWave(phase), std::sin(2.0 * kPi * phase), 1e-6) << phase;
         EXPECT_LE(std::fabs(synth::triangleWave(phase)), 1.0);
     }
     synth::Oscillator osc;

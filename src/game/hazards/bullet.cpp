@@ -16,7 +16,6 @@ constexpr double kStartScale = 0.1;
 constexpr double kSpinPerFrame = 20;    // degrees
 constexpr double kLifeFrames = 120;
 constexpr double kGraceFrames = 10;     // frames in which a solid cannot stop the bullet
-constexpr int kBulletDepth = 50;
 // Drawing: a faint black outline and a jittered black haze under the bullet.
 constexpr double kOutlineAlpha = 0.1;
 constexpr int kHazeCopies = 4;

@@ -7,6 +7,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/hazards/bullet.hpp"
 
 namespace orb {
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr double kMuzzleDistance = 19;  // px from the barrel's pivot along the firing direction
 constexpr double kBulletSpeed = 2;      // px per frame
-constexpr int kBulletDepth = 50;
 constexpr int kBarrelDepth = 0;
 constexpr double kFiringOffset = 90;    // degrees from the drawing angle to the firing direction
 constexpr double kTurnSpeed = 1;        // degrees per frame

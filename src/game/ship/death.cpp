@@ -14,7 +14,7 @@ namespace orb {
 
 namespace {
 
-constexpr double kEngineFadeMs = 10;
+constexpr double kEngineCutMs = 10;  // the engine falls silent with the explosion
 constexpr double kStartScale = 0.25;
 constexpr double kGrowthDivisor = 5;   // scale grows by timer / 5 each frame
 constexpr double kFadePerFrame = 0.05;
@@ -23,7 +23,7 @@ constexpr double kDecisionFrame = 30;
 void deathCreate(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ShipFields>();
     f.timer = 0;
-    game.audio().fadeGain(snd::engine, 0, kEngineFadeMs);
+    game.audio().fadeGain(snd::engine, 0, kEngineCutMs);
     e.speed = 0;
     f.vspd = 0;
     e.direction = 90;

@@ -18,7 +18,7 @@ namespace orb {
 namespace {
 
 constexpr double kDebugDeaths = 24;        // the L key adds this many deaths per release
-constexpr double kEngineFadeMs = 100;      // engine fade on thrust release
+constexpr double kEngineReleaseFadeMs = 100;  // the engine dies away when thrust is let go
 constexpr int kWinDepth = -9999;
 // Parallax factors of the three background layers.
 constexpr double kHighlightParallax = 0.25, kMidParallax = 0.5, kBackgroundParallax = 0.75;
@@ -29,7 +29,7 @@ void engineSound(Game& game, const InputActions& a) {
     AudioService& audio = game.audio();
     if (a.btnThrust_pressed && !audio.isPlaying(snd::engine)) audio.play(snd::engine, true);
     if (a.btnThrust) audio.setGain(snd::engine, game.g.soundVolume);
-    if (a.btnThrust_released) audio.fadeGain(snd::engine, 0, kEngineFadeMs);
+    if (a.btnThrust_released) audio.fadeGain(snd::engine, 0, kEngineReleaseFadeMs);
     if (game.g.sfxEnable == 0) audio.setGain(snd::engine, 0);
 }
 
