@@ -5,8 +5,9 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
+
+#include "platform/atomic_file.hpp"
 
 namespace orb {
 
@@ -16,7 +17,6 @@ constexpr int kBitDepth = 8;                 // bits per channel
 constexpr std::size_t kBytesPerPixel = 4;    // R, G, B, A
 constexpr std::size_t kSignatureBytes = 8;   // length of the PNG file signature
 constexpr int kMaxSidePixels = 8192;         // largest width or height read or written
-constexpr const char* kTempSuffix = ".partial";
 
 // libpng reports fatal errors here; jump back to the setjmp of the running encode or
 // decode step instead of letting libpng print and abort.
@@ -33,10 +33,15 @@ bool sizeIsSupported(int width, int height) {
 // libpng reports errors by longjmp, which would skip C++ destructors, so these functions
 // hold nothing but plain pointers and numbers; their callers own every buffer.
 
-bool encodeRgbaRows(png_structp png, png_infop info, std::FILE* file, int width, int height,
-                    png_bytepp rows) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+bool encodeRgbaRows(png_structp png, png_infop info, std::string& out, int width, int height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), kBitDepth,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -110,11 +115,12 @@ std::vector<Pixel> fromRgbaBytes(const std::vector<png_byte>& bytes) {
     return pixels;
 }
 
-bool encodeToFile(std::FILE* file, int width, int height, png_bytepp rows) {
+// The whole PNG file in memory.
+bool encode(std::string& out, int width, int height, png_bytepp rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
-    const bool ok = info != nullptr && encodeRgbaRows(png, info, file, width, height, rows);
+    const bool ok = info != nullptr && encodeRgbaRows(png, info, out, width, height, rows);
     png_destroy_write_struct(&png, &info);
     return ok;
 }
@@ -155,16 +161,6 @@ std::optional<ImageFrame> decodeFromFile(std::FILE* file) {
     return frame;
 }
 
-// Writes the whole file under `tempPath`; false if any byte may not have reached it.
-bool writeTempFile(const std::string& tempPath, int width, int height, png_bytepp rows) {
-    std::FILE* file = std::fopen(tempPath.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = encodeToFile(file, width, height, rows);
-    ok = std::ferror(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
-}
-
 }  // namespace
 
 bool writePng(const std::string& path, int width, int height, const std::vector<Pixel>& pixels) {
@@ -174,15 +170,10 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     std::vector<png_byte> bytes = toRgbaBytes(pixels);
     std::vector<png_bytep> rows = rowPointers(bytes, std::size_t(width) * kBytesPerPixel, std::size_t(height));
 
-    const std::string tempPath = path + kTempSuffix;
-    std::error_code error;
-    bool ok = writeTempFile(tempPath, width, height, rows.data());
-    if (ok) {
-        std::filesystem::rename(tempPath, path, error);
-        ok = !error;
-    }
-    if (!ok) std::filesystem::remove(tempPath, error);
-    return ok;
+    // Through the same temporary, sync and rename as every other file the game writes: a
+    // crash leaves the old picture or the new one, never half of one.
+    std::string encoded;
+    return encode(encoded, width, height, rows.data()) && writeFileAtomically(path, encoded);
 }
 
 std::optional<ImageFrame> readPng(const std::string& path) {
