@@ -119,7 +119,7 @@ TEST_P(RoomLayouts, AShipWaitingAtTheStartIsNeverHit) {
     EXPECT_EQ(s.game().g.deaths, 0);
     Entity* ship = s.first("player");
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->fieldsOf<ShipFields>().playState, startMode);
+    EXPECT_EQ(ship->fieldsOf<ShipFields>().playState, PlayState::startMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomLayouts, ::testing::ValuesIn(shippedLevels()),

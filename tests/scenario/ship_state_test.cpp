@@ -30,7 +30,7 @@ TEST(ShipState, WaitingShipOnAHazardExplodesAndComesBackEvery30Frames) {
     EXPECT_EQ(s.count("player"), 0);
     s.run(1);   // the 30th: a fresh ship, which touches the wall again on its next step
     EXPECT_EQ(s.count("player"), 1);
-    EXPECT_EQ(s.first("player")->fieldsOf<ShipFields>().playState, startMode);
+    EXPECT_EQ(s.first("player")->fieldsOf<ShipFields>().playState, PlayState::startMode);
     s.run(1);
     EXPECT_EQ(s.game().g.deaths, 2);
 }

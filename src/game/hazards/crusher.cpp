@@ -15,20 +15,21 @@ constexpr double kHoldFrames = 60;   // the hold counter's target
 constexpr double kGlowAlpha = 0.5;
 constexpr std::uint32_t kGlowTint = 0xFFFFFF;
 // States, in the order they follow each other.
-constexpr double kExtending = 0, kExtended = 1, kRetracting = 2, kRetracted = 3;
+enum class Move { extending = 0, extended = 1, retracting = 2, retracted = 3 };  // dumps show the number
 
 struct CrusherFields : FieldsBase {
     double startX = 0, startY = 0;
     double maxRange = 0;  // px: the crusher's own width at its placed scale
     double moveSpeed = kMoveSpeed;
-    double move = kExtending;
+    Move move = Move::extending;
     double step = 0;  // frames counted in a hold
     void visit(FieldVisitor& v) override {
         v.real("startX", startX);
         v.real("startY", startY);
         v.real("maxRange", maxRange);
         v.real("moveSpeed", moveSpeed);
-        v.real("move", move);
+        double state = double(move);
+        v.real("move", state);
         v.real("step", step);
     }
 };
@@ -39,7 +40,7 @@ void crusherCreate(Game&, Entity& e) {
     f.startY = e.y;
     f.maxRange = e.sprite ? e.sprite->width() * std::fabs(e.xscale) : 0;
     f.moveSpeed = kMoveSpeed;
-    f.move = kExtending;
+    f.move = Move::extending;
     f.step = 0;
 }
 
@@ -48,23 +49,23 @@ void crusherCreate(Game&, Entity& e) {
 // `outward` is +1 for a crusher that shoots right, -1 for one that shoots left.
 void crusherRules(Entity& e, double outward) {
     auto& f = e.fieldsOf<CrusherFields>();
-    if (nearlyEqual(f.move, kExtending)) {
+    if (f.move == Move::extending) {
         f.step = 0;
         e.x += outward * f.moveSpeed;
-        if (atOrAbove(outward * (e.x - f.startX), f.maxRange)) f.move = kExtended;
+        if (atOrAbove(outward * (e.x - f.startX), f.maxRange)) f.move = Move::extended;
     }
-    if (nearlyEqual(f.move, kExtended)) {
+    if (f.move == Move::extended) {
         f.step += 1;
-        if (nearlyEqual(f.step, kHoldFrames)) f.move = kRetracting;
+        if (nearlyEqual(f.step, kHoldFrames)) f.move = Move::retracting;
     }
-    if (nearlyEqual(f.move, kRetracting)) {
+    if (f.move == Move::retracting) {
         f.step = 0;
         e.x -= outward * f.moveSpeed;
-        if (atOrBelow(outward * (e.x - f.startX), 0)) f.move = kRetracted;
+        if (atOrBelow(outward * (e.x - f.startX), 0)) f.move = Move::retracted;
     }
-    if (nearlyEqual(f.move, kRetracted)) {
+    if (f.move == Move::retracted) {
         f.step += 1;
-        if (nearlyEqual(f.step, kHoldFrames)) f.move = kExtending;
+        if (nearlyEqual(f.step, kHoldFrames)) f.move = Move::extending;
     }
 }
 

@@ -11,19 +11,20 @@ namespace {
 
 constexpr double kMaxRange = 60;   // px right of the start
 constexpr double kMoveSpeed = 1;   // px per frame
-constexpr double kOutward = 0, kReturning = 1;
+enum class Move { outward = 0, returning = 1 };  // dumps show the number
 
 struct ShuttleFields : FieldsBase {
     double startX = 0, startY = 0;
     double maxRange = kMaxRange;
     double moveSpeed = kMoveSpeed;
-    double move = kOutward;
+    Move move = Move::outward;
     void visit(FieldVisitor& v) override {
         v.real("startX", startX);
         v.real("startY", startY);
         v.real("maxRange", maxRange);
         v.real("moveSpeed", moveSpeed);
-        v.real("move", move);
+        double state = double(move);
+        v.real("move", state);
     }
 };
 
@@ -33,7 +34,7 @@ void shuttleCreate(Game&, Entity& e) {
     f.startY = e.y;
     f.maxRange = kMaxRange;
     f.moveSpeed = kMoveSpeed;
-    f.move = kOutward;
+    f.move = Move::outward;
 }
 
 // The plain moving block always shows the plain solid image, whatever it was placed with.
@@ -46,13 +47,13 @@ void movingBlockCreate(Game& game, Entity& e) {
 // end and never ends a frame 60 px out: one cycle takes 119 frames.
 void shuttleStep(Game&, Entity& e) {
     auto& f = e.fieldsOf<ShuttleFields>();
-    if (nearlyEqual(f.move, kOutward)) {
+    if (f.move == Move::outward) {
         e.x += f.moveSpeed;
-        if (atOrAbove(e.x, f.startX + f.maxRange)) f.move = kReturning;
+        if (atOrAbove(e.x, f.startX + f.maxRange)) f.move = Move::returning;
     }
-    if (nearlyEqual(f.move, kReturning)) {
+    if (f.move == Move::returning) {
         e.x -= f.moveSpeed;
-        if (atOrBelow(e.x, f.startX)) f.move = kOutward;
+        if (atOrBelow(e.x, f.startX)) f.move = Move::outward;
     }
 }
 

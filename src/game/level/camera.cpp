@@ -116,7 +116,7 @@ void viewFollow(Game& game, CameraFields& f) {
     double ty = ship->y - kLookAhead * s * dsin(d) + kLookAhead * v - kScreenHeight / 2.0;
     tx = clampReal(tx, 0, std::max(0, rt.roomWidth() - kScreenWidth));
     ty = clampReal(ty, 0, std::max(0, rt.roomHeight() - kScreenHeight));
-    if (sf.playState == startMode) {
+    if (sf.playState == PlayState::startMode) {
         rt.viewX = tx;
         rt.viewY = ty;
         return;

@@ -73,7 +73,7 @@ void parallax(Game& game) {
 
 void playerCreate(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ShipFields>();
-    f.playState = startMode;
+    f.playState = PlayState::startMode;
     f.vspd = 0;
     f.turnSpeedFinal = 0;
     f.boostAchTimer = 0;
@@ -92,7 +92,7 @@ void playerStep(Game& game, Entity& e) {
     GameGlobals& g = game.g;
     if (game.input().released(key::letter('L'))) g.deaths += kDebugDeaths;
     input(game, f.act);
-    if (f.playState == startMode) {
+    if (f.playState == PlayState::startMode) {
         e.x = g.startX;
         e.y = g.startY;
         e.speed = 0;
@@ -100,17 +100,17 @@ void playerStep(Game& game, Entity& e) {
         e.direction = 90;
         e.angle = 0;
         if (f.act.btnThrust_pressed) {
-            f.playState = playMode;
+            f.playState = PlayState::playMode;
             g.timer += 1;
         }
     }
-    if (f.playState == playMode) {
+    if (f.playState == PlayState::playMode) {
         playmode(game, e);
         engineSound(game, f.act);
         wrapAround(game, e);
     }
-    if (!game.rt.exists(game.k.collectible)) f.playState = gameOver;
-    if (f.playState == gameOver) win(game, e);
+    if (!game.rt.exists(game.k.collectible)) f.playState = PlayState::gameOver;
+    if (f.playState == PlayState::gameOver) win(game, e);
     if (touchesHazard(game, e)) {
         playSound(game, snd::destroyed);
         g.deaths += 1;

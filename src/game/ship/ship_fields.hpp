@@ -6,10 +6,11 @@
 
 namespace orb {
 
-constexpr double startMode = 0, playMode = 1, gameOver = 2;  // values of playState
+// The ship's state; dumps show it as the number the rules use.
+enum class PlayState { startMode = 0, playMode = 1, gameOver = 2 };
 
 struct ShipFields : FieldsBase {
-    double playState = startMode;
+    PlayState playState = PlayState::startMode;
     double vspd = 0;            // downward fall, px per frame
     double turnSpeedFinal = 0;  // degrees per frame, positive turns left
     double boostAchTimer = 0;   // frames of unbroken thrust
@@ -17,7 +18,8 @@ struct ShipFields : FieldsBase {
     InputActions act;
 
     void visit(FieldVisitor& v) override {
-        v.real("playState", playState);
+        double state = double(playState);
+        v.real("playState", state);
         v.real("vspd", vspd);
         v.real("turnSpeedFinal", turnSpeedFinal);
         v.real("boostAchTimer", boostAchTimer);
