@@ -234,6 +234,11 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::string& error) {
+    // The window carries the launcher entry's id (X11 class, Wayland app id) so a desktop
+    // shows it under the game's icon; a value the player set in the environment wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", ORBIVANE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ORBIVANE_APP_ID, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Orbivane");
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

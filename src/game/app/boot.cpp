@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 #include "game/core/rooms.hpp"
 #include "game/app/registry.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/executable_dir.hpp"
 
 namespace orb {
 
@@ -95,6 +98,13 @@ private:
 
 std::string dataDir() {
     if (const char* d = std::getenv("ORBIVANE_DATA"); d && *d) return d;
+    // An installed game keeps its data at a fixed place relative to its executable, so the
+    // whole install can live under any prefix.
+    if (const std::string exe = executableDir(); !exe.empty()) {
+        std::error_code ec;
+        const auto installed = std::filesystem::path(exe) / ORBIVANE_INSTALLED_DATA;
+        if (std::filesystem::is_directory(installed / "rooms", ec)) return installed.lexically_normal().string();
+    }
     return ORBIVANE_DATA_DIR;
 }
 

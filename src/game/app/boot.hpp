@@ -16,7 +16,8 @@ struct Game;
 struct GameGlobals;
 struct Services;
 
-// Folder of the game's data (room files): $ORBIVANE_DATA, else the build's data folder.
+// Folder of the game's data (room files): $ORBIVANE_DATA, else the folder installed beside
+// the executable (../share/orbivane from bin/), else the build's data folder.
 std::string dataDir();
 // Loads data/rooms/*.room for every room, then each override file in turn.
 bool loadRoomLayouts(Game& game, const std::vector<std::string>& overrideFiles, std::string& error);
