@@ -59,13 +59,18 @@ std::string parseEvent(const std::vector<std::string>& w, ScriptEvent& e) {
             e.button = *b;
             return "";
         }
+        if (w.size() == 3 && (w[2] == "connect" || w[2] == "disconnect")) {
+            e.type = ScriptEvent::Type::Plug;
+            e.down = w[2] == "connect";
+            return "";
+        }
         if (w.size() == 5 && w[2] == "axis" && (w[3] == "lx" || w[3] == "ly")) {
             if (!toNumber(w[4], e.value) || e.value < -1 || e.value > 1) return "axis value must be -1 .. 1";
             e.type = ScriptEvent::Type::Axis;
             e.vertical = w[3] == "ly";
             return "";
         }
-        return "expected: FRAME padN down|up BUTTON or FRAME padN axis lx|ly VALUE";
+        return "expected: FRAME padN down|up BUTTON, FRAME padN axis lx|ly VALUE or FRAME padN connect|disconnect";
     }
     return "unknown event '" + what + "'";
 }
@@ -113,6 +118,7 @@ void InputScript::apply(long long frame, InputState& input) {
                 input.setPadConnected(e.pad, true);
                 input.setPadAxis(e.pad, e.vertical, e.value);
                 break;
+            case ScriptEvent::Type::Plug: input.setPadConnected(e.pad, e.down); break;
             case ScriptEvent::Type::Touch:
                 input.noteTouchScreen();
                 if (e.down) {
@@ -153,6 +159,7 @@ void InputRecorder::frame(long long frame, const InputState& input) {
         }
         if (pad.lx != axes_[p][0]) text_ += f + " " + padName + " axis lx " + fmt(pad.lx) + "\n";
         if (pad.ly != axes_[p][1]) text_ += f + " " + padName + " axis ly " + fmt(pad.ly) + "\n";
+        if (input.padUnplugged(p)) text_ += f + " " + padName + " disconnect\n";
         axes_[p][0] = pad.lx;
         axes_[p][1] = pad.ly;
     }

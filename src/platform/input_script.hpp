@@ -17,10 +17,10 @@
 namespace orb {
 
 struct ScriptEvent {
-    enum class Type { Key, Button, Axis, Touch };
+    enum class Type { Key, Button, Axis, Touch, Plug };
     long long frame = 0;
     Type type = Type::Key;
-    bool down = false;
+    bool down = false;  // also: plugged in (true) or pulled out
     int code = 0;  // key code
     int pad = 0;
     PadButton button = PadButton::Face1;

@@ -23,6 +23,7 @@ void InputState::beginFrame() {
     for (auto& k : keys_) k.pressed = k.released = false;
     for (auto& p : pads_)
         for (auto& b : p.buttons) b.pressed = b.released = false;
+    unplugged_.fill(false);
 }
 
 void InputState::setKey(int code, bool down) {
@@ -72,8 +73,17 @@ void InputState::setPadConnected(int pad, bool connected) {
     if (!connected) {
         for (int b = 0; b < kPadButtonCount; ++b) setPadButton(pad, PadButton(b), false);
         p.lx = p.ly = 0;
+        if (p.connected) unplugged_[std::size_t(pad)] = true;
     }
     p.connected = connected;
+}
+
+bool InputState::padUnplugged(int pad) const {
+    return pad >= 0 && pad < kPadSlots && unplugged_[std::size_t(pad)];
+}
+
+bool InputState::anyPadUnplugged() const {
+    return std::any_of(unplugged_.begin(), unplugged_.end(), [](bool u) { return u; });
 }
 
 void InputState::touchDown(long long id, double x, double y) {

@@ -62,6 +62,9 @@ public:
     void setPadButton(int pad, PadButton b, bool down);
     void setPadAxis(int pad, bool vertical, double value);
     void setPadConnected(int pad, bool connected);
+    // Whether the pad in this slot (or any pad) was pulled out since the frame began.
+    bool padUnplugged(int pad) const;
+    bool anyPadUnplugged() const;
     void touchDown(long long id, double x, double y);
     void touchMove(long long id, double x, double y);
     void touchUp(long long id);
@@ -94,6 +97,7 @@ private:
     std::vector<TouchKey> touchKeys_;
     bool touchScreen_ = false;
     std::array<PadState, kPadSlots> pads_{};
+    std::array<bool, kPadSlots> unplugged_{};
     std::vector<TouchPoint> touches_;
 };
 

@@ -56,6 +56,26 @@ TEST(Pause, OpensOnlyInPlayableLevels) {
     EXPECT_EQ(pad.game().g.pause, 1);
 }
 
+// A pad pulled out mid-level pauses where a pause is allowed; one plugged in does not, and
+// pulling out a pad while paused leaves the pause as it is.
+TEST(Pause, PadPulledOutPausesTheLevel) {
+    Scenario level = inRoom("level1");
+    level.script("2 pad0 connect\n3 pad0 down face1\n6 pad0 disconnect\n6 pad1 connect\n");
+    level.run(4);
+    EXPECT_EQ(level.game().g.pause, 0) << "plugging a pad in and flying with it";
+    level.run(1);
+    EXPECT_EQ(level.game().g.pause, 1);
+    level.script("8 pad1 disconnect\n");
+    level.run(3);
+    EXPECT_EQ(level.game().g.pause, 1);
+    for (const char* room : {"levelFinale", "level1_blocked"}) {
+        Scenario s = inRoom(room);
+        s.script("2 pad0 connect\n4 pad0 disconnect\n");
+        s.run(4);
+        EXPECT_EQ(s.game().g.pause, 0) << room;
+    }
+}
+
 // A pause opened on the frame a room change is due ends with the room it was opened in; the
 // next room starts running, even one that could not be paused (SAVE there would store it).
 TEST(Pause, EnteringARoomClosesAPauseOpenedOnTheSameFrame) {

@@ -35,6 +35,33 @@ TEST(InputScript, AppliesEventsOnTheirFrame) {
     }
 }
 
+// A pad pulled out lets go of everything it held, says so for that one frame only, and a
+// recording of it plays back the same way.
+TEST(InputScript, PadConnectAndDisconnect) {
+    std::string error;
+    auto s = InputScript::parse("2 pad1 connect\n3 pad1 down face1\n3 pad1 axis lx 0.7\n5 pad1 disconnect\n"
+                                "7 pad2 disconnect\n",
+                                "t", error);
+    ASSERT_TRUE(s) << error;
+    InputState in;
+    InputRecorder rec;
+    for (long long f = 1; f <= 7; ++f) {
+        in.beginFrame();
+        s->apply(f, in);
+        rec.frame(f, in);
+        EXPECT_EQ(in.pad(1).connected, f >= 2 && f < 5) << f;
+        EXPECT_EQ(in.anyPadUnplugged(), f == 5) << f << ": only a pad that was there can be pulled out";
+        if (f == 5) {
+            EXPECT_TRUE(in.padUnplugged(1));
+            EXPECT_TRUE(in.pad(1).buttons[size_t(PadButton::Face1)].released);
+            EXPECT_EQ(in.pad(1).lx, 0);
+        }
+    }
+    EXPECT_NE(rec.text().find("5 pad1 up face1\n5 pad1 axis lx 0\n5 pad1 disconnect\n"), std::string::npos) << rec.text();
+    for (const char* bad : {"3 pad0 connect now", "3 pad0 plug"})
+        EXPECT_FALSE(InputScript::parse(std::string(bad) + "\n", "f", error)) << bad;
+}
+
 TEST(InputScript, RejectsBadLinesWithFileAndLine) {
     const char* bad[] = {"0 down Space", "x down Space", "3 down Nope", "3 pad4 down face1", "3 pad0 down nope",
                          "3 pad0 axis lz 0", "3 pad0 axis lx 2", "3 touch down 1", "3 sideways Space"};
