@@ -16,8 +16,6 @@ constexpr double kMaxScale = 1000;     // either way
 constexpr double kMaxAngle = 1e6;      // degrees either way
 constexpr double kMaxFrame = 1e6;      // image frames, from 0
 
-const char* const kLayerNames[] = {"highlight", "midLayer", "backgroundLayer"};
-
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -111,17 +109,15 @@ struct Parser {
         }
         if (head == "layer") {
             if (w.size() != 3) return fail("expected: layer NAME IMAGE");
-            bool known = false;
-            for (const char* n : kLayerNames) known = known || w[1] == n;
-            if (!known) return fail("unknown layer '" + w[1] + "'");
+            if (checks.isLayer && !checks.isLayer(w[1])) return fail("unknown layer '" + w[1] + "'");
             if (checks.isImage && !checks.isImage(w[2])) return fail("unknown image '" + w[2] + "'");
             room.layers[w[1]] = w[2];
             return true;
         }
-        if (head == "music") {
-            int t;
-            if (w.size() != 2 || (w[1] != "keep" && !toInt(w[1], t))) return fail("expected: music TRACK or keep");
-            room.music = w[1];
+        if (auto own = checks.statements.find(head); own != checks.statements.end()) {
+            const std::vector<std::string> rest(w.begin() + 1, w.end());
+            if (std::string expected = own->second(rest); !expected.empty()) return fail("expected: " + expected);
+            room.statements[head] = rest;
             return true;
         }
         return entity(room, w);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/room_file.hpp"
+#include "game/core/audio_routines.hpp"
 
 namespace orb {
 namespace {
@@ -13,6 +14,8 @@ RoomFileChecks checks() {
     RoomFileChecks c;
     c.isRoom = [](const std::string& n) { return n == "level1" || n == "testRoom"; };
     c.isKind = [](const std::string& n) { return n == "wall" || n == "player"; };
+    c.isLayer = [](const std::string& n) { return n == "highlight" || n == "midLayer" || n == "backgroundLayer"; };
+    c.statements["music"] = checkMusicStatement;
     c.isImage = [](const std::string& n) { return n == "spr_solid" || n == "bg_stars1"; };
     return c;
 }
@@ -28,7 +31,7 @@ TEST(RoomFile, ReadsEverything) {
     EXPECT_EQ(r->width, 1152);
     EXPECT_EQ(r->height, 648);
     EXPECT_EQ(r->layers.at("highlight"), "bg_stars1");
-    EXPECT_EQ(r->music, "keep");
+    EXPECT_EQ(r->statements.at("music"), std::vector<std::string>{"keep"});
     ASSERT_EQ(r->entities.size(), 2u);
     const PlacedEntity& w = r->entities[0];
     EXPECT_EQ(w.kind, "wall");

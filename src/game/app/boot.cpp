@@ -8,9 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "game/app/registry.hpp"
+#include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
-#include "game/app/registry.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/executable_dir.hpp"
 
@@ -32,6 +33,8 @@ RoomFileChecks checksFor(Game& game) {
         return id != kNoKind && game.kinds[id].placeable;
     };
     c.isImage = [&game](const std::string& n) { return game.images.has(n); };
+    c.isLayer = [](const std::string& n) { return n == kLayerHighlight || n == kLayerMid || n == kLayerBackground; };
+    c.statements["music"] = checkMusicStatement;
     return c;
 }
 

@@ -30,13 +30,25 @@ int layoutTrack(const std::string& music) {
     if (music != "keep") std::from_chars(music.data(), music.data() + music.size(), t);
     return t;
 }
+
+bool isWholeNumber(const std::string& s) {
+    int t = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), t);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
 }  // namespace
 
 int roomTrack(Game& game) {
     const RoomMusic& m = roomRow(game.room()).music;
     const RoomLayout* lay = game.rt.layout(game.room());
-    if (m.fileMayChoose && lay && lay->music) return layoutTrack(*lay->music);
-    return m.track;
+    if (!m.fileMayChoose || !lay) return m.track;
+    auto music = lay->statements.find("music");
+    return music == lay->statements.end() ? m.track : layoutTrack(music->second.front());
+}
+
+std::string checkMusicStatement(const std::vector<std::string>& words) {
+    if (words.size() == 1 && (words[0] == "keep" || isWholeNumber(words[0]))) return "";
+    return "music TRACK or keep";
 }
 
 void playSound(Game& game, snd::Sound s) {

@@ -1,6 +1,9 @@
 #pragma once
 // The three routines that play every effect and music track (the engine loop aside, which
 // the ship drives itself).
+#include <string>
+#include <vector>
+
 #include "base/sounds.hpp"
 
 namespace orb {
@@ -14,4 +17,7 @@ void playMusic_fast(Game& game, int t);
 // The track the current room asks for on creation (its row, or its room file where the row
 // lets the file choose); track::keep for none.
 int roomTrack(Game& game);
+// The room-file statement `music TRACK` or `music keep`: "" when the words after `music` are
+// one of these, else the expected form.
+std::string checkMusicStatement(const std::vector<std::string>& words);
 }  // namespace orb
