@@ -35,6 +35,14 @@ enum Track : int {
     snailLevel = 19, secretLevel5 = 20, secretLevel4 = 21,
     keep = 0,  // not a track: the room keeps the one that plays
 };
+// Every track, for checks of what a room file may ask for.
+constexpr std::array<Track, 10> kAll = {level7, level9, level11, level1, level3, level5,
+                                        menu, snailLevel, secretLevel5, secretLevel4};
+constexpr bool isTrack(int n) {
+    for (const Track t : kAll)
+        if (t == n) return true;
+    return false;
+}
 }  // namespace track
 
 // No sound or track has a higher number.

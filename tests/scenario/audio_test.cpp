@@ -17,6 +17,26 @@ double gainOf(Scenario& s, int sound) {
     return v.empty() ? -1 : v.front().gain;
 }
 
+// A sound effect named as a room's music would loop as music: only tracks and keep pass.
+TEST(Music, RoomFileMusicIsATrackOrKeep) {
+    const struct {
+        const char* line;
+        bool accepted;
+    } kCases[] = {{"music 13", true}, {"music 21", true}, {"music keep", true},
+                  {"music 1", false}, {"music 9", false}, {"music 0", false}, {"music 29", false}};
+    for (const auto& c : kCases) {
+        const std::string room = writeRoom(std::string(c.line) + "\nplayer 100 100\ncollectible 300 100\n");
+        std::vector<std::string> args = {"--headless", "--frames", "1", "--room-file", room};
+        std::string error;
+        auto options = parseCommandLine(args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(Session::create(*options, error) != nullptr, c.accepted) << c.line << ": " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find(".room:3: "), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(Music, SameTrackKeepsPlayingFromLevel1ToLevel2) {
     Scenario s({"--room-file", fixture("audio/level1_won.room"), "--room-file", fixture("audio/level2_open.room"),
                 "--room", "level1"});

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "base/math.hpp"
+#include "base/checked_int.hpp"
 
 namespace orb {
 namespace {

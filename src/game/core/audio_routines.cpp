@@ -31,10 +31,11 @@ int layoutTrack(const std::string& music) {
     return t;
 }
 
-bool isWholeNumber(const std::string& s) {
+// A music track's number; a sound effect named here would loop as music.
+bool isTrackNumber(const std::string& s) {
     int t = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), t);
-    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && track::isTrack(t);
 }
 }  // namespace
 
@@ -47,8 +48,8 @@ int roomTrack(Game& game) {
 }
 
 std::string checkMusicStatement(const std::vector<std::string>& words) {
-    if (words.size() == 1 && (words[0] == "keep" || isWholeNumber(words[0]))) return "";
-    return "music TRACK or keep";
+    if (words.size() == 1 && (words[0] == "keep" || isTrackNumber(words[0]))) return "";
+    return "music TRACK or keep (TRACK a music track)";
 }
 
 void playSound(Game& game, snd::Sound s) {
