@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "base/screen.hpp"
+#include "platform/atomic_file.hpp"
 #include "platform/mixer_audio.hpp"
 #include "platform/sdl_keys.hpp"
 #include "platform/window_fit.hpp"
@@ -29,6 +31,7 @@ constexpr int kAudioBufferFrames = 512;       // about 11.6 ms
 constexpr double kTriggerHeld = 0.5;          // share of full pull that holds a trigger
 constexpr double kSleepMarginSeconds = 0.0005; // wake this much before the deadline, then yield
 constexpr long long kMouseTouchId = -1;
+constexpr std::size_t kMaxMappingBytes = 16 << 20;  // the community gamepad list is far smaller
 
 // Runs `open` with the process's stderr sent nowhere. The video and audio libraries under
 // SDL print their own lines while probing for a display or a sound device; the game reports
@@ -250,8 +253,10 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
         error = "no display found (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one";
         return false;
     }
-    const std::string mappings = saveDir + "/gamecontrollerdb.txt";
-    SDL_GameControllerAddMappingsFromFile(mappings.c_str());
+    // Read by our own file layer, which never blocks on a pipe in the file's place.
+    const std::optional<std::string> mappings = readWholeFile(saveDir + "/gamecontrollerdb.txt");
+    if (mappings && !mappings->empty() && mappings->size() <= kMaxMappingBytes)
+        SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(mappings->data(), int(mappings->size())), 1);
     Impl& m = *impl_;
     m.window = SDL_CreateWindow("Orbivane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * 4,
                                 kScreenHeight * 4, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
