@@ -7,12 +7,6 @@ namespace orb {
 
 namespace {
 
-void practiceCreate(Game& game, Entity& e) {
-    auto& f = e.fieldsOf<ResultFields>();
-    f.mpos = 0;
-    f.levelString = levelLabel(game.g.lastLevelName);
-}
-
 void practiceDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ResultFields>();
     const GameGlobals& g = game.g;
@@ -31,7 +25,7 @@ void practiceDrawOverlay(Game& game, Entity& e) {
 }  // namespace
 
 void registerPracticeRunResults(Game& game) {
-    addResultScreenKind(game, "practiceRunResults", practiceCreate, practiceDrawOverlay);
+    addResultScreenKind(game, "practiceRunResults", singleLevelResultCreate, practiceDrawOverlay);
 }
 
 }  // namespace orb

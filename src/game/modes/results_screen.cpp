@@ -63,6 +63,12 @@ std::string wholeNumber(double v) { return std::to_string(clampToInt<long long>(
 
 std::string slowMotionTime(Game& game) { return "~" + framesToTimeDisp(2 * game.g.slowTimer); }
 
+void singleLevelResultCreate(Game& game, Entity& e) {
+    auto& f = e.fieldsOf<ResultFields>();
+    f.mpos = 0;
+    f.levelString = levelLabel(game.g.lastLevelName);
+}
+
 std::string levelLabel(const std::string& roomName) {
     for (int n = 1; n <= 11; ++n)
         if (roomName == "level" + std::to_string(n)) return "Level " + std::to_string(n);

@@ -52,6 +52,8 @@ std::span<const std::string_view> resultEntries(Game& game, bool leaderboards);
 std::string wholeNumber(double v);
 std::string slowMotionTime(Game& game);  // "~" and the short time text of twice slowTimer
 std::string levelLabel(const std::string& roomName);  // "Level 3", "Secret Level 2" or "Null"
+// Creation of the three single-level screens: cursor on RETRY, the level label fixed from lastLevelName.
+void singleLevelResultCreate(Game& game, Entity& e);
 // The share of the eleven main levels won before the run was lost, as "45%".
 std::string completionText(double lastLevelPlayed);
 

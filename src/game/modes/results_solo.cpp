@@ -8,12 +8,6 @@ namespace orb {
 
 namespace {
 
-void soloCreate(Game& game, Entity& e) {
-    auto& f = e.fieldsOf<ResultFields>();
-    f.mpos = 0;
-    f.levelString = levelLabel(game.g.lastLevelName);
-}
-
 void soloDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ResultFields>();
     const GameGlobals& g = game.g;
@@ -32,6 +26,6 @@ void soloDrawOverlay(Game& game, Entity& e) {
 
 }  // namespace
 
-void registerSoloRunResults(Game& game) { addResultScreenKind(game, "soloRunResults", soloCreate, soloDrawOverlay); }
+void registerSoloRunResults(Game& game) { addResultScreenKind(game, "soloRunResults", singleLevelResultCreate, soloDrawOverlay); }
 
 }  // namespace orb

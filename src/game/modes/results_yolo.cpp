@@ -8,12 +8,6 @@ namespace orb {
 
 namespace {
 
-void yoloCreate(Game& game, Entity& e) {
-    auto& f = e.fieldsOf<ResultFields>();
-    f.mpos = 0;
-    f.levelString = levelLabel(game.g.lastLevelName);
-}
-
 void yoloDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ResultFields>();
     const GameGlobals& g = game.g;
@@ -31,6 +25,6 @@ void yoloDrawOverlay(Game& game, Entity& e) {
 
 }  // namespace
 
-void registerYoloRunResults(Game& game) { addResultScreenKind(game, "yoloRunResults", yoloCreate, yoloDrawOverlay); }
+void registerYoloRunResults(Game& game) { addResultScreenKind(game, "yoloRunResults", singleLevelResultCreate, yoloDrawOverlay); }
 
 }  // namespace orb

@@ -40,14 +40,7 @@ void loadSaveCreate(Game& game, Entity& e) {
     f.mpos = 0;
     auto run = readQuicksave(game);
     f.save = run ? 1 : 0;
-    if (!run) return;
-    GameGlobals& g = game.g;
-    g.gameMode = run->gameMode;
-    g.levelGo = run->level;
-    g.deaths = run->deaths;
-    g.timer = run->timer;
-    g.timeCounter = run->time;
-    g.timeDisp = run->timeDisp;
+    if (run) showSavedRun(game.g, *run);
 }
 
 void drawPicture(Game& game, const char* name) {

@@ -91,16 +91,20 @@ std::optional<SavedRun> readQuicksave(Game& game) {
     return run;
 }
 
+void showSavedRun(GameGlobals& g, const SavedRun& run) {
+    g.gameMode = run.gameMode;
+    g.levelGo = run.level;
+    g.deaths = run.deaths;
+    g.timer = run.timer;
+    g.timeCounter = run.time;
+    g.timeDisp = run.timeDisp;
+}
+
 void load(Game& game) {
     auto run = readQuicksave(game);
     if (!run) return;
     GameGlobals& g = game.g;
-    g.gameMode = run->gameMode;
-    g.levelGo = run->level;
-    g.deaths = run->deaths;
-    g.timer = run->timer;
-    g.timeCounter = run->time;
-    g.timeDisp = run->timeDisp;
+    showSavedRun(g, *run);
     g.secretCollectibles = run->token;
     g.slowTimer = run->slowtime;
     game.rt.gotoRoom(int(g.levelGo));

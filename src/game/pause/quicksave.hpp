@@ -6,6 +6,7 @@
 
 namespace orb {
 struct Game;
+struct GameGlobals;
 
 // What the one save slot holds.
 struct SavedRun {
@@ -22,6 +23,9 @@ struct SavedRun {
 // missing or damaged (not Base64, not a whole number, a mode that cannot be saved, a room
 // that is no playable level): a broken save never starts a run.
 std::optional<SavedRun> readQuicksave(Game& game);
+// Puts the figures the load screen shows into the globals: the mode, the level (levelGo),
+// deaths, timer, run clock and its text.
+void showSavedRun(GameGlobals& g, const SavedRun& run);
 // Takes up the saved run: fills the mode and the counters and goes to the saved level.
 // Does nothing without a readable save; the save stays and can be loaded again.
 void load(Game& game);
