@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/core/game.hpp"
-#include "game/app/headless_run.hpp"
+#include "game/app/session.hpp"
 
 namespace orb::bench {
 

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "game/app/headless_run.hpp"
+#include "game/app/session.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/pause/quicksave.hpp"

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "game/core/game.hpp"
-#include "game/app/headless_run.hpp"
+#include "game/app/session.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "platform/input_script.hpp"
 

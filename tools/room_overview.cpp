@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/core/game.hpp"
-#include "game/app/headless_run.hpp"
+#include "game/app/session.hpp"
 #include "platform/png_file.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/game.hpp"
-#include "game/app/headless_run.hpp"
+#include "game/app/session.hpp"
 #include "game/app/state_dump.hpp"
 
 namespace orb::test {
