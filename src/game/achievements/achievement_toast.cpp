@@ -2,6 +2,7 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/menus/outlined_drawing.hpp"
 
 namespace orb {
@@ -40,9 +41,9 @@ void toastDraw(Game& game, AchievementToastFields& f) {
     c.setHAlign(HAlign::Centre);
     c.setVAlign(VAlign::Top);
     c.setAlpha(1);
-    if (const Image* bar = game.image("spr_achToastBar")) c.drawSprite(*bar, 0, {f.xPos, f.yPos + 1});
+    if (const Image* bar = game.image(img::kAchievementToastBar)) c.drawSprite(*bar, 0, {f.xPos, f.yPos + 1});
     drawTextOutlined(game, f.xPos, f.yPos, kBlack, kWhite, f.stringAch);
-    if (const Image* flash = game.image("spr_achToastFlash")) {
+    if (const Image* flash = game.image(img::kAchievementToastFlash)) {
         c.drawSprite(*flash, 0, {f.flashxPos, f.yPos + 1, 1, 1, 0, kWhite, kFlashAlpha});
         c.drawSprite(*flash, 0, {f.flash2xPos, f.yPos + 1, 1, 1, 0, kWhite, kFlashAlpha});
     }

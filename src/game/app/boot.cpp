@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "game/app/image_check.hpp"
 #include "game/app/registry.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
@@ -145,6 +146,7 @@ std::unique_ptr<Game> startGame(const Services& sv, const Options& o, std::uint6
     auto game = std::make_unique<Game>(sv, BuildFlags{}, seed);
     if (std::string missing = registerGame(*game); !missing.empty())
         return error = "internal: unknown kind '" + missing + "'", nullptr;
+    checkImageNames(game->images, imageNamesUsedByCode(*game));
     if (!loadRoomLayouts(*game, o.roomFiles, error)) return nullptr;
     int target = -1;
     if (!o.room.empty()) {

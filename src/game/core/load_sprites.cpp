@@ -4,6 +4,7 @@
 
 #include "art/images.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 
 namespace orb {
@@ -24,7 +25,7 @@ void loadSpritesCreate(Game&, Entity& e) { e.fieldsOf<LoadFields>().step = 0; }
 void loadSpritesDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<LoadFields>();
     f.step += 1;
-    if (const Image* pic = game.image("spr_loadingScreen")) game.canvas.drawSprite(*pic, 0, {0, 0, 1, 1, 0, 0xFFFFFF, 1});
+    if (const Image* pic = game.image(img::kLoadingScreen)) game.canvas.drawSprite(*pic, 0, {0, 0, 1, 1, 0, 0xFFFFFF, 1});
     if (f.step != kWarmUpFrame) return;
     for (const std::string& name : warmUpImageNames())
         if (const Image* img = game.image(name)) game.canvas.drawSprite(*img, 0, {kOffScreen, kOffScreen, 1, 1, 0, 0xFFFFFF, 1});

@@ -5,6 +5,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 
 namespace orb {
 
@@ -75,7 +76,7 @@ void crusherLeftStep(Game&, Entity& e) { crusherRules(e, -1); }
 // A half-transparent white glow under the block, then the block in the level's solid colour.
 void crusherDraw(Game& game, Entity& e) {
     const double x = std::floor(e.x), y = std::floor(e.y);
-    if (const Image* glow = game.image("spr_lv7_crusherGlow"))
+    if (const Image* glow = game.image(img::kCrusherGlow))
         game.canvas.drawSprite(*glow, 0, {x, y, e.xscale, e.yscale, e.angle, kGlowTint, kGlowAlpha});
     if (e.sprite)
         game.canvas.drawSprite(*e.sprite, 0,

@@ -3,6 +3,7 @@
 #include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/hazards/secrets.hpp"
 #include "game/ship/player.hpp"
 
@@ -70,7 +71,7 @@ void finalePickupTouchesShip(Game& game, Entity& e, Entity&) {
 
 // A soft pulsing glow behind the pickup, then the pickup itself.
 void finalePickupDraw(Game& game, Entity& e) {
-    if (const Image* glow = game.image("spr_lvfinaleGlow")) {
+    if (const Image* glow = game.image(img::kFinaleGlow)) {
         const double phase = dsin(360.0 * game.rt.roomFrame() / kGlowPulseFrames);
         const double alpha = kGlowAlphaLow + (kGlowAlphaHigh - kGlowAlphaLow) * (0.5 + 0.5 * phase);
         game.canvas.drawSprite(*glow, 0, {e.x, e.y, 1, 1, 0, 0xFFFFFF, alpha * e.alpha});

@@ -3,6 +3,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/hazards/wall.hpp"
 
 namespace orb {
@@ -40,7 +41,7 @@ void shuttleCreate(Game&, Entity& e) {
 // The plain moving block always shows the plain solid image, whatever it was placed with.
 void movingBlockCreate(Game& game, Entity& e) {
     shuttleCreate(game, e);
-    e.sprite = game.image("spr_solid");
+    e.sprite = game.image(img::kSolid);
 }
 
 // Both rules run each frame, so the block turns back on the very frame it reaches the far

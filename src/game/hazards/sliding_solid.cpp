@@ -4,6 +4,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/hazards/wall.hpp"
 
 namespace orb {
@@ -79,7 +80,7 @@ void sliderStep(Game&, Entity& e) {
 // The shadow has no behaviour of its own and is harmless; it is drawn offset from the block.
 void shadowDraw(Game& game, Entity&) {
     Entity* block = game.rt.first(game.k.lv10_slidingSolid);
-    const Image* shadow = game.image("spr_lv10_sliderShadow");
+    const Image* shadow = game.image(img::kSliderShadow);
     if (!block || !shadow) return;
     game.canvas.drawSprite(*shadow, 0, {block->x - kShadowOffset, block->y - kShadowOffset});
 }

@@ -7,6 +7,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/hazards/bullet.hpp"
 
 namespace orb {
@@ -182,7 +183,7 @@ void turretDraw(Game& game, Entity& e) {
     const auto solid = clampToInt<std::uint32_t>(game.g.solidColor);
     const auto* f = e.fieldsIf<TurretFields>();
     const double mountAngle = f ? f->startingAngle : e.angle;
-    if (const Image* mount = game.image("spr_turretDecor"))
+    if (const Image* mount = game.image(img::kTurretMount))
         game.canvas.drawSprite(*mount, 0, {e.x, e.y, e.xscale, e.yscale, mountAngle, solid, e.alpha});
     if (e.sprite) game.canvas.drawSprite(*e.sprite, 0, {e.x, e.y, e.xscale, e.yscale, e.angle, solid, e.alpha});
 }

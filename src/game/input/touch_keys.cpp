@@ -12,6 +12,7 @@
 
 #include "art/touch_layout.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 
 namespace orb {
@@ -46,6 +47,12 @@ void drawFull(Game& game, const char* name) {
 
 }  // namespace
 
+std::vector<const char*> touchKeyImages() {
+    std::vector<const char*> names;
+    for (const TouchKeyRow& r : kRows) names.push_back(r.litImage);
+    return names;
+}
+
 void touchKeysRoomStart(Game& game) {
     if (!touchBuild(game)) return;
     std::vector<TouchKey> keys;
@@ -59,11 +66,11 @@ void touchKeysRoomStart(Game& game) {
 void touchOverlay(Game& game) {
     if (!touchBuild(game) || !game.input().touchScreen()) return;
     if (game.g.mobileOpacity != 0) {
-        drawFull(game, "spr_mobileTouchOverlay");
+        drawFull(game, img::kTouchOverlay);
         for (art::TouchKeyIndex k : kLitOrder)
             if (game.input().held(kRows[k].code)) drawFull(game, kRows[k].litImage);
     }
-    if (showsControlsPicture(game.room())) drawFull(game, "spr_mobileControlsScreen");
+    if (showsControlsPicture(game.room())) drawFull(game, img::kTouchControlsScreen);
 }
 
 }  // namespace orb

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 
@@ -29,7 +30,7 @@ void quit(Game& game) {
 void mainMenuDrawOverlay(Game& game, Entity& self) {
     auto& f = self.fieldsOf<MenuFields>();
     input_menus(game, f.act);
-    if (const Image* bg = game.image("bg_mainMenu")) game.canvas.drawSprite(*bg, 0, {0, 0, 1, 1, 0, 0xFFFFFF, 1});
+    if (const Image* bg = game.image(img::kMainMenu)) game.canvas.drawSprite(*bg, 0, {0, 0, 1, 1, 0, 0xFFFFFF, 1});
     game.canvas.setHAlign(HAlign::Left);
     const std::size_t count = game.g.platform == kSwitchBuild ? kQuitItem : kQuitItem + 1;
     runMenuList(game, f, {std::span(kItems).first(count), kLayout});

@@ -33,6 +33,12 @@ void menuBGImages(Game& game) {
         if (BackgroundLayer* layer = game.rt.layer(l.layer); layer && !layer->image) layer->image = game.image(l.image);
 }
 
+std::vector<const char*> menuBackdropImages() {
+    std::vector<const char*> names;
+    for (const LayerImage& l : kBackdrop) names.push_back(l.image);
+    return names;
+}
+
 void registerMenuBackdrop(Game& game) {
     KindInfo k;
     k.name = "menuBGHandler";

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 // The menu backdrop: three tinted background layers that drift slowly behind the front-end
 // screens. The controller advances the six offsets in GameGlobals every frame in every room;
 // the `menuBGHandler` of a front-end room places the layers at them in its step.
@@ -10,5 +12,7 @@ struct Game;
 void menuBGSetup(Game& game);
 // Gives the layers of a front-end room the backdrop images where its layout names none.
 void menuBGImages(Game& game);
+// The three layers' images, for the start-up check of image names.
+std::vector<const char*> menuBackdropImages();
 void registerMenuBackdrop(Game& game);
 }  // namespace orb

@@ -4,6 +4,7 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/menus/outlined_drawing.hpp"
 
 namespace orb {
@@ -29,7 +30,7 @@ void drawMenuText(Game& game, double x, double y, std::string_view text) {
 }
 
 void drawMenuStrip(Game& game, double y) {
-    if (const Image* strip = game.image("spr_ui_singleLineText"))
+    if (const Image* strip = game.image(img::kMenuTextStrip))
         game.canvas.drawSprite(*strip, 0, {kScreenWidth / 2.0, y + kStripDrop, 1, 1, 0, 0xFFFFFF, 1});
 }
 
@@ -42,7 +43,7 @@ void drawMenuLine(Game& game, double x, double y, std::string_view text, HAlign 
 }
 
 void drawMenuArrow(Game& game, double x, double y, std::string_view text, HAlign align) {
-    if (const Image* arrow = game.image("spr_menuArrow"))
+    if (const Image* arrow = game.image(img::kMenuArrow))
         game.canvas.drawSprite(*arrow, 0, {textLeft(x, text, align) - kArrowGap, y + kStripDrop, 1, 1, 0, 0xFFFFFF, 1});
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
@@ -55,15 +56,15 @@ void pointerSelectDrawOverlay(Game& game, Entity& e) {
     move(game, f);
     const int current = int(game.g.pointerSprite - kFirstPointer);
     if (current >= 0 && current < kLooks && game.g.pointerSprite == kFirstPointer + current)
-        drawImage(game, "spr_ui_CurrentPointer", slotX(current) - kFrameHalf, kRowY - kFrameHalf);
+        drawImage(game, img::kCurrentPointerFrame, slotX(current) - kFrameHalf, kRowY - kFrameHalf);
     game.canvas.setHAlign(HAlign::Centre);
     drawMenuText(game, 192, kTitleY, "POINTER SELECT");
     drawMenuLine(game, 192, kBackY, "BACK", HAlign::Centre);
     const int m = int(f.mpos);
     if (m == kBackSlot)
-        drawImage(game, "spr_ui_shipSelectorText", 192 - kBackFrameW / 2, kBackY - kBackFrameTop);
+        drawImage(game, img::kBackFrame, 192 - kBackFrameW / 2, kBackY - kBackFrameTop);
     else
-        drawImage(game, "spr_ui_pointerSelect", slotX(m) - kFrameHalf, kRowY - kFrameHalf);
+        drawImage(game, img::kPointerFrame, slotX(m) - kFrameHalf, kRowY - kFrameHalf);
     for (int k = 0; k < kLooks; ++k) drawImage(game, kPictures[k], slotX(k), kRowY + kPictureDrop, kPictureScale);
     game.canvas.setHAlign(HAlign::Left);
 
@@ -77,6 +78,8 @@ void pointerSelectDrawOverlay(Game& game, Entity& e) {
 }
 
 }  // namespace
+
+std::vector<const char*> pointerLookImages() { return {std::begin(kPictures), std::end(kPictures)}; }
 
 void registerPointerSelect(Game& game) {
     KindInfo k;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/palettes.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
@@ -67,7 +68,7 @@ void picture(Game& game, const char* name) {
 
 // Labels beside the two controller halves of the Switch picture.
 void switchLayout(Game& game) {
-    picture(game, "spr_ui_controls_switch");
+    picture(game, img::kControlsSwitch);
     struct Label { double x, y; HAlign align; const char* text; };
     constexpr Label kLabels[] = {
         {108, 49, HAlign::Right, "BOOST"}, {108, 63, HAlign::Right, "SLOW TIME"}, {108, 123, HAlign::Right, "TURN"},
@@ -135,7 +136,7 @@ void controllerPanel(Game& game) {
 }
 
 void desktopLayout(Game& game) {
-    picture(game, "spr_ui_pcControlSplash");
+    picture(game, img::kControlsPc);
     menusPanel(game);
     inGamePanel(game);
     controllerPanel(game);
@@ -155,7 +156,7 @@ void showControlsDrawOverlay(Game& game, Entity& self) {
         desktopLayout(game);
     plain(game, kScreenWidth / 2.0, kContinueY, HAlign::Centre, 0xFFFFFF, "Press Boost to Continue");
     game.canvas.setHAlign(HAlign::Left);
-    if (game.g.demo == 1) picture(game, "spr_ui_demoControls");
+    if (game.g.demo == 1) picture(game, img::kControlsDemo);
     f.timer += 1;
     if (f.timer <= kIgnoredFrames) return;
     const bool fromOptions = game.room() == room_showControlsMenu;

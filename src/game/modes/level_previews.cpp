@@ -5,6 +5,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 #include "game/modes/run_records.hpp"
 
@@ -108,7 +109,7 @@ ImageFrame preview(Game& game, const RoomLayout& layout, int room) {
 void drawLevelPreviews(Game& game) {
     if (game.g.levelPreviewsDrawn) return;
     game.g.levelPreviewsDrawn = true;
-    const Image* art = game.image("spr_levelSelectPreviews");
+    const Image* art = game.image(img::kLevelSelectPreviews);
     if (!art) return;
     Image previews = *art;
     previews.frames.resize(kRecordLevels, ImageFrame(kPreviewWidth, kPreviewHeight));

@@ -14,6 +14,7 @@
 #include "game/achievements/unlock.hpp"
 #include "game/core/game.hpp"
 #include "game/core/game_modes.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/palettes.hpp"
@@ -100,9 +101,9 @@ void levelSelectCreate(Game& game, Entity& e) {
 }
 
 void drawGrid(Game& game) {
-    sprite(game, "spr_levelSelectMenuGuide", 0, 0, 0);
+    sprite(game, img::kLevelSelectGuide, 0, 0, 0);
     for (int n = 0; n < kRecordLevels; ++n)
-        if (isOpen(game.g, n)) sprite(game, "spr_levelSelectPreviews", n, cellX(n), cellY(n));
+        if (isOpen(game.g, n)) sprite(game, img::kLevelSelectPreviews, n, cellX(n), cellY(n));
     game.canvas.setHAlign(HAlign::Centre);
     for (const SubMode& m : kColumn4) drawMenuText(game, kItemX, rowTextY(m.pos / kColumns), m.text);
     for (const SubMode& m : kColumn4) {
@@ -128,12 +129,12 @@ void move(Game& game, LevelSelectFields& f) {
 void drawSelection(Game& game, const LevelSelectFields& f) {
     const int pos = int(f.mpos), n = levelAt(pos);
     if (n >= 0)
-        sprite(game, "spr_levelSelectBorder", 0, cellX(n) - kBorderGap, cellY(n) - kBorderGap);
+        sprite(game, img::kLevelSelectBorder, 0, cellX(n) - kBorderGap, cellY(n) - kBorderGap);
     else
-        sprite(game, "spr_levelSelectTextBorder", 0, kItemX - 44, rowTextY(pos / kColumns) - 4);
+        sprite(game, img::kLevelSelectTextBorder, 0, kItemX - 44, rowTextY(pos / kColumns) - 4);
     for (int m = 0; m < kRecordLevels; ++m)
         if (hasMedal(f.records[std::size_t(m)]))
-            sprite(game, "spr_ui_YoloMedal", 0, cellX(m) + kPreviewWidth - 8, cellY(m) - 4);
+            sprite(game, img::kYoloMedal, 0, cellX(m) + kPreviewWidth - 8, cellY(m) - 4);
 }
 
 void confirm(Game& game, const LevelSelectFields& f) {

@@ -9,6 +9,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
@@ -48,7 +49,7 @@ void drawPicture(Game& game, const char* name) {
 }
 
 void noSaveFace(Game& game, LoadSaveFields& f) {
-    drawPicture(game, "bg_loadScreenNoSave");
+    drawPicture(game, img::kLoadScreenNoSave);
     game.canvas.setHAlign(HAlign::Centre);
     drawMenuText(game, kScreenWidth / 2.0, kNoSaveTitleY, "LOAD FILE");
     drawMenuText(game, kScreenWidth / 2.0, kNoSaveTextY, "There is no saved data.");
@@ -60,7 +61,7 @@ void noSaveFace(Game& game, LoadSaveFields& f) {
 
 void saveFace(Game& game, LoadSaveFields& f) {
     const GameGlobals& g = game.g;
-    drawPicture(game, "bg_loadScreen");
+    drawPicture(game, img::kLoadScreen);
     game.canvas.setHAlign(HAlign::Centre);
     drawMenuText(game, kScreenWidth / 2.0, kTitleY, "LOAD FILE");
     game.canvas.setHAlign(HAlign::Left);

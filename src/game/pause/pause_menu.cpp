@@ -6,6 +6,7 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/run_start.hpp"
 #include "game/menus/outlined_drawing.hpp"
@@ -55,7 +56,7 @@ std::string_view hint(Entry e) {
 }
 
 void line(Game& game, double y, std::string_view text) {
-    if (const Image* bar = game.image("spr_ui_singleLineText"))
+    if (const Image* bar = game.image(img::kMenuTextStrip))
         game.canvas.drawSprite(*bar, 0, {kScreenWidth / 2.0, y + 3, 1, 1, 0, 0xFFFFFF, 1});
     drawTextOutlined(game, kScreenWidth / 2.0, y, kBlack, kWhite, text);
 }
@@ -65,7 +66,7 @@ void draw(Game& game, const Menu& m, int cursor, bool saveFailed) {
     game.canvas.setAlpha(1);
     line(game, kTitleY, "PAUSED");
     for (int i = 0; i < m.count; ++i) line(game, kFirstEntryY + kLineGap * i, label(m.entries[std::size_t(i)]));
-    if (const Image* arrow = game.image("spr_menuArrow")) {
+    if (const Image* arrow = game.image(img::kMenuArrow)) {
         double w = Canvas::textWidth(label(m.entries[std::size_t(cursor)]));
         game.canvas.drawSprite(*arrow, 0,
                                {kScreenWidth / 2.0 - w / 2 - kArrowGap, kFirstEntryY + kLineGap * cursor + 3, 1, 1, 0,

@@ -5,6 +5,7 @@
 #include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/run_start.hpp"
 #include "game/ship/ship_fields.hpp"
@@ -30,7 +31,7 @@ void deathCreate(Game& game, Entity& e) {
     e.alpha = 1;
     e.xscale = e.yscale = kStartScale;
     e.depth = -999;
-    e.sprite = game.image("spr_blast_hr");
+    e.sprite = game.image(img::kDeathBlast);
 }
 
 void decide(Game& game, Entity& e, ShipFields& f) {

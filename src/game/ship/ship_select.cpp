@@ -8,6 +8,7 @@
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
@@ -105,11 +106,11 @@ void move(Game& game, ShipSelectFields& f) {
 void drawGrid(Game& game, Entity& e, const ShipSelectFields& f) {
     const int m = int(f.mpos);
     if (const ShipRow* current = shipByValue(int(game.g.shipSprite)))
-        drawImage(game, "spr_ui_CurrentShip", cellX(current->slot) - kFrameHalf, cellY(current->slot) - kFrameHalf);
+        drawImage(game, img::kCurrentShipFrame, cellX(current->slot) - kFrameHalf, cellY(current->slot) - kFrameHalf);
     if (m == kBackSlot)
-        drawImage(game, "spr_ui_shipSelectorText", kBackX - kBackFrameW / 2, backY() - kBackFrameH / 2);
+        drawImage(game, img::kBackFrame, kBackX - kBackFrameW / 2, backY() - kBackFrameH / 2);
     else
-        drawImage(game, "spr_ui_shipSelector", cellX(m) - kFrameHalf, cellY(m) - kFrameHalf);
+        drawImage(game, img::kShipFrame, cellX(m) - kFrameHalf, cellY(m) - kFrameHalf);
     game.canvas.setHAlign(HAlign::Centre);
     drawMenuText(game, kScreenWidth / 2.0, kTitleY, "SHIP SELECT");
     game.canvas.setHAlign(HAlign::Left);

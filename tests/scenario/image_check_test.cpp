@@ -1,0 +1,54 @@
+// Image names the code uses are checked when the game starts: a name no image has stops the
+// game at launch, and every image name written in the game's code is one the check covers.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "game/app/image_check.hpp"
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ImageCheckDeathTest, AnUnknownNameStopsTheGameNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Scenario s({});
+    const ImageStore& store = s.game().images;
+    EXPECT_TRUE(unknownImageNames(store, imageNamesUsedByCode(s.game())).empty());
+    // A kind whose image is mistyped, and a mistyped constant among good ones.
+    KindInfo k;
+    k.name = "mistypedKind";
+    k.sprite = "spr_bullett";
+    s.game().kinds.add(k);
+    std::vector<std::string> names = imageNamesUsedByCode(s.game());
+    names.insert(names.begin() + 3, "spr_sloid");
+    EXPECT_EQ(unknownImageNames(store, names), (std::vector<std::string>{"spr_sloid", "spr_bullett"}));
+    EXPECT_DEATH(checkImageNames(store, names),
+                 "orbivane: internal error: the code names images no image has: 'spr_sloid', 'spr_bullett'");
+}
+
+// An image name typed straight into a call, outside the named images and the tables the
+// check reads, would escape it.
+TEST(ImageCheck, EveryImageNameInTheGamesCodeIsChecked) {
+    Scenario s({});
+    const std::vector<std::string> used = imageNamesUsedByCode(s.game());
+    const std::set<std::string> checked(used.begin(), used.end());
+    const std::regex literal("\"((spr|bg|tile)_[A-Za-z0-9_]+)\"");
+    int seen = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(ORBIVANE_SOURCE_DIR) / "src" / "game")) {
+        if (!entry.is_regular_file()) continue;
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        const std::string s = text.str();
+        for (std::sregex_iterator m(s.begin(), s.end(), literal), end; m != end; ++m, ++seen)
+            EXPECT_TRUE(checked.count((*m)[1].str())) << (*m)[1].str() << " in " << entry.path().string();
+    }
+    EXPECT_GT(seen, 0);
+}
+
+}  // namespace
+}  // namespace orb::test
