@@ -1,0 +1,153 @@
+// The windowed game on a virtual X screen, played as a player would: keys typed, the mouse
+// clicked, and what the window shows compared with the headless game's own picture of the
+// same moment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/png_file.hpp"
+#include "x_session.hpp"
+
+namespace orb::xtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 384, kH = 216;
+// A picture "shows" a reference when nearly all pixels agree: the pickups keep turning in
+// the window while the reference froze them at one frame.
+constexpr double kSameScreen = 0.02;
+// The camera follows a ship that took off: most of the picture moves.
+constexpr double kMovedScreen = 0.30;
+// A menu shows when nearly all white pixels of its text are white in the window too.
+constexpr double kMenuText = 0.95;
+
+class WindowedGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string missing = missingTools(); !missing.empty())
+            GTEST_SKIP() << "the windowed game checks need " << missing
+                         << " (Debian: xvfb xdotool x11-utils imagemagick, as tools/deps.sh installs)";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(ORBIVANE_TEST_SCRATCH) / "window" / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+        fs::create_directories(dir / "ref");
+    }
+    void TearDown() override {
+        if (!HasFailure() && !dir.empty()) fs::remove_all(dir);
+    }
+
+    // The headless game's last frame after `frames` frames with the given input script.
+    ImageFrame reference(std::vector<std::string> args, long frames, const std::string& script = "") {
+        const std::string shot = (dir / "ref" / "shot.png").string();
+        args.insert(args.end(), {"--headless", "--frames", std::to_string(frames), "--screenshot", shot, "--save-dir",
+                                 (dir / "ref" / "save").string()});
+        if (!script.empty()) {
+            std::ofstream(dir / "ref" / "script.input") << script;
+            args.insert(args.end(), {"--input", (dir / "ref" / "script.input").string()});
+        }
+        args.insert(args.begin(), ORBIVANE_EXE);
+        const ToolResult r = runTool(args);
+        EXPECT_EQ(r.status, 0) << "headless reference failed";
+        return readPng(shot).value_or(ImageFrame{});
+    }
+
+    // Polls pictures of the window, shrunk by `scale` from `at`, until `holds` is true of
+    // `measure` of one; `last` keeps the last measure for the message, `step`.png beside the
+    // test's other files the last picture.
+    bool pictureUntil(const XServer& x, const std::string& window, const std::string& step, int scale,
+                      const std::function<double(const ImageFrame&)>& measure, const std::function<bool(double)>& holds,
+                      double& last, Geometry at = {}) {
+        return waitUntil([&] {
+            const auto shot = x.capture(window, (dir / (step + ".png")).string());
+            if (!shot) return false;
+            last = measure(shrink(*shot, at.x, at.y, scale, kW, kH));
+            return holds(last);
+        });
+    }
+    // Until the window shows `ref` (nearly all pixels agree).
+    bool shows(const XServer& x, const std::string& window, const std::string& step, const ImageFrame& ref,
+               int scale, double& share, Geometry at = {}) {
+        return pictureUntil(
+            x, window, step, scale, [&](const ImageFrame& p) { return differingShare(p, ref); },
+            [](double s) { return s < kSameScreen; }, share, at);
+    }
+
+    std::string savedConfig() const {
+        std::stringstream s;
+        s << std::ifstream(dir / "save" / "config.cfg").rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(WindowedGame, TheShipTakesOffAndThePauseMenuComesAndGoes) {
+    XServer x(1920, 1080);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const ImageFrame idle = reference({"--room", "level1"}, 60);
+    // The menu's text is compared, not its backdrop: the headless game draws only its last
+    // frames, where the window has faded the frozen level in for many.
+    const ImageFrame paused = reference({"--room", "level1"}, 60, "30 down Escape\n31 up Escape\n");
+    ASSERT_LT(sharedWhite(paused, idle), kMenuText / 2) << "the waiting ship must not pass for the pause menu";
+
+    GameProcess game(x, dir.string(), {"--room", "level1"});
+    const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+    ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+    const auto g = x.geometry(w);
+    ASSERT_TRUE(g);
+    // The first start opens at 4X, centred on the screen.
+    EXPECT_EQ(g->width, 4 * kW);
+    EXPECT_EQ(g->height, 4 * kH);
+    EXPECT_EQ(g->x, (1920 - 4 * kW) / 2);
+    EXPECT_EQ(g->y, (1080 - 4 * kH) / 2);
+    x.tool({"xdotool", "windowfocus", w});
+
+    double share = 1;
+    EXPECT_TRUE(shows(x, w, "waiting", idle, 4, share)) << "the waiting ship differs from its headless picture by " << share;
+    x.tool({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(pictureUntil(
+        x, w, "paused", 4, [&](const ImageFrame& p) { return sharedWhite(paused, p); },
+        [](double s) { return s > kMenuText; }, share))
+        << "no pause menu: the window shows " << share << " of its text";
+    x.tool({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(shows(x, w, "resumed", idle, 4, share)) << "the pause menu stayed; the window differs by " << share;
+
+    x.tool({"xdotool", "keydown", "space"});
+    EXPECT_TRUE(pictureUntil(
+        x, w, "flying", 4, [&](const ImageFrame& p) { return differingShare(p, idle); },
+        [](double s) { return s > kMovedScreen; }, share))
+        << "the ship did not take off: the window differs by " << share;
+    x.tool({"xdotool", "keyup", "space"});
+    EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
+
+TEST_F(WindowedGame, TheOptionsChangeTheWindowSizeAtOnce) {
+    XServer x(1920, 1080);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    GameProcess game(x, dir.string(), {"--room", "room_options"});
+    const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+    ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+    x.tool({"xdotool", "windowfocus", w});
+    auto sizedAt = [&](int scale) {
+        return waitUntil([&] {
+            const auto g = x.geometry(w);
+            return g && g->width == scale * kW && g->height == scale * kH && g->x == (1920 - scale * kW) / 2 &&
+                   g->y == (1080 - scale * kH) / 2;
+        });
+    };
+    ASSERT_TRUE(sizedAt(4));
+    // Down to "Window Size", one step up (the whole screen), then two down.
+    x.tool({"xdotool", "key", "--delay", "60", "Down", "Down", "Down", "Down", "Down", "Down", "Right"});
+    EXPECT_TRUE(sizedAt(5)) << "5X is the whole 1920x1080 screen";
+    x.tool({"xdotool", "key", "--delay", "60", "Left", "Left"});
+    EXPECT_TRUE(sizedAt(3));
+    EXPECT_TRUE(waitUntil([&] { return savedConfig().find("screenSize=3") != std::string::npos; })) << savedConfig();
+    EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
+
+}  // namespace
+}  // namespace orb::xtest
