@@ -34,6 +34,9 @@ public:
     virtual ~FieldVisitor() = default;
     virtual void real(const char* name, double& value) = 0;
     virtual void text(const char* name, std::string& value) = 0;
+    // A field that only shapes the drawing and may be drawn at random (a pickup's spin): dumps
+    // show it like any other, the gameplay state hash leaves it out.
+    virtual void look(const char* name, double& value) { real(name, value); }
 };
 
 struct FieldsBase {

@@ -17,6 +17,11 @@ struct KindInfo {
     bool persistent = false;   // survives room changes
     bool maskIgnoresAngle = false;  // contact shape does not turn with the drawing angle
     bool placeable = true;     // may stand in a room file (not a family other kinds count as)
+    // Looks only, left out of the gameplay state hash (game/core/state_hash.hpp): a decoration
+    // is never read by a rule (exhaust puffs); `frameIsLook` kinds draw their frame at random
+    // and every frame has the same contact shape.
+    bool decoration = false;
+    bool frameIsLook = false;
     Handler create = nullptr;
     Handler step = nullptr;
     Handler endStep = nullptr;

@@ -17,8 +17,17 @@ bool toSeed(const std::string& s, std::uint64_t& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// A replay is re-played as its file says, in a folder of its own: nothing else may change it.
+bool verifyAlone(const Options& o) {
+    return !o.headless && o.frames < 0 && o.room.empty() && o.roomFiles.empty() && o.sets.empty() && !o.seedGiven &&
+           o.input.empty() && o.record.empty() && o.dump.empty() && o.trace.empty() && o.screenshot.empty() &&
+           !o.printHash && o.saveDir.empty();
+}
+
 std::string checkCombination(const Options& o) {
     if (o.help || o.version) return "";
+    if (!o.verify.empty()) return verifyAlone(o) ? "" : "--verify takes no other options";
+    if (!o.headless && o.printHash) return "--hash is for --headless runs";
     if (o.headless && o.frames < 0) return "--headless needs --frames N";
     if (!o.headless && o.frames >= 0) return "--frames is for --headless runs";
     if (!o.headless && (!o.dump.empty() || !o.trace.empty() || !o.screenshot.empty()))
@@ -48,6 +57,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--hash") {
+            o.printHash = true;
+        } else if (a == "--verify") {
+            if (!value(o.verify)) return std::nullopt;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!toCount(v, o.frames)) return error = "--frames needs a whole number, got '" + v + "'", std::nullopt;
@@ -107,6 +120,10 @@ const char* usageText() {
            "  --trace FILE          headless: write the state after every frame, one JSON line each\n"
            "  --screenshot FILE     headless: write the final frame as a 384x216 PNG\n"
            "  --store none|record   headless: store service absent, or recording (default)\n"
+           "  --hash                headless: print the gameplay state hash after the last frame\n"
+           "                        (16 hex digits; the same for every seed, see --trace's \"hash\")\n"
+           "  --verify FILE         re-play a replay file headless and check its state hashes:\n"
+           "                        one line; exit 0 verified, 1 not verified, 2 bad file\n"
            "  --help, --version\n";
 }
 

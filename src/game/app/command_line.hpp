@@ -20,6 +20,8 @@ struct Options {
     bool seedGiven = false;
     std::string input, record, dump, trace, screenshot;
     bool storeRecording = true;  // headless default; --store none makes the service absent
+    bool printHash = false;      // headless: print the gameplay state hash of the last frame
+    std::string verify;          // a replay file to re-simulate and check (alone)
     bool help = false, version = false;
 };
 

@@ -6,6 +6,7 @@
 #include "game/app/session.hpp"
 #include "game/app/state_dump.hpp"
 #include "game/core/game.hpp"
+#include "game/core/state_hash.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/png_file.hpp"
 
@@ -54,6 +55,7 @@ int runHeadless(const Options& o) {
         reportError("cannot write screenshot '" + o.screenshot + "'");
         return 2;
     }
+    if (o.printHash) std::printf("%s\n", hashText(stateHash(game)).c_str());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "base/colour.hpp"
 #include "engine/json_writer.hpp"
 #include "game/core/game.hpp"
+#include "game/core/state_hash.hpp"
 
 namespace orb {
 
@@ -101,6 +102,7 @@ std::string stateDump(Game& game) {
     w.key("room"), w.value(game.rt.currentRoomName());
     w.key("room_index"), w.valueInt(game.rt.room());
     w.key("room_frame"), w.valueInt(game.rt.roomFrame());
+    w.key("hash"), w.value(hashText(stateHash(game)));
     w.key("fps"), w.value(game.rt.fps());
     w.key("view");
     w.beginObject();

@@ -92,6 +92,7 @@ void registerFinale(Game& game) {
     ghost.depth = kGhostDepth;
     ghost.create = ghostCreate;
     ghost.step = ghostStep;
+    ghost.decoration = true;  // placed, faded and raised at random; nothing touches it
     game.k.lvfinaleGhost = game.kinds.add(ghost);
 
     KindInfo pickup;

@@ -63,6 +63,7 @@ void registerSolidBall(Game& game) {
     k.sprite = "spr_ss2_solidBall";
     k.create = ballCreate;
     k.roomStart = ballRoomStart;
+    k.frameIsLook = true;  // one of four patterns on the same disc
     k.draw = ballDraw;
     game.k.ss2_solidBall = game.kinds.add(k);
 }

@@ -19,7 +19,7 @@ struct PickupFields : FieldsBase {
     double turnspeed = 0;   // degrees per frame
     double imageScale = 1;  // glow scale, recomputed when drawn
     void visit(FieldVisitor& v) override {
-        v.real("turnspeed", turnspeed);
+        v.look("turnspeed", turnspeed);
         v.real("imageScale", imageScale);
     }
 };

@@ -56,6 +56,7 @@ void registerBlast(Game& game) {
     k.create = blastCreate;
     k.step = blastStep;
     k.depth = 5;
+    k.decoration = true;  // exhaust: its frame and spin are drawn at random, nothing touches it
     game.k.blast = game.kinds.add(k);
 }
 
