@@ -102,6 +102,7 @@ void registerCollectible(Game& game) {
     KindInfo burst;
     burst.name = "collectibleGot";
     burst.step = burstStep;
+    burst.decoration = true;  // a taken pickup's burst, spinning at random; nothing reads it
     game.k.collectibleGot = game.kinds.add(burst);
 }
 
