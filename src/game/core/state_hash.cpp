@@ -36,7 +36,7 @@ public:
             word(w);
         }
         w = 0;
-        std::memcpy(&w, s.data() + i, s.size() - i);
+        if (i < s.size()) std::memcpy(&w, s.data() + i, s.size() - i);
         word(w);
     }
     std::uint64_t result() const {
