@@ -1,11 +1,13 @@
 #pragma once
-// Every image the game names, drawn by code at start-up (deterministic, no files).
+// Every image the game names, drawn by code (deterministic, no files): at start-up, or,
+// for the large pictures only some screens show, the first time their name is looked up.
 //
 // Tinting: solids, hazards, bullets and background layers are drawn multiplied by a
 // colour chosen per level, so they are painted in white and greys; ships, pickups, glows
 // and the interface are drawn untinted and carry their own colours. The contact mask of a
 // frame is its pixels with alpha > 0, so solid and hazard pictures leave empty space at
 // alpha 0 and fill their lethal shape with alpha > 0.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ namespace art {
 Image imageTopLeft(std::string name, std::vector<ImageFrame> frames);
 Image imageCentred(std::string name, std::vector<ImageFrame> frames);
 Image imageAt(std::string name, std::vector<ImageFrame> frames, double originX, double originY);
+// A one-frame image with its origin at the top-left corner, painted when first looked up.
+void topLeftLater(ImageStore& store, std::string name, std::function<ImageFrame()> paint);
 
 // One group of images per file (images_<group>.cpp).
 void addShipImages(ImageStore& store);        // ships, the lock, pickup pointers

@@ -223,26 +223,27 @@ ImageFrame transNoise() {
 
 }  // namespace
 
+// A room shows three of these: each is painted when a room first names it.
 void addBackgroundImages(ImageStore& store) {
-    store.add(imageTopLeft("bg_clouds1", {clouds1()}));
-    store.add(imageTopLeft("bg_clouds2", {cloudLayer(kLayer, 32, 321, 210, 0.45, 0.75)}));
-    store.add(imageTopLeft("bg_diagBGSolid", {diagSolid()}));
-    store.add(imageTopLeft("bg_diagBGTrans", {diagTrans()}));
-    store.add(imageTopLeft("bg_farStars", {farStars()}));
-    store.add(imageTopLeft("bg_farStars_transparent", {farStarsTransparent()}));
-    store.add(imageTopLeft("bg_fur", {fur()}));
-    store.add(imageTopLeft("bg_granite", {granite()}));
-    store.add(imageTopLeft("bg_graniteClouds", {graniteClouds()}));
-    store.add(imageTopLeft("bg_midCloudsTrans", {cloudLayer(kBigLayer, 64, 322, 190, 0.42, 0.72)}));
-    store.add(imageTopLeft("bg_midClouds_moreTrans", {cloudLayer(kBigLayer, 64, 323, 105, 0.4, 0.75)}));
-    store.add(imageTopLeft("bg_noise", {noiseBase()}));
-    store.add(imageTopLeft("bg_scatter", {scatter()}));
-    store.add(imageTopLeft("bg_scatterHighlight", {scatterHighlight()}));
-    store.add(imageTopLeft("bg_stars1", {stars1()}));
-    store.add(imageTopLeft("bg_strings", {strings()}));
-    store.add(imageTopLeft("bg_temp", {tempBase()}));
-    store.add(imageTopLeft("bg_transNoise", {transNoise()}));
-    store.add(imageTopLeft("tile_sky", {sky()}));
+    topLeftLater(store, "bg_clouds1", clouds1);
+    topLeftLater(store, "bg_clouds2", [] { return cloudLayer(kLayer, 32, 321, 210, 0.45, 0.75); });
+    topLeftLater(store, "bg_diagBGSolid", diagSolid);
+    topLeftLater(store, "bg_diagBGTrans", diagTrans);
+    topLeftLater(store, "bg_farStars", farStars);
+    topLeftLater(store, "bg_farStars_transparent", farStarsTransparent);
+    topLeftLater(store, "bg_fur", fur);
+    topLeftLater(store, "bg_granite", granite);
+    topLeftLater(store, "bg_graniteClouds", graniteClouds);
+    topLeftLater(store, "bg_midCloudsTrans", [] { return cloudLayer(kBigLayer, 64, 322, 190, 0.42, 0.72); });
+    topLeftLater(store, "bg_midClouds_moreTrans", [] { return cloudLayer(kBigLayer, 64, 323, 105, 0.4, 0.75); });
+    topLeftLater(store, "bg_noise", noiseBase);
+    topLeftLater(store, "bg_scatter", scatter);
+    topLeftLater(store, "bg_scatterHighlight", scatterHighlight);
+    topLeftLater(store, "bg_stars1", stars1);
+    topLeftLater(store, "bg_strings", strings);
+    topLeftLater(store, "bg_temp", tempBase);
+    topLeftLater(store, "bg_transNoise", transNoise);
+    topLeftLater(store, "tile_sky", sky);
 }
 
 }  // namespace orb::art

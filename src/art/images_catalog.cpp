@@ -70,6 +70,10 @@ Image imageTopLeft(std::string name, std::vector<ImageFrame> frames) {
     return imageAt(std::move(name), std::move(frames), 0, 0);
 }
 
+void topLeftLater(ImageStore& store, std::string name, std::function<ImageFrame()> paint) {
+    store.addLater(name, [name, paint = std::move(paint)] { return imageTopLeft(name, {paint()}); });
+}
+
 Image imageCentred(std::string name, std::vector<ImageFrame> frames) {
     double ox = frames.empty() ? 0 : frames[0].width / 2.0;
     double oy = frames.empty() ? 0 : frames[0].height / 2.0;

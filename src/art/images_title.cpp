@@ -300,13 +300,13 @@ ImageFrame demoControls() {
 }  // namespace
 
 void addTitleImages(ImageStore& store) {
-    store.add(imageTopLeft("spr_loadingScreen", {loadingScreen()}));
-    store.add(imageTopLeft("bg_mainMenu", {mainMenuOverlay()}));
-    store.add(imageTopLeft("bg_loadScreen", {loadScreen()}));
-    store.add(imageTopLeft("bg_loadScreenNoSave", {loadScreenNoSave()}));
-    store.add(imageTopLeft("spr_ui_controls_switch", {controlsSwitch()}));
-    store.add(imageTopLeft("spr_ui_pcControlSplash", {pcControlSplash()}));
-    store.add(imageTopLeft("spr_ui_demoControls", {demoControls()}));
+    topLeftLater(store, "spr_loadingScreen", loadingScreen);
+    topLeftLater(store, "bg_mainMenu", mainMenuOverlay);
+    topLeftLater(store, "bg_loadScreen", loadScreen);
+    topLeftLater(store, "bg_loadScreenNoSave", loadScreenNoSave);
+    topLeftLater(store, "spr_ui_controls_switch", controlsSwitch);
+    topLeftLater(store, "spr_ui_pcControlSplash", pcControlSplash);
+    topLeftLater(store, "spr_ui_demoControls", demoControls);
 }
 
 }  // namespace orb::art

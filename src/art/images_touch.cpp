@@ -123,15 +123,15 @@ ImageFrame controlsScreen() {
 }  // namespace
 
 void addTouchImages(ImageStore& store) {
-    store.add(imageTopLeft("spr_mobileTouchOverlay", {overlay()}));
-    store.add(imageTopLeft("spr_mobileBoost", {lit(kTouchBoost)}));
-    store.add(imageTopLeft("spr_mobileSlow", {lit(kTouchSlow)}));
-    store.add(imageTopLeft("spr_mobilePause", {lit(kTouchPause)}));
-    store.add(imageTopLeft("spr_mobileUp", {lit(kTouchUp)}));
-    store.add(imageTopLeft("spr_mobileDown", {lit(kTouchDown)}));
-    store.add(imageTopLeft("spr_mobileLeft", {lit(kTouchLeft)}));
-    store.add(imageTopLeft("spr_mobileRight", {lit(kTouchRight)}));
-    store.add(imageTopLeft("spr_mobileControlsScreen", {controlsScreen()}));
+    topLeftLater(store, "spr_mobileTouchOverlay", overlay);
+    topLeftLater(store, "spr_mobileBoost", [] { return lit(kTouchBoost); });
+    topLeftLater(store, "spr_mobileSlow", [] { return lit(kTouchSlow); });
+    topLeftLater(store, "spr_mobilePause", [] { return lit(kTouchPause); });
+    topLeftLater(store, "spr_mobileUp", [] { return lit(kTouchUp); });
+    topLeftLater(store, "spr_mobileDown", [] { return lit(kTouchDown); });
+    topLeftLater(store, "spr_mobileLeft", [] { return lit(kTouchLeft); });
+    topLeftLater(store, "spr_mobileRight", [] { return lit(kTouchRight); });
+    topLeftLater(store, "spr_mobileControlsScreen", controlsScreen);
 }
 
 }  // namespace orb::art

@@ -214,9 +214,12 @@ void addUiImages(ImageStore& store) {
     store.add(imageTopLeft("spr_levelSelectBorder", {frameBox(kPreviewW + 4, kPreviewH + 4, kGold, kWhite, 2)}));
     store.add(imageTopLeft("spr_levelSelectTextBorder", {frameBox(88, 14, kGold, kWhite, 1)}));
     store.add(imageTopLeft("spr_levelSelectMenuGuide", {menuGuide()}));
-    std::vector<ImageFrame> previews;
-    for (int i = 0; i < kPreviewCount; ++i) previews.push_back(levelPreview(i));
-    store.add(imageTopLeft("spr_levelSelectPreviews", std::move(previews)));
+    // Sixteen pictures only the level select shows (it redraws most from the rooms' layouts).
+    store.addLater("spr_levelSelectPreviews", [] {
+        std::vector<ImageFrame> previews;
+        for (int i = 0; i < kPreviewCount; ++i) previews.push_back(levelPreview(i));
+        return imageTopLeft("spr_levelSelectPreviews", std::move(previews));
+    });
     store.add(imageTopLeft("spr_ui_shipSelector", {frameBox(24, 24, kCyan, kWhite, 2)}));
     store.add(imageTopLeft("spr_ui_pointerSelect", {frameBox(24, 24, kOrange, kWhite, 2)}));
     store.add(imageTopLeft("spr_ui_shipSelectorText", {frameBox(48, 16, kCyan, kWhite, 1)}));

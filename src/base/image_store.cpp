@@ -1,5 +1,7 @@
 #include "base/image_store.hpp"
 
+#include "base/fatal.hpp"
+
 namespace orb {
 
 void ImageFrame::computeMaskBounds() {
@@ -7,19 +9,29 @@ void ImageFrame::computeMaskBounds() {
     maskTop = height;
     maskRight = 0;
     maskBottom = 0;
+    // Per row only the first and the last solid pixel matter: scan in from both ends, and
+    // only the part of the row the bounds found so far do not already cover.
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (pixelA(at(x, y)) == 0) continue;
-            if (x < maskLeft) maskLeft = x;
-            if (y < maskTop) maskTop = y;
-            if (x + 1 > maskRight) maskRight = x + 1;
-            if (y + 1 > maskBottom) maskBottom = y + 1;
-        }
+        const Pixel* row = pixels.data() + std::size_t(y) * std::size_t(width);
+        int first = 0;
+        while (first < width && pixelA(row[first]) == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (last > first && last >= maskRight && pixelA(row[last]) == 0) --last;
+        if (first < maskLeft) maskLeft = first;
+        if (last + 1 > maskRight) maskRight = last + 1;
+        if (y < maskTop) maskTop = y;
+        maskBottom = y + 1;
     }
     if (maskRight <= maskLeft) maskLeft = maskTop = maskRight = maskBottom = 0;
 }
 
 const Image* ImageStore::add(Image image) {
+    waiting_.erase(image.name);  // replaced before it was ever painted
+    return store(std::move(image));
+}
+
+const Image* ImageStore::store(Image image) const {
     for (auto& f : image.frames) f.computeMaskBounds();
     std::string name = image.name;
     auto& slot = images_[name];
@@ -33,9 +45,31 @@ const Image* ImageStore::add(Image image) {
     return slot.get();
 }
 
+void ImageStore::addLater(std::string name, Maker make) {
+    if (auto it = images_.find(name); it != images_.end()) {
+        for (const auto& f : it->second->frames) serials_.erase(&f);
+        images_.erase(it);
+    }
+    waiting_[std::move(name)] = std::move(make);
+}
+
+const Image* ImageStore::make(const std::string& name) const {
+    auto it = waiting_.find(name);
+    Maker maker = std::move(it->second);
+    waiting_.erase(it);
+    Image image = maker();
+    if (image.name != name) internalError("image '" + name + "' was painted as '" + image.name + "'");
+    return store(std::move(image));
+}
+
+void ImageStore::makeAll() const {
+    while (!waiting_.empty()) make(std::string(waiting_.begin()->first));  // a copy: make() erases the key
+}
+
 const Image* ImageStore::find(const std::string& name) const {
     auto it = images_.find(name);
-    return it == images_.end() ? nullptr : it->second.get();
+    if (it != images_.end()) return it->second.get();
+    return waiting_.count(name) ? make(name) : nullptr;
 }
 
 void ImageStore::setNumber(int number, const std::string& name) { numbers_[number] = name; }
