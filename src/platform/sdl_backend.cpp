@@ -3,6 +3,11 @@
 #include "platform/frame_pacing.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if ORBIVANE_HAS_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,6 +80,33 @@ bool buttonOf(Uint8 b, PadButton& out) {
 
 double axisValue(Sint16 v) { return std::clamp(double(v) / 32767.0, -1.0, 1.0); }
 
+// Whether a window manager looks after the window. Full screen is a request to it (SDL asks
+// for it through _NET_WM_STATE); on a bare X server (a kiosk, a virtual screen) nobody
+// answers and the window would stay small while SDL draws as if it filled the screen. Any
+// display but X11 has its own compositor, so only X11 is asked.
+bool windowManagerRuns(SDL_Window* w) {
+#if ORBIVANE_HAS_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* d = info.info.x11.display;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int got = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                       &count, &after, &data);
+    const bool found = got == Success && data != nullptr && count == 1;
+    if (data) XFree(data);
+    return found;
+#else
+    (void)w;
+    return true;
+#endif
+}
+
 // Calls into the mixer under the audio device's lock; synthesis happens before the lock.
 class SdlAudio : public AudioService {
 public:
@@ -108,11 +140,12 @@ private:
 
 class SdlWindow : public WindowService {
 public:
-    explicit SdlWindow(SDL_Window* w) : w_(w) {}
+    SdlWindow(SDL_Window* w, bool windowManager) : w_(w), windowManager_(windowManager) {}
     // The stored setting stays as asked; only the window is made smaller when the display
     // cannot show it whole.
     void setScale(int scale) override {
         WindowService::setScale(std::clamp(scale, kMinWindowScale, kMaxWindowScale));
+        if (fullscreen() && !windowManager_) return;  // takes effect when full screen ends
         SDL_Rect usable{};
         const int display = SDL_GetWindowDisplayIndex(w_);
         if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
@@ -125,16 +158,35 @@ public:
         SDL_SetWindowSize(w_, kScreenWidth * fitted, kScreenHeight * fitted);
     }
     void setFullscreen(bool on) override {
+        const bool was = fullscreen();
         WindowService::setFullscreen(on);
-        SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (windowManager_) {
+            SDL_SetWindowFullscreen(w_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            return;
+        }
+        // Without a window manager the game covers the display itself: a borderless window
+        // of the display's size at its corner, and back to the chosen scale, centred.
+        if (on == was) return;
+        SDL_SetWindowBordered(w_, on ? SDL_FALSE : SDL_TRUE);
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(w_);
+        if (on && display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+            SDL_SetWindowPosition(w_, bounds.x, bounds.y);
+            SDL_SetWindowSize(w_, bounds.w, bounds.h);
+        } else if (!on) {
+            setScale(scale());
+            SDL_SetWindowPosition(w_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     void centre() override {
         WindowService::centre();
+        if (fullscreen() && !windowManager_) return;
         SDL_SetWindowPosition(w_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 
 private:
     SDL_Window* w_;
+    bool windowManager_;
 };
 
 }  // namespace
@@ -149,7 +201,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlWindow> windowService;
     SDL_GameController* pads[kPadSlots] = {};
     SDL_JoystickID padIds[kPadSlots] = {-1, -1, -1, -1};
-    SDL_Rect canvasRect{0, 0, kScreenWidth, kScreenHeight};
+    CanvasPlace canvasPlace = letterbox(kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight);
     Uint64 deadline = 0;
     bool shown = false;
     bool mouseDown = false;
@@ -189,10 +241,14 @@ struct SdlBackend::Impl {
         input.setPadConnected(slot, false);
     }
 
+    // A point in window units (mouse, touch) on the 384x216 screen, through the border.
     bool toCanvas(double wx, double wy, double& cx, double& cy) const {
-        if (canvasRect.w <= 0 || canvasRect.h <= 0) return false;
-        cx = (wx - canvasRect.x) * kScreenWidth / canvasRect.w;
-        cy = (wy - canvasRect.y) * kScreenHeight / canvasRect.h;
+        int ww = 0, wh = 0, rw = 0, rh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &rw, &rh);
+        CanvasPoint p;
+        if (!windowToCanvas(canvasPlace, kScreenWidth, kScreenHeight, ww, wh, rw, rh, wx, wy, p)) return false;
+        cx = p.x, cy = p.y;
         return true;
     }
 
@@ -201,7 +257,7 @@ struct SdlBackend::Impl {
         if (SDL_GetTouchDeviceType(f.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
         input.noteTouchScreen();
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_GetWindowSize(window, &w, &h);
         double cx, cy;
         if (!toCanvas(f.x * w, f.y * h, cx, cy)) return;
         long long id = (long long)f.fingerId;
@@ -210,14 +266,9 @@ struct SdlBackend::Impl {
         if (f.type == SDL_FINGERUP) input.touchUp(id);
     }
 
-    // Window pixels to renderer pixels (they differ on high-density screens).
     void mouse(int x, int y, InputState& input, int what) {
-        int ww = 0, wh = 0, rw = 0, rh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &rw, &rh);
-        double sx = ww > 0 ? double(rw) / ww : 1, sy = wh > 0 ? double(rh) / wh : 1;
         double cx, cy;
-        if (!toCanvas(x * sx, y * sy, cx, cy)) return;
+        if (!toCanvas(x, y, cx, cy)) return;
         if (what == 1) input.touchDown(kMouseTouchId, cx, cy), mouseDown = true;
         if (what == 0 && mouseDown) input.touchMove(kMouseTouchId, cx, cy);
         if (what == -1) input.touchUp(kMouseTouchId), mouseDown = false;
@@ -267,7 +318,7 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
     m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                   kScreenHeight);
     if (!m.texture) return error = std::string("cannot make the canvas texture: ") + SDL_GetError(), false;
-    m.windowService = std::make_unique<SdlWindow>(m.window);
+    m.windowService = std::make_unique<SdlWindow>(m.window, windowManagerRuns(m.window));
     m.mixer = std::make_unique<Mixer>(source, kAudioRate);
 
     // Sound is optional: without a device the game says so once and runs silent.
@@ -358,13 +409,12 @@ void SdlBackend::present(const std::vector<Pixel>& canvas) {
     SDL_UpdateTexture(m.texture, nullptr, canvas.data(), kScreenWidth * int(sizeof(Pixel)));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
-    // The largest whole-number scale that fits, centred, the rest letterboxed.
-    int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
-    m.canvasRect = {(w - kScreenWidth * scale) / 2, (h - kScreenHeight * scale) / 2, kScreenWidth * scale,
-                    kScreenHeight * scale};
+    // The drawable's pixels, not the window's units: on a high-density screen they differ.
+    m.canvasPlace = letterbox(w, h, kScreenWidth, kScreenHeight);
+    const SDL_Rect place{m.canvasPlace.x, m.canvasPlace.y, m.canvasPlace.width, m.canvasPlace.height};
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
-    SDL_RenderCopy(m.renderer, m.texture, nullptr, &m.canvasRect);
+    SDL_RenderCopy(m.renderer, m.texture, nullptr, &place);
     SDL_RenderPresent(m.renderer);
     if (!m.shown) {
         SDL_ShowWindow(m.window);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/window_fit.hpp"
 
 namespace orb {
@@ -23,6 +25,56 @@ TEST(WindowFit, LargestWholeScaleThatFitsTheUsableArea) {
     for (const auto& c : kCases)
         EXPECT_EQ(fittingWindowScale(c.asked, 384, 216, c.usableW, c.usableH), c.scale)
             << c.asked << " on " << c.usableW << "x" << c.usableH;
+}
+
+// The canvas at the largest whole scale, centred, on window and full-screen sizes that are
+// and are not whole multiples of it.
+TEST(WindowFit, LetterboxCentresTheLargestWholeScale) {
+    const struct {
+        int w, h;
+        CanvasPlace place;
+    } kCases[] = {
+        {1536, 864, {0, 0, 1536, 864, 4}},      // a whole multiple: no border
+        {1920, 1080, {0, 0, 1920, 1080, 5}},
+        {1366, 768, {107, 60, 1152, 648, 3}},   // borders on every side
+        {2560, 1440, {128, 72, 2304, 1296, 6}},
+        {2560, 1080, {320, 0, 1920, 1080, 5}},  // wide: borders left and right only
+        {1600, 1200, {32, 168, 1536, 864, 4}},  // tall: above and below only
+        {300, 100, {-42, -58, 384, 216, 1}},    // smaller than the canvas: scale 1, clipped evenly
+    };
+    for (const auto& c : kCases) {
+        const CanvasPlace p = letterbox(c.w, c.h, 384, 216);
+        EXPECT_EQ(std::tie(p.x, p.y, p.width, p.height, p.scale),
+                  std::tie(c.place.x, c.place.y, c.place.width, c.place.height, c.place.scale))
+            << c.w << "x" << c.h;
+    }
+}
+
+// Mouse and touch positions, in window units, on the canvas through the border and the
+// drawable's own pixel density.
+TEST(WindowFit, WindowPointsMapThroughTheLetterboxToTheCanvas) {
+    const struct {
+        int windowW, windowH, outW, outH;
+        double wx, wy, cx, cy;
+    } kCases[] = {
+        {1366, 768, 1366, 768, 107, 60, 0, 0},              // the canvas's top-left corner
+        {1366, 768, 1366, 768, 107 + 576, 60 + 324, 192, 108},  // its centre
+        {1366, 768, 1366, 768, 1259, 708, 384, 216},        // its bottom-right edge
+        {1366, 768, 1366, 768, 50, 30, -19, -10},           // on the border: off the canvas
+        {683, 384, 1366, 768, 53.5, 30, 0, 0},              // a high-density screen: 2 pixels a unit
+        {683, 384, 1366, 768, 341.5, 192, 192, 108},
+        {1536, 864, 1536, 864, 6, 6, 1.5, 1.5},             // no border at a whole scale
+    };
+    for (const auto& c : kCases) {
+        const CanvasPlace place = letterbox(c.outW, c.outH, 384, 216);
+        CanvasPoint p;
+        ASSERT_TRUE(windowToCanvas(place, 384, 216, c.windowW, c.windowH, c.outW, c.outH, c.wx, c.wy, p));
+        EXPECT_NEAR(p.x, c.cx, 1e-9) << c.windowW << "x" << c.windowH << " at " << c.wx << "," << c.wy;
+        EXPECT_NEAR(p.y, c.cy, 1e-9) << c.windowW << "x" << c.windowH << " at " << c.wx << "," << c.wy;
+    }
+    CanvasPoint p;
+    EXPECT_FALSE(windowToCanvas(letterbox(1366, 768, 384, 216), 384, 216, 0, 0, 1366, 768, 10, 10, p))
+        << "a window of unknown size maps nothing";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ constexpr double kSameScreen = 0.02;
 constexpr double kMovedScreen = 0.30;
 // A menu shows when nearly all white pixels of its text are white in the window too.
 constexpr double kMenuText = 0.95;
+constexpr const char* kKeyHold = "0.15";  // seconds, about nine frames
 
 class WindowedGame : public ::testing::Test {
 protected:
@@ -74,6 +75,14 @@ protected:
         return pictureUntil(
             x, window, step, scale, [&](const ImageFrame& p) { return differingShare(p, ref); },
             [](double s) { return s < kSameScreen; }, share, at);
+    }
+
+    // Types keys one by one, each held and let go over several frames: the game reads keys
+    // once a frame, so two presses of one key within a frame would count as one.
+    static void typeKeys(const XServer& x, const std::vector<std::string>& keys) {
+        for (const std::string& k : keys) {
+            x.tool({"xdotool", "keydown", k, "sleep", kKeyHold, "keyup", k, "sleep", kKeyHold});
+        }
     }
 
     std::string savedConfig() const {
@@ -128,6 +137,7 @@ TEST_F(WindowedGame, TheShipTakesOffAndThePauseMenuComesAndGoes) {
 TEST_F(WindowedGame, TheOptionsChangeTheWindowSizeAtOnce) {
     XServer x(1920, 1080);
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const ImageFrame options = reference({"--room", "room_options"}, 60);
     GameProcess game(x, dir.string(), {"--room", "room_options"});
     const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
     ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
@@ -140,12 +150,101 @@ TEST_F(WindowedGame, TheOptionsChangeTheWindowSizeAtOnce) {
         });
     };
     ASSERT_TRUE(sizedAt(4));
+    double share = 0;
+    ASSERT_TRUE(pictureUntil(
+        x, w, "options", 4, [&](const ImageFrame& p) { return sharedWhite(options, p); },
+        [](double v) { return v > kMenuText; }, share))
+        << "no options screen: the window shows " << share << " of its text";
     // Down to "Window Size", one step up (the whole screen), then two down.
-    x.tool({"xdotool", "key", "--delay", "60", "Down", "Down", "Down", "Down", "Down", "Down", "Right"});
+    typeKeys(x, {"Down", "Down", "Down", "Down", "Down", "Down", "Right"});
     EXPECT_TRUE(sizedAt(5)) << "5X is the whole 1920x1080 screen";
-    x.tool({"xdotool", "key", "--delay", "60", "Left", "Left"});
+    typeKeys(x, {"Left", "Left"});
     EXPECT_TRUE(sizedAt(3));
+    x.capture(w, (dir / "resized.png").string());
     EXPECT_TRUE(waitUntil([&] { return savedConfig().find("screenSize=3") != std::string::npos; })) << savedConfig();
+    EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
+
+struct Screen {
+    int width, height;
+    int windowScale;      // the first start's 4X, or less where it does not fit
+    int fullScale;        // the largest whole scale of the full screen
+};
+
+// The window at a whole scale, centred; the full screen at the largest whole scale, centred
+// on black where the screen is not a whole multiple of the canvas; the class the launcher
+// entry names in both.
+class WindowedScreens : public WindowedGame, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(WindowedScreens, TheWindowAndTheFullScreenShowTheGameWholeAndCentred) {
+    const Screen s = GetParam();
+    XServer x(s.width, s.height);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const ImageFrame idle = reference({"--room", "level1"}, 60);
+    double share = 1;
+    {
+        GameProcess game(x, dir.string(), {"--room", "level1"});
+        const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+        ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+        EXPECT_NE(x.wmClass(w).find(std::string("\"") + ORBIVANE_APP_ID + "\""), std::string::npos) << x.wmClass(w);
+        const auto g = x.geometry(w);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->width, s.windowScale * kW);
+        EXPECT_EQ(g->height, s.windowScale * kH);
+        EXPECT_EQ(g->x, (s.width - g->width) / 2);
+        EXPECT_EQ(g->y, (s.height - g->height) / 2);
+        EXPECT_TRUE(shows(x, w, "window", idle, s.windowScale, share)) << "the window differs by " << share;
+        EXPECT_EQ(game.stop(), 0) << game.stderrText();
+    }
+    std::ofstream(dir / "save" / "config.cfg", std::ios::app) << "[options]\nfullscreen=1\n";
+    GameProcess game(x, dir.string(), {"--room", "level1"});
+    const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+    ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+    EXPECT_NE(x.wmClass(w).find(std::string("\"") + ORBIVANE_APP_ID + "\""), std::string::npos) << x.wmClass(w);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto g = x.geometry(w);
+        return g && g->x == 0 && g->y == 0 && g->width == s.width && g->height == s.height;
+    })) << "the full screen does not cover the screen";
+    const Geometry at{(s.width - s.fullScale * kW) / 2, (s.height - s.fullScale * kH) / 2, 0, 0};
+    EXPECT_TRUE(shows(x, "root", "fullscreen", idle, s.fullScale, share, at)) << "the screen differs by " << share;
+    const auto shot = x.capture("root", (dir / "fullscreen.png").string());
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(allBlack(*shot, 0, 0, at.x, s.height)) << "left border";
+    EXPECT_TRUE(allBlack(*shot, s.width - at.x, 0, at.x, s.height)) << "right border";
+    EXPECT_TRUE(allBlack(*shot, 0, 0, s.width, at.y)) << "top border";
+    EXPECT_TRUE(allBlack(*shot, 0, s.height - at.y, s.width, at.y)) << "bottom border";
+    EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowedScreens,
+                         ::testing::Values(Screen{1366, 768, 3, 3}, Screen{1920, 1080, 4, 5},
+                                           Screen{2560, 1440, 4, 6}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// A click on the letterboxed full screen lands where it is drawn: the on-screen pause key
+// (top middle of the canvas) opens the pause menu. Without the border taken off, the same
+// click would land 36 canvas pixels too far right and 20 too low, off the key.
+TEST_F(WindowedGame, AClickOnTheLetterboxedFullScreenPressesTheKeyUnderIt) {
+    XServer x(1366, 768);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const ImageFrame paused = reference({"--room", "level1"}, 60, "30 down Escape\n31 up Escape\n");
+    std::ofstream(dir / "save" / "config.cfg") << "[options]\nfullscreen=1\n";
+    GameProcess game(x, dir.string(), {"--room", "level1"});
+    const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+    ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto g = x.geometry(w);
+        return g && g->width == 1366 && g->height == 768;
+    }));
+    // The pause key's centre, canvas (192, 22), at scale 3 with the border of 107 by 60.
+    x.tool({"xdotool", "mousemove", std::to_string(107 + 192 * 3), std::to_string(60 + 22 * 3), "click", "1"});
+    double share = 0;
+    EXPECT_TRUE(pictureUntil(
+        x, "root", "paused", 3, [&](const ImageFrame& p) { return sharedWhite(paused, p); },
+        [](double v) { return v > kMenuText; }, share, {107, 60, 0, 0}))
+        << "no pause menu: the screen shows " << share << " of its text";
     EXPECT_EQ(game.stop(), 0) << game.stderrText();
 }
 
