@@ -58,10 +58,14 @@ void Runtime::launch(int index) {
     enterRoom(index);
 }
 
+void Runtime::setLayerNames(std::vector<std::string> backToFront) {
+    layerNames_ = std::move(backToFront);
+    resetLayers();
+}
+
 void Runtime::resetLayers() {
-    layers_ = {{kLayerBackground, nullptr, 0xFFFFFF, 0, 0},
-               {kLayerMid, nullptr, 0xFFFFFF, 0, 0},
-               {kLayerHighlight, nullptr, 0xFFFFFF, 0, 0}};
+    layers_.clear();
+    for (const std::string& name : layerNames_) layers_.push_back({name, nullptr, 0xFFFFFF, 0, 0});
 }
 
 BackgroundLayer* Runtime::layer(const std::string& name) {

@@ -39,10 +39,6 @@ struct BackgroundLayer {
     double x = 0, y = 0;           // offset in room pixels
 };
 
-constexpr const char* kLayerHighlight = "highlight";
-constexpr const char* kLayerMid = "midLayer";
-constexpr const char* kLayerBackground = "backgroundLayer";
-
 class Runtime {
 public:
     Runtime(KindTable& kinds, ImageStore& images, Canvas& canvas);
@@ -96,6 +92,9 @@ public:
     // --- view and layers ---
     double viewX = 0, viewY = 0;
     int viewWidth = kScreenWidth, viewHeight = kScreenHeight;
+    // The game names its background layers, back to front; every room starts with them
+    // clear (no image, no tint, no offset).
+    void setLayerNames(std::vector<std::string> backToFront);
     BackgroundLayer* layer(const std::string& name);
 
     // --- frame ---
@@ -132,6 +131,7 @@ private:
     const std::vector<Entity*>& drawOrder();
     void resetLayers();
 
+    std::vector<std::string> layerNames_;
     KindTable& kinds_;
     ImageStore& images_;
     Canvas& canvas_;

@@ -1,6 +1,7 @@
 // The common menu and the main menu: items by build kind, clamps with their sounds, a move
 // and a confirm in one frame, back doing nothing, QUIT; the drifting, tinted backdrop.
 #include "base/sounds.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/palettes.hpp"
 #include "game/menus/menu_list.hpp"
 #include "scenario.hpp"

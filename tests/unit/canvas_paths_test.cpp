@@ -122,12 +122,13 @@ TEST(CanvasPaths, LayersOverAnOpaqueLayerMatchTheFullComposite) {
             KindTable kinds;
             Canvas canvas;
             Runtime rt(kinds, store, canvas);
+            rt.setLayerNames({"bottom", "mid", "top"});
             canvas.setFastPaths(fast);
-            rt.layer(kLayerBackground)->image = st.bottom;
-            rt.layer(kLayerMid)->image = st.mid;
-            rt.layer(kLayerMid)->tint = 0x2080F0;
-            rt.layer(kLayerHighlight)->image = st.top;
-            rt.layer(kLayerHighlight)->x = 7;
+            rt.layer("bottom")->image = st.bottom;
+            rt.layer("mid")->image = st.mid;
+            rt.layer("mid")->tint = 0x2080F0;
+            rt.layer("top")->image = st.top;
+            rt.layer("top")->x = 7;
             rt.drawRoomFrom(-13.5, 21.25);
             results[fast] = canvas.pixels();
         }

@@ -12,6 +12,7 @@
 #include "game/app/registry.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/executable_dir.hpp"
@@ -34,7 +35,7 @@ RoomFileChecks checksFor(Game& game) {
         return id != kNoKind && game.kinds[id].placeable;
     };
     c.isImage = [&game](const std::string& n) { return game.images.has(n); };
-    c.isLayer = [](const std::string& n) { return n == kLayerHighlight || n == kLayerMid || n == kLayerBackground; };
+    c.isLayer = isLayerName;
     c.statements["music"] = checkMusicStatement;
     return c;
 }

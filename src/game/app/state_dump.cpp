@@ -3,6 +3,7 @@
 #include "base/colour.hpp"
 #include "engine/json_writer.hpp"
 #include "game/core/game.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/state_hash.hpp"
 
 namespace orb {

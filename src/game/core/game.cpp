@@ -1,12 +1,14 @@
 #include "game/core/game.hpp"
 
 #include "art/images.hpp"
+#include "game/core/layers.hpp"
 
 namespace orb {
 
 Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed)
     : sv(services), build(flags), rt(kinds, images, canvas), rng(seed) {
     rt.setGame(this);
+    rt.setLayerNames({std::begin(kLayersBackToFront), std::end(kLayersBackToFront)});
     generateImages(images);
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/palettes.hpp"
 
 #include "game/core/game.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
 
 namespace orb {

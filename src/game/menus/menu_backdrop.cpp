@@ -1,6 +1,7 @@
 #include "game/menus/menu_backdrop.hpp"
 
 #include "game/core/game.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/palettes.hpp"
 
 namespace orb {

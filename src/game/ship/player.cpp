@@ -8,6 +8,7 @@
 #include "game/achievements/unlock.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/ship/ship_fields.hpp"
