@@ -39,7 +39,7 @@ const Image* ImageStore::store(Image image) const {
         for (const auto& f : slot->frames) serials_.erase(&f);
         *slot = std::move(image);
     } else {
-        slot = std::make_unique<Image>(std::move(image));
+        slot = std::make_shared<Image>(std::move(image));
     }
     for (const auto& f : slot->frames) serials_[&f] = nextSerial_++;
     return slot.get();
@@ -57,6 +57,15 @@ const Image* ImageStore::make(const std::string& name) const {
     auto it = waiting_.find(name);
     Maker maker = std::move(it->second);
     waiting_.erase(it);
+    if (source_) {
+        // Painted once, by the store this one shares: both then hold the same image.
+        source_->find(name);
+        if (auto s = source_->images_.find(name); s != source_->images_.end()) {
+            images_[name] = s->second;
+            for (const auto& f : s->second->frames) serials_[&f] = source_->serialOf(f);
+            return s->second.get();
+        }
+    }
     Image image = maker();
     if (image.name != name) internalError("image '" + name + "' was painted as '" + image.name + "'");
     return store(std::move(image));
@@ -64,6 +73,15 @@ const Image* ImageStore::make(const std::string& name) const {
 
 void ImageStore::makeAll() const {
     while (!waiting_.empty()) make(std::string(waiting_.begin()->first));  // a copy: make() erases the key
+}
+
+void ImageStore::shareFrom(const ImageStore& other) {
+    images_ = other.images_;
+    waiting_ = other.waiting_;
+    numbers_ = other.numbers_;
+    serials_ = other.serials_;
+    nextSerial_ = other.nextSerial_;
+    source_ = &other;
 }
 
 const Image* ImageStore::find(const std::string& name) const {

@@ -2,6 +2,9 @@
 // The table of every image the game names, looked up by name or by image number.
 // Stored images never change; replacing one under the same name gives its frames new serials.
 // An image can also wait unpainted until its name is first looked up.
+// A second game in the same process (the ghost's hidden run) shares the images of the first
+// instead of making them again (`shareFrom`); a replacement is then seen by both, and an image
+// still waiting is painted once, by the first store, when either looks it up.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +20,9 @@ class ImageStore {
 public:
     // Adds (or replaces) an image; returns its stable handle.
     const Image* add(Image image);
+    // Takes every image, number and serial of `other`, sharing the images themselves; `other`
+    // must outlive this store.
+    void shareFrom(const ImageStore& other);
     // Registers an image that is painted the first time its name is looked up: pictures that
     // only some screens draw, so start-up pays only for what the first rooms need. `make`
     // must return an image named `name`.
@@ -51,7 +57,8 @@ private:
     const Image* store(Image image) const;
     // Painting a waiting image changes what the store holds but not what a look-up answers,
     // so look-ups stay const and what they may fill in is mutable.
-    mutable std::map<std::string, std::unique_ptr<Image>> images_;
+    mutable std::map<std::string, std::shared_ptr<Image>> images_;
+    const ImageStore* source_ = nullptr;  // the store this one shares, which paints for both
     mutable std::unordered_map<std::string, Maker> waiting_;
 
     std::map<int, std::string> numbers_;

@@ -16,6 +16,12 @@ constexpr std::string_view kParentFolder = "..";
 
 SaveFolder::SaveFolder(std::string dir) : dir_(std::move(dir)) {}
 
+SaveFolder SaveFolder::inMemory() {
+    SaveFolder f("");
+    f.memory_.emplace();
+    return f;
+}
+
 bool SaveFolder::isPlainFileName(std::string_view name) {
     return !name.empty() && name != kCurrentFolder && name != kParentFolder &&
            name.find_first_of(kCharsForbiddenInName) == std::string_view::npos;
@@ -24,6 +30,12 @@ bool SaveFolder::isPlainFileName(std::string_view name) {
 void SaveFolder::open(const std::string& name) {
     static_cast<void>(close());  // callers that care close before opening the next file
     if (!isPlainFileName(name)) return;
+    if (memory_) {
+        auto it = memory_->find(name);
+        doc_ = it == memory_->end() ? IniDocument{} : IniDocument::parse(it->second);
+        openName_ = name;
+        return;
+    }
     const FileRead file = readFile(pathOf(name));
     if (file.status == ReadStatus::Failed) unreadable_.insert(name);
     doc_ = file.status == ReadStatus::Ok ? IniDocument::parse(file.content) : IniDocument{};
@@ -62,7 +74,9 @@ void SaveFolder::writeText(std::string_view section, std::string_view key,
 
 bool SaveFolder::close() {
     bool saved = true;
-    if (openName_ && changed_) {
+    if (openName_ && changed_ && memory_) {
+        (*memory_)[*openName_] = doc_.serialize();
+    } else if (openName_ && changed_) {
         saved = !unreadable_.contains(*openName_) && (dir_.empty() || makeDirectories(dir_)) &&
                 writeFileAtomically(pathOf(*openName_), doc_.serialize());
     }
@@ -71,6 +85,7 @@ bool SaveFolder::close() {
 }
 
 bool SaveFolder::exists(const std::string& name) const {
+    if (memory_) return memory_->contains(name);
     return isPlainFileName(name) && fileExists(pathOf(name));
 }
 
@@ -80,13 +95,20 @@ bool SaveFolder::remove(const std::string& name) {
         doc_.clear();
         changed_ = false;
     }
+    if (memory_) return memory_->erase(name), true;
     return removeFile(pathOf(name));
 }
 
-void SaveFolder::removeStaleTemporaries() const { orb::removeStaleTemporaries(dir_.empty() ? "." : dir_); }
+void SaveFolder::removeStaleTemporaries() const {
+    if (!memory_) orb::removeStaleTemporaries(dir_.empty() ? "." : dir_);
+}
 
 std::optional<std::string> SaveFolder::rawContent(const std::string& name) const {
     if (!isPlainFileName(name)) return std::nullopt;
+    if (memory_) {
+        auto it = memory_->find(name);
+        return it == memory_->end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
     return readWholeFile(pathOf(name));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game's saved-data folder. Files are used one at a time: open a file, read and write its
 // keys in memory, and close it to write the whole file back safely if anything changed.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,9 @@ namespace orb {
 class SaveFolder {
 public:
     explicit SaveFolder(std::string dir);
+    // A folder of its own that touches no disk: it starts empty and keeps what is written in
+    // memory for its life (the hidden second run of a ghost reads and writes nothing real).
+    static SaveFolder inMemory();
 
     const std::string& dir() const { return dir_; }
 
@@ -61,6 +65,7 @@ private:
     void forgetOpenFile();
 
     std::string dir_;
+    std::optional<std::map<std::string, std::string, std::less<>>> memory_;  // in-memory files by name
     std::optional<std::string> openName_;
     IniDocument doc_;
     bool changed_ = false;

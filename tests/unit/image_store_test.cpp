@@ -82,5 +82,28 @@ TEST(ImageStoreLater, ReplacementsAndListings) {
     EXPECT_EQ(store.size(), 2u);
 }
 
+// A store sharing another (the ghost's hidden game) holds the very same images: one painted
+// before is not copied, one still waiting is painted once, by the first store, whichever of
+// the two looks it up first, and a replacement in the first is seen by both.
+TEST(ImageStoreSharing, SharedImagesArePaintedOnceAndAreTheSameImages) {
+    ImageStore first;
+    const Image* painted = first.add(square("ship", makePixel(1, 2, 3)));
+    int paintings = 0;
+    first.addLater("layer", [&] { return ++paintings, square("layer", makePixel(4, 5, 6)); });
+    first.setNumber(73, "ship");
+    ImageStore second;
+    second.shareFrom(first);
+    EXPECT_EQ(second.find("ship"), painted);
+    EXPECT_EQ(second.byNumber(73), painted);
+    EXPECT_EQ(second.serialOf(painted->frames[0]), first.serialOf(painted->frames[0]));
+    const Image* layer = second.find("layer");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(first.find("layer"), layer);
+    EXPECT_EQ(paintings, 1);
+    EXPECT_NE(second.serialOf(layer->frames[0]), 0u);
+    first.add(square("ship", makePixel(7, 7, 7)));
+    EXPECT_EQ(second.find("ship")->frames[0].at(0, 0), makePixel(7, 7, 7));
+}
+
 }  // namespace
 }  // namespace orb

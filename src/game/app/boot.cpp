@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "game/app/best_ghost_run.hpp"
 #include "game/app/image_check.hpp"
 #include "game/app/registry.hpp"
 #include "game/core/audio_routines.hpp"
@@ -145,6 +146,7 @@ bool checkRunOptions(const Options& o, std::optional<InputScript>& script, std::
 
 std::unique_ptr<Game> startGame(const Services& sv, const Options& o, std::uint64_t seed, std::string& error) {
     auto game = std::make_unique<Game>(sv, BuildFlags{}, seed);
+    game->makeGhost = startBestGhost;
     if (std::string missing = registerGame(*game); !missing.empty())
         return error = "internal: unknown kind '" + missing + "'", nullptr;
     checkImageNames(game->images, imageNamesUsedByCode(*game));

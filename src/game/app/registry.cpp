@@ -19,6 +19,7 @@
 #include "game/menus/credits.hpp"
 #include "game/menus/front_end.hpp"
 #include "game/menus/game_select.hpp"
+#include "game/modes/best_ghost.hpp"
 #include "game/modes/level_select.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/modes/results_screen.hpp"
@@ -78,6 +79,7 @@ void registerKinds(Game& game) {
     registerResultScreens(game);
     registerShowControls(game);
     registerCredits(game);
+    registerBestGhost(game);
 }
 
 void registerRooms(Game& game) {

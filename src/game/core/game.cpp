@@ -12,4 +12,10 @@ Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed)
     generateImages(images);
 }
 
+Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed, const ImageStore& sharedImages)
+    : sv(services), build(flags), rt(kinds, images, canvas), rng(seed) {
+    rt.setGame(this);
+    images.shareFrom(sharedImages);
+}
+
 }  // namespace orb

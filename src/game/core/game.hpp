@@ -12,6 +12,7 @@
 #include "engine/rng.hpp"
 #include "engine/runtime.hpp"
 #include "game/core/game_globals.hpp"
+#include "game/core/ghost_run.hpp"
 #include "game/core/kind_ids.hpp"
 #include "platform/input_state.hpp"
 #include "platform/save_folder.hpp"
@@ -48,6 +49,8 @@ struct Services {
 
 struct Game {
     Game(const Services& services, BuildFlags build, std::uint64_t seed);
+    // A game that shares the images of another instead of making its own (the ghost's run).
+    Game(const Services& services, BuildFlags build, std::uint64_t seed, const ImageStore& sharedImages);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -60,6 +63,9 @@ struct Game {
     GameGlobals g;
     Rng rng;
     KindIds k;
+    // Starts the hidden run of the stored best of this room (a timed single-level attempt's
+    // ghost); empty in the hidden run itself, so a ghost never has a ghost.
+    GhostMaker makeGhost;
 
     InputState& input() { return *sv.input; }
     AudioService& audio() { return *sv.audio; }

@@ -23,6 +23,8 @@ struct KindIds {
     // secrets and the finale
     KindId secretCollectible = kNoKind, secretGate = kNoKind;
     KindId lvFinale_DrawGhosts = kNoKind, lvfinaleGhost = kNoKind, finaleCollectible = kNoKind;
+    // the personal-best ghost of a timed single-level attempt
+    KindId bestGhost = kNoKind;
     // achievements
     KindId achievementToast = kNoKind;
     // front end

@@ -19,7 +19,7 @@ struct OptionRow {
     bool commits;  // whether the saved data is committed after the write
 };
 
-constexpr std::array<OptionRow, 7> kOptions = {{
+constexpr std::array<OptionRow, 8> kOptions = {{
     {Option::musVolume, "musVolume", true},
     {Option::soundVolume, "soundVolume", true},
     {Option::screenSize, "screenSize", false},
@@ -27,6 +27,9 @@ constexpr std::array<OptionRow, 7> kOptions = {{
     {Option::shipSprite, "shipSprite", true},
     {Option::pointerSprite, "pointerSprite", true},
     {Option::mobileOpacity, "mobileOpacity", true},
+    // Switched in the middle of a level: a commit there could stall the frame, and the choice is
+    // not worth one (it is committed with the next option that is).
+    {Option::ghost, "ghost", false},
 }};
 
 const OptionRow& rowOf(Option o) {
@@ -49,6 +52,14 @@ void writeOption(Game& game, Option o, double value) {
     f.open(kOptionsFile);
     f.write(kOptionsSection, row.key, value);
     if (closeFile(game) && row.commits) game.console().commitSaveData();
+}
+
+double readOption(Game& game, Option o, double def) {
+    SaveFolder& f = game.files();
+    f.open(kOptionsFile);
+    const double v = f.read(kOptionsSection, rowOf(o).key, def);
+    static_cast<void>(closeFile(game));  // only read
+    return v;
 }
 
 void readOptionsForScreen(Game& game) {

@@ -12,7 +12,9 @@ namespace orb {
 struct Game;
 
 // The keys of config.cfg, section "options".
-enum class Option { musVolume, soundVolume, screenSize, fullscreen, shipSprite, pointerSprite, mobileOpacity };
+// `ghost`: whether the personal-best ghost shows in timed single-level attempts (1, the
+// default) or not (0); the G key switches it during play.
+enum class Option { musVolume, soundVolume, screenSize, fullscreen, shipSprite, pointerSprite, mobileOpacity, ghost };
 
 // Its key text, e.g. "musVolume".
 std::string_view optionKey(Option o);
@@ -20,6 +22,8 @@ std::string_view optionKey(Option o);
 // Stores one option at once. The window size and full screen are not followed by a commit;
 // every other option is.
 void writeOption(Game& game, Option o, double value);
+// One option as stored, or `def` when the file or the key is missing.
+double readOption(Game& game, Option o, double def);
 
 // The options screens' read on creation: `musVolume` and `soundVolume` (default 0.8 each),
 // `screenSize` (default 4) and `fullscreen` (default 0) into the globals; then a commit.

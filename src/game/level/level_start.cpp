@@ -5,6 +5,7 @@
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/level/cover.hpp"
+#include "game/modes/best_ghost.hpp"
 #include "game/core/palettes.hpp"
 
 namespace orb {
@@ -45,6 +46,7 @@ void levelRoomCreation(Game& game) {
     levelStart(game);
     if (game.room() == level1) game.g.lastLevelPlayed = level1 - 1;
     if (int track = roomTrack(game); track > 0) playMusic(game, track);
+    bestGhostRoomCreation(game);
 }
 
 void registerLevelStart(Game& game) {

@@ -1,0 +1,31 @@
+#pragma once
+// The hidden run behind the personal-best ghost: a second game in this process that replays
+// the level's stored best, started as the replay file says (`--room ROOM --seed SEED` with the
+// modes and `set` values) on services of its own.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/core/ghost_run.hpp"
+#include "platform/input_script.hpp"
+
+namespace orb {
+
+// How a stored run starts again.
+struct StoredRunStart {
+    std::string room;
+    std::uint64_t seed = 1;
+    std::vector<std::pair<std::string, std::string>> sets;  // the modes and the replay's `set` values
+    InputScript events;
+};
+
+// The hidden run of `start`, on the live game's images and room layouts. Null when the room
+// or a value is not one the game knows.
+std::unique_ptr<GhostRun> startStoredRun(Game& live, StoredRunStart start);
+// The maker the live game holds: the stored best of the live game's room, from its saved-data
+// folder, when there is one for a timed single-level attempt of that room.
+std::unique_ptr<GhostRun> startBestGhost(Game& live);
+
+}  // namespace orb
