@@ -52,7 +52,8 @@ TEST(Settings, EachOptionReadsBackUnchangedWithItsCommit) {
                           {Option::fullscreen, "fullscreen", 1, false},
                           {Option::shipSprite, "shipSprite", 80, true},
                           {Option::pointerSprite, "pointerSprite", 102, true},
-                          {Option::mobileOpacity, "mobileOpacity", 0, true}};
+                          {Option::mobileOpacity, "mobileOpacity", 0, true},
+                          {Option::ghost, "ghost", 0, false}};
     for (const Case& c : cases) {
         const int before = commits(s);
         writeOption(s.game(), c.option, c.value);

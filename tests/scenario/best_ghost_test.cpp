@@ -1,0 +1,230 @@
+// The personal-best ghost: a timed single-level attempt with a stored best plays that best in
+// a hidden second game and draws its ship. The ghost flies exactly the stored run, lined up by
+// the run clock, and the live run is the same to the byte with the ghost shown, hidden or absent.
+#include <array>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/settings.hpp"
+#include "platform/ini_file.hpp"
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+constexpr const char* kLevel = "level1";
+constexpr long long kLongestRun = 900;  // level1's replay wins at 620; its level end follows
+
+std::vector<std::string> timedAttempt() {
+    return {"--room", kLevel, "--set", "gameMode=solo", "--set", "soloMode=solospeedrun"};
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// level1's winning replay with every event `by` frames later.
+std::string level1Route(long long by = 0) {
+    std::istringstream in(readText(std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input"));
+    std::string line, out;
+    while (std::getline(in, line)) {
+        long long frame = 0;
+        std::istringstream words(line);
+        if (!line.empty() && line[0] != '#' && (words >> frame)) line = std::to_string(frame + by) + line.substr(line.find(' '));
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Keeps `script` as the stored best of level1 in the saved-data folder `dir`.
+void storeBest(const std::string& dir, const std::string& script) {
+    std::ofstream(dir + "/best_level1.input") << script;
+}
+
+struct Pose {
+    double x = 0, y = 0, angle = 0, clock = 0;
+};
+
+// Where the ship of a timed attempt flown by `script` is after each frame (index = frame).
+std::vector<std::optional<Pose>> shipPath(const std::string& script) {
+    Scenario s(timedAttempt());
+    s.script(script);
+    std::vector<std::optional<Pose>> path(1);
+    for (long long f = 1; f <= kLongestRun; ++f) {
+        s.run(1);
+        Entity* ship = s.first("player");
+        if (!ship) ship = s.first("player_fade");
+        if (ship && s.room() == kLevel) path.push_back(Pose{ship->x, ship->y, ship->angle, s.game().g.timeCounter});
+        else path.push_back(std::nullopt);
+    }
+    return path;
+}
+
+double field(Entity& e, const char* name) {
+    struct Find : FieldVisitor {
+        const char* want;
+        double found = -1;
+        void real(const char* n, double& v) override {
+            if (std::string(n) == want) found = v;
+        }
+        void text(const char*, std::string&) override {}
+    } find;
+    find.want = name;
+    e.fields->visit(find);
+    return find.found;
+}
+
+// The dump without the ghost's own entity (its fields are not part of the run).
+std::string withoutGhost(std::string dump) {
+    const auto at = dump.find("\"kind\":\"bestGhost\"");
+    if (at == std::string::npos) return dump;
+    const auto begin = dump.rfind('{', at);
+    const auto end = dump.find("}}", at) + 2;
+    const bool commaBefore = begin > 0 && dump[begin - 1] == ',';
+    return dump.erase(commaBefore ? begin - 1 : begin, end - (commaBefore ? begin - 1 : begin));
+}
+
+// The ghost replays the stored run frame for frame, whichever run thrusts first: each frame it
+// stands where the stored run's ship stood after the same frame of that run, and from the
+// first thrust of both its run clock is the live one.
+TEST(BestGhost, FliesTheStoredRunFrameForFrameLinedUpByTheRunClock) {
+    struct Case { const char* name; long long bestLate, liveLate; };
+    const Case cases[] = {{"both thrust at once", 0, 0},
+                          {"the player starts later: the ghost waits at the start", 0, 45},
+                          {"the best started later: the ghost catches up", 45, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto best = shipPath(level1Route(c.bestLate));
+        const std::string dir = freshSaveDir();
+        storeBest(dir, level1Route(c.bestLate));
+        Scenario s(timedAttempt(), dir);
+        s.script(level1Route(c.liveLate));
+        int compared = 0, clocked = 0;
+        for (long long f = 1; f <= kLongestRun && s.room() != "room_soloRunResults"; ++f) {
+            s.run(1);
+            Entity* ghost = s.first("bestGhost");
+            if (!ghost || field(*ghost, "visible") != 1) continue;
+            const auto k = std::size_t(field(*ghost, "ghostFrames"));
+            ASSERT_LT(k, best.size());
+            ASSERT_TRUE(best[k]) << "frame " << f << ": shown where the stored run had no ship";
+            EXPECT_EQ(ghost->x, best[k]->x) << "frame " << f;
+            EXPECT_EQ(ghost->y, best[k]->y) << "frame " << f;
+            EXPECT_EQ(ghost->angle, best[k]->angle) << "frame " << f;
+            ++compared;
+            const double live = s.game().g.timeCounter;
+            if (live > 0 && s.first("player") && best[k]->clock < 600) {
+                EXPECT_EQ(field(*ghost, "ghostClock"), live) << "frame " << f;
+                ++clocked;
+            }
+        }
+        EXPECT_GT(compared, 600);
+        EXPECT_GT(clocked, 500);
+    }
+}
+
+// Shown, hidden by the option, switched with G during play, or with no best at all: every frame
+// of the live run dumps the same (the ghost's own entity aside), and so do the records it keeps.
+// The player starts late, so the stored run wins first and goes through its level end unseen.
+TEST(BestGhost, LiveRunIsByteIdenticalWithTheGhostShownHiddenOrAbsent) {
+    struct Case { const char* name; bool best; double option; const char* keys; };
+    const Case cases[] = {{"a best, shown", true, 1, ""},
+                          {"a best, hidden in config.cfg", true, 0, ""},
+                          {"a best, G pressed in flight", true, 1, "100 down G\n101 up G\n300 down G\n301 up G\n400 down G\n"},
+                          {"G without a best", false, 1, "100 down G\n101 up G\n"}};
+    const std::string live = level1Route(45);
+    std::vector<std::string> reference;
+    std::string referenceRecords;
+    {
+        const std::string dir = freshSaveDir();
+        Scenario s(timedAttempt(), dir);
+        s.script(live);
+        for (long long f = 1; f <= kLongestRun; ++f) s.run(1), reference.push_back(withoutGhost(s.dump()));
+        referenceRecords = readText(dir + "/runs.runs");
+    }
+    ASSERT_NE(reference.back().find("room_soloRunResults"), std::string::npos) << "the attempt ends on its result screen";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = freshSaveDir();
+        if (c.best) storeBest(dir, level1Route());
+        std::ofstream(dir + "/config.cfg") << "[options]\nghost=" << c.option << "\n";
+        Scenario s(timedAttempt(), dir);
+        s.script(live + c.keys);
+        bool sawGhost = false;
+        for (long long f = 1; f <= kLongestRun; ++f) {
+            s.run(1);
+            if (Entity* g = s.first("bestGhost"); g && field(*g, "hasBest") == 1) sawGhost = true;
+            ASSERT_EQ(withoutGhost(s.dump()), reference[std::size_t(f - 1)]) << "frame " << f;
+        }
+        EXPECT_EQ(sawGhost, c.best);
+        // What the live run wrote is all there is: the hidden run's level end wrote nothing.
+        EXPECT_EQ(readText(dir + "/runs.runs"), referenceRecords);
+    }
+}
+
+// G hides the ghost (nothing of it is drawn) and shows it again; the choice is kept in
+// config.cfg for the next attempt.
+TEST(BestGhost, GKeyHidesTheGhostAndTheNextAttemptKeepsTheChoice) {
+    // The player turns away from the stored route at once, so the two ships part.
+    const std::string live = "2 down Space\n2 down Left\n40 up Left\n";
+    constexpr long long kApart = 30;  // 166 px apart, both in view
+    auto frameAt = [&](const std::string& dir, const std::string& keys) {
+        Scenario s(timedAttempt(), dir);
+        s.script(live + keys);
+        s.run(kApart - 1);
+        s.game().canvas.setRasterize(true);
+        s.run(1);
+        Entity* ghost = s.first("bestGhost");
+        EXPECT_TRUE(ghost);
+        const double shown = ghost ? field(*ghost, "shown") : -1;
+        return std::pair{s.game().canvas.pixels(), shown};
+    };
+    const std::string withBest = freshSaveDir();
+    storeBest(withBest, level1Route());
+    const auto noBest = scratchDir() / "BestGhost_no_best";
+    std::filesystem::remove_all(noBest);
+    std::filesystem::create_directories(noBest);
+    const auto [noBestPixels, noBestShown_] = frameAt(noBest.string(), "");
+    const auto [shownPixels, shown] = frameAt(withBest, "");
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(shownPixels, noBestPixels) << "the ghost is drawn";
+    const auto [hiddenPixels, hidden] = frameAt(withBest, "10 down G\n11 up G\n");
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(hiddenPixels, noBestPixels) << "a hidden ghost draws nothing";
+    EXPECT_EQ(IniDocument::parse(readText(withBest + "/config.cfg")).readReal("options", "ghost", -1), 0);
+    const auto [againPixels, stillHidden] = frameAt(withBest, "");
+    EXPECT_EQ(stillHidden, 0) << "the next attempt reads the choice";
+    const auto [backPixels, back] = frameAt(withBest, "10 down G\n11 up G\n");
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(backPixels, shownPixels);
+}
+
+// Only a timed single-level attempt of the best's own level races a ghost; a best that cannot be
+// read gives no ghost and changes nothing.
+TEST(BestGhost, NoGhostOutsideATimedAttemptOfTheBestsLevel) {
+    struct Case { const char* name; const char* mode; const char* file; const char* text; int entities; };
+    const Case cases[] = {{"practice", "soloMode=practice", "best_level1.input", "", 0},
+                          {"a full run", "gameMode=arcade", "best_level1.input", "", 0},
+                          {"another level's best", "soloMode=solospeedrun", "best_level2.input", "", 1},
+                          {"an unreadable best", "soloMode=solospeedrun", "best_level1.input", "2 jump Space\n", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = freshSaveDir();
+        std::ofstream(dir + "/" + c.file) << (*c.text ? std::string(c.text) : level1Route());
+        Scenario s({"--room", kLevel, "--set", "gameMode=solo", "--set", c.mode}, dir);
+        s.script(level1Route());
+        s.run(100);
+        ASSERT_EQ(s.count("bestGhost"), c.entities);
+        if (c.entities) {
+            EXPECT_EQ(field(*s.first("bestGhost"), "hasBest"), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orb::test
