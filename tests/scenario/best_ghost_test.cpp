@@ -16,7 +16,7 @@ namespace orb::test {
 namespace {
 
 constexpr const char* kLevel = "level1";
-constexpr long long kLongestRun = 900;  // level1's replay wins at 620; its level end follows
+constexpr long long kLongestRun = 760;  // level1's replay wins at 620, 665 when flown 45 frames late; the result screen follows
 
 std::vector<std::string> timedAttempt() {
     return {"--room", kLevel, "--set", "gameMode=solo", "--set", "soloMode=solospeedrun"};
