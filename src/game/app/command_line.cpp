@@ -12,6 +12,11 @@ bool toCount(const std::string& s, long long& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
 }
 
+bool toPort(const std::string& s, int& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 1 && v <= 65535;
+}
+
 bool toSeed(const std::string& s, std::uint64_t& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -72,6 +77,11 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!value(v)) return std::nullopt;
             if (v != "none" && v != "record") return error = "--store takes none or record, got '" + v + "'", std::nullopt;
             o.storeRecording = v == "record";
+        } else if (a == "--timer") {
+            o.timer = true;
+        } else if (a == "--timer-port") {
+            if (!value(v)) return std::nullopt;
+            if (!toPort(v, o.timerPort)) return error = "--timer-port needs a port 1-65535, got '" + v + "'", std::nullopt;
         } else if (a == "--set") {
             if (!value(v)) return std::nullopt;
             auto eq = v.find('=');
@@ -124,6 +134,8 @@ const char* usageText() {
            "                        (16 hex digits; the same for every seed, see --trace's \"hash\")\n"
            "  --verify FILE         re-play a replay file headless and check its state hashes:\n"
            "                        one line; exit 0 verified, 1 not verified, 2 bad file\n"
+           "  --timer               send the run to the speedrun timer's server on 127.0.0.1\n"
+           "  --timer-port N        the timer server's port (default: config.cfg, else 16834)\n"
            "  --help, --version\n";
 }
 

@@ -23,6 +23,8 @@ struct Options {
     bool printHash = false;      // headless: print the gameplay state hash of the last frame
     std::string verify;          // a replay file to re-simulate and check (alone)
     bool help = false, version = false;
+    bool timer = false;  // talk to the speedrun timer's server
+    int timerPort = 0;   // 0: config.cfg's timerPort, else the timer's usual port
 };
 
 // On a bad argument returns nullopt and sets error to a one-line message.

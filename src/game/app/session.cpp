@@ -4,6 +4,7 @@
 
 #include "art/sound_bank.hpp"
 #include "game/app/boot.hpp"
+#include "game/app/speedrun_link.hpp"
 #include "game/core/game.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/mixer.hpp"
@@ -49,6 +50,7 @@ struct Session::Parts {
     std::optional<InputScript> script;
     std::optional<InputRecorder> recorder;
     std::unique_ptr<Game> game;
+    std::unique_ptr<SpeedrunLink> speedrun;  // goes before the game it reads
 };
 
 Session::~Session() = default;
@@ -95,7 +97,9 @@ bool Session::start(const Machine& m, std::uint64_t seed, std::string& error) {
     sv.window = m.window;
     sv.clock = m.clock;
     p.game = startGame(sv, options_, seed, error);
-    return p.game != nullptr;
+    if (!p.game) return false;
+    p.speedrun = std::make_unique<SpeedrunLink>(*p.game, options_, !options_.headless);
+    return true;
 }
 
 void Session::setScript(InputScript script) { parts->script = std::move(script); }
@@ -108,6 +112,7 @@ bool Session::frame(const std::function<bool(InputState&)>& poll) {
     if (p.script) p.script->apply(frames_, p.input);
     if (p.recorder) p.recorder->frame(frames_, p.input);
     p.game->rt.runFrame();
+    p.speedrun->frame(*p.game);
     p.game->audio().advanceFrame(p.game->rt.fps());
     return true;
 }

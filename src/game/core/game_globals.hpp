@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/game_modes.hpp"
+#include "platform/splitter_block.hpp"
 
 namespace orb {
 
@@ -40,6 +41,12 @@ struct GameGlobals {
     // Presentation cache, not a rule field (never dumped): the level-select previews have
     // been drawn from the level layouts.
     bool levelPreviewsDrawn = false;
+    // For speedrun timers, not rule fields (never dumped): level ends since launch, whether
+    // the run reached its result screen (runStart clears it), and the block auto splitters
+    // read out of memory (game/app/speedrun_link).
+    long long levelEnds = 0;
+    bool runFinished = false;
+    SplitterBlock splitterBlock;
     // Stick edge detection, per controller.
     double threshold = 0;
     StickFlags stick_left_held{}, stick_left_pressed{}, stick_left_released{};

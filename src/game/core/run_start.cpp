@@ -12,6 +12,7 @@ void runStart(Game& game) {
     g.secretCollectibles = 0;
     g.slowTimer = 0;
     g.gateLive = 0;
+    g.runFinished = false;
 }
 
 }  // namespace orb

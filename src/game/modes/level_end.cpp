@@ -48,6 +48,7 @@ void singleLevelWon(Game& game, const ModeRules& rules) {
     }
     if (rules.records == Records::timeAndDeaths) saveRunTime(game);
     if (rules.records == Records::timeAndDeaths || rules.records == Records::deaths) saveRunDeaths(game);
+    g.runFinished = true;
     game.rt.gotoRoom(rules.runEnd);
 }
 
@@ -64,6 +65,7 @@ void fullRunLevelWon(Game& game, const ModeRules& rules) {
         return;
     }
     if (g.timeCounter <= kUnderTenMinutes) unlockAchievement(game, ach::beatGameUnder10Minutes);
+    g.runFinished = true;
     game.rt.gotoRoom(rules.runEnd);
 }
 
@@ -81,6 +83,7 @@ void levelEnd(Game& game) {
         game.rt.gotoRoom(room_mainMenu);
         return;
     }
+    g.levelEnds += 1;  // a split for speedrun timers
     const ModeRules& rules = modeRules(g);
     if (secretLevelWon(game, rules)) return;
     if (g.deaths == 0) unlockAchievement(game, ach::noDeaths);
