@@ -152,6 +152,29 @@ TEST(TimerServer, ATwoLevelSpeedrunSendsStartGameTimesSplitsAndAResetOnRetry) {
     EXPECT_EQ(server.lines(), expected);
 }
 
+// config.cfg's timerServer turns the client on in windowed runs only; its timerPort serves
+// --timer in any run.
+TEST(TimerServer, HeadlessRunsTalkOnlyWhenAskedOnTheConfiguredPort) {
+    LoopbackSocket server(true);
+    ASSERT_NE(server.port, 0);
+    const std::string dir = freshSaveDir();
+    std::ofstream(dir + "/config.cfg") << "[options]\ntimerServer=1\ntimerPort=" << server.port << "\n";
+    auto connectionWaits = [&] {
+        pollfd p{server.fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    };
+    {
+        Scenario s({}, dir);
+        s.run(5);
+    }
+    EXPECT_FALSE(connectionWaits()) << "a headless run without --timer connected";
+    {
+        Scenario s({"--timer"}, dir);
+        s.run(5);
+    }
+    EXPECT_TRUE(connectionWaits()) << "--timer did not connect to config.cfg's timerPort";
+}
+
 TEST(TimerServer, NothingListeningChangesNothing) {
     LoopbackSocket closed(false);  // bound but not listening: connections are refused
     ASSERT_NE(closed.port, 0);
