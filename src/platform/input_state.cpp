@@ -82,6 +82,10 @@ bool InputState::padUnplugged(int pad) const {
     return pad >= 0 && pad < kPadSlots && unplugged_[std::size_t(pad)];
 }
 
+bool InputState::anyPadConnected() const {
+    return std::any_of(pads_.begin(), pads_.end(), [](const PadState& p) { return p.connected; });
+}
+
 bool InputState::anyPadUnplugged() const {
     return std::any_of(unplugged_.begin(), unplugged_.end(), [](bool u) { return u; });
 }

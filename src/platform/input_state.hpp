@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orb {
@@ -54,6 +55,12 @@ struct TouchKey {
     int code = 0;
 };
 
+// A rumble the game asks of every connected pad: strength 0 … 1, for a time.
+struct RumbleRequest {
+    double strength = 0;
+    int milliseconds = 0;
+};
+
 class InputState {
 public:
     // Starts a new frame: pressed and released flags of the previous frame are cleared.
@@ -86,6 +93,13 @@ public:
     bool released(int code) const { return keyState(code).released; }
     const PadState& pad(int slot) const;
     const std::vector<TouchPoint>& touches() const { return touches_; }
+    bool anyPadConnected() const;
+
+    // The game asks for a rumble; the backend takes it at its next poll and carries it out
+    // (a later request in the same frame replaces an earlier one). Headless runs leave it.
+    void requestRumble(RumbleRequest r) { rumble_ = r; }
+    std::optional<RumbleRequest> takeRumble() { return std::exchange(rumble_, std::nullopt); }
+    const std::optional<RumbleRequest>& pendingRumble() const { return rumble_; }
 
 private:
     void refreshTouchKeys();
@@ -99,6 +113,7 @@ private:
     std::array<PadState, kPadSlots> pads_{};
     std::array<bool, kPadSlots> unplugged_{};
     std::vector<TouchPoint> touches_;
+    std::optional<RumbleRequest> rumble_;
 };
 
 // Names used by input scripts and the recorder.

@@ -241,6 +241,14 @@ struct SdlBackend::Impl {
         input.setPadConnected(slot, false);
     }
 
+    // Pads without motors refuse; nothing else happens then.
+    void rumble(const RumbleRequest& r) {
+        const auto speed = Uint16(std::lround(std::clamp(r.strength, 0.0, 1.0) * 0xFFFF));
+        const auto ms = Uint32(std::max(0, r.milliseconds));
+        for (SDL_GameController* p : pads)
+            if (p) SDL_GameControllerRumble(p, speed, speed, ms);
+    }
+
     // A point in window units (mouse, touch) on the 384x216 screen, through the border.
     bool toCanvas(double wx, double wy, double& cx, double& cy) const {
         int ww = 0, wh = 0, rw = 0, rh = 0;
@@ -346,6 +354,7 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
 
 bool SdlBackend::poll(InputState& input) {
     Impl& m = *impl_;
+    if (const auto r = input.takeRumble()) m.rumble(*r);
     if (!m.touchDevicesChecked) {
         m.touchDevicesChecked = true;
         for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)

@@ -74,6 +74,14 @@ void readOptionsForScreen(Game& game) {
     game.console().commitSaveData();
 }
 
+bool deathRumbleOn(Game& game) {
+    SaveFolder& f = game.files();
+    f.open(kOptionsFile);
+    const bool on = f.read(kOptionsSection, "padRumble", 0) == 1;
+    static_cast<void>(closeFile(game));  // only read
+    return on;
+}
+
 void readAchievementFlags(Game& game) {
     SaveFolder& f = game.files();
     f.open(kProgressFile);

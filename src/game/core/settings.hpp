@@ -29,6 +29,10 @@ double readOption(Game& game, Option o, double def);
 // `screenSize` (default 4) and `fullscreen` (default 0) into the globals; then a commit.
 void readOptionsForScreen(Game& game);
 
+// Whether a death shakes the pads: `padRumble` in config.cfg, section "options", 1 for on;
+// off by default and for any other value. No options row sets it: the player edits the file.
+bool deathRumbleOn(Game& game);
+
 // `ach1` .. `ach14` from runs.runs section "ach" (default 0 each) into the globals, then a
 // commit: start-up and the achievements screen on creation.
 void readAchievementFlags(Game& game);

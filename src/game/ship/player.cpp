@@ -10,6 +10,7 @@
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
+#include "game/input/rumble.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "game/ship/ships.hpp"
@@ -115,6 +116,7 @@ void playerStep(Game& game, Entity& e) {
     if (touchesHazard(game, e)) {
         playSound(game, snd::destroyed);
         g.deaths += 1;
+        deathRumble(game);
         game.rt.turnInto(e, game.k.death, true);
     }
     parallax(game);
