@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "bench_session.hpp"
+#include "game/core/state_hash.hpp"
+#include "game/modes/replay_file.hpp"
 
 namespace {
 
@@ -18,13 +20,7 @@ std::string readText(const std::string& path) {
     return s.str();
 }
 
-// A timed attempt of level1 flown by the thrust-and-turn pattern, in a folder that holds
-// level1's winning replay as the stored best (or nothing).
-std::unique_ptr<orb::Session> timedAttempt(bool withBest) {
-    auto dir = std::filesystem::temp_directory_path() / (withBest ? "orbivane-bench-ghost" : "orbivane-bench-noghost");
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    if (withBest) std::ofstream(dir / "best_level1.input") << readText(std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input");
+std::unique_ptr<orb::Session> timedSession(const std::filesystem::path& dir, const std::string& script) {
     std::string error;
     auto options = orb::parseCommandLine({"--headless", "--frames", "0", "--room", "level1", "--set", "gameMode=solo",
                                           "--set", "soloMode=solospeedrun", "--save-dir", dir.string()},
@@ -32,9 +28,38 @@ std::unique_ptr<orb::Session> timedAttempt(bool withBest) {
     if (!options) return nullptr;
     auto session = orb::Session::create(*options, error);
     if (!session) return nullptr;
-    auto script = orb::InputScript::parse(orb::bench::flightScript(2, kFrames), "bench", error);
-    if (script) session->setScript(std::move(*script));
+    auto parsed = orb::InputScript::parse(script, "bench", error);
+    if (parsed) session->setScript(std::move(*parsed));
     return session;
+}
+
+// level1's winning replay as a timed attempt keeps it for its personal best.
+orb::ReplayFile level1Best() {
+    const auto dir = std::filesystem::temp_directory_path() / "orbivane-bench-ghost-best";
+    std::filesystem::remove_all(dir);
+    const std::string events = readText(std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input");
+    auto session = timedSession(dir, events);
+    orb::ReplayFile r;
+    for (long long f = 1; f <= kFrames; ++f) {
+        session->frame();
+        if (f % orb::kReplayCheckpointFrames == 0 || f == kFrames) r.hashes.push_back({f, orb::stateHash(session->game())});
+    }
+    r.build = "bench";
+    r.room = "level1";
+    r.frames = kFrames;
+    r.events = events;
+    return r;
+}
+
+// A timed attempt of level1 flown by the thrust-and-turn pattern, in a folder that holds
+// level1's winning replay as the stored best (or nothing).
+std::unique_ptr<orb::Session> timedAttempt(bool withBest) {
+    static const orb::ReplayFile best = level1Best();
+    auto dir = std::filesystem::temp_directory_path() / (withBest ? "orbivane-bench-ghost" : "orbivane-bench-noghost");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    if (withBest) std::ofstream(orb::personalBestReplayPath(dir.string(), "level1")) << orb::replayFileText(best);
+    return timedSession(dir, orb::bench::flightScript(2, kFrames));
 }
 
 // Arg 0: no stored best; 1: the ghost races. Arg 1 (second): 1 draws every pixel as the window does.

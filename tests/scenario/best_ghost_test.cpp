@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "game/core/settings.hpp"
+#include "game/core/state_hash.hpp"
+#include "game/modes/replay_file.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"
 
@@ -42,28 +44,50 @@ std::string level1Route(long long by = 0) {
     return out;
 }
 
-// Keeps `script` as the stored best of level1 in the saved-data folder `dir`.
-void storeBest(const std::string& dir, const std::string& script) {
-    std::ofstream(dir + "/best_level1.input") << script;
+// An empty folder of the running test's own, apart from its saved-data folder.
+std::string freshDir(const std::string& suffix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = scratchDir() / (std::string(info->test_suite_name()) + "_" + info->name() + "_" + suffix);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
 }
 
 struct Pose {
     double x = 0, y = 0, angle = 0, clock = 0;
 };
 
-// Where the ship of a timed attempt flown by `script` is after each frame (index = frame).
-std::vector<std::optional<Pose>> shipPath(const std::string& script) {
-    Scenario s(timedAttempt());
+struct Flown {
+    std::vector<std::optional<Pose>> path;  // where its ship is after each frame (index = frame)
+    ReplayFile replay;                      // the run as its personal-best replay keeps it
+};
+
+// A timed attempt flown by `script` in a game of its own.
+Flown fly(const std::string& script) {
+    Scenario s(timedAttempt(), freshDir("fly"));
     s.script(script);
-    std::vector<std::optional<Pose>> path(1);
+    Flown out;
+    out.path.emplace_back();
     for (long long f = 1; f <= kLongestRun; ++f) {
         s.run(1);
         Entity* ship = s.first("player");
         if (!ship) ship = s.first("player_fade");
-        if (ship && s.room() == kLevel) path.push_back(Pose{ship->x, ship->y, ship->angle, s.game().g.timeCounter});
-        else path.push_back(std::nullopt);
+        if (ship && s.room() == kLevel) out.path.push_back(Pose{ship->x, ship->y, ship->angle, s.game().g.timeCounter});
+        else out.path.emplace_back();
+        if (f % kReplayCheckpointFrames == 0 || f == kLongestRun) out.replay.hashes.push_back({f, stateHash(s.game())});
     }
-    return path;
+    out.replay.build = "test";
+    out.replay.room = kLevel;
+    out.replay.frames = kLongestRun;
+    out.replay.time = s.game().g.timeCounter;
+    out.replay.deaths = s.game().g.deaths;
+    out.replay.events = script;
+    return out;
+}
+
+// Keeps `replay` as the personal best of level1 in the saved-data folder `dir`.
+void storeBest(const std::string& dir, const ReplayFile& replay) {
+    std::ofstream(personalBestReplayPath(dir, kLevel)) << replayFileText(replay);
 }
 
 double field(Entity& e, const char* name) {
@@ -100,9 +124,10 @@ TEST(BestGhost, FliesTheStoredRunFrameForFrameLinedUpByTheRunClock) {
                           {"the best started later: the ghost catches up", 45, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto best = shipPath(level1Route(c.bestLate));
+        const Flown flown = fly(level1Route(c.bestLate));
+        const auto& best = flown.path;
         const std::string dir = freshSaveDir();
-        storeBest(dir, level1Route(c.bestLate));
+        storeBest(dir, flown.replay);
         Scenario s(timedAttempt(), dir);
         s.script(level1Route(c.liveLate));
         int compared = 0, clocked = 0;
@@ -138,6 +163,7 @@ TEST(BestGhost, LiveRunIsByteIdenticalWithTheGhostShownHiddenOrAbsent) {
                           {"a best, G pressed in flight", true, 1, "100 down G\n101 up G\n300 down G\n301 up G\n400 down G\n"},
                           {"G without a best", false, 1, "100 down G\n101 up G\n"}};
     const std::string live = level1Route(45);
+    const ReplayFile best = fly(level1Route()).replay;
     std::vector<std::string> reference;
     std::string referenceRecords;
     {
@@ -151,7 +177,7 @@ TEST(BestGhost, LiveRunIsByteIdenticalWithTheGhostShownHiddenOrAbsent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = freshSaveDir();
-        if (c.best) storeBest(dir, level1Route());
+        if (c.best) storeBest(dir, best);
         std::ofstream(dir + "/config.cfg") << "[options]\nghost=" << c.option << "\n";
         Scenario s(timedAttempt(), dir);
         s.script(live + c.keys);
@@ -185,11 +211,8 @@ TEST(BestGhost, GKeyHidesTheGhostAndTheNextAttemptKeepsTheChoice) {
         return std::pair{s.game().canvas.pixels(), shown};
     };
     const std::string withBest = freshSaveDir();
-    storeBest(withBest, level1Route());
-    const auto noBest = scratchDir() / "BestGhost_no_best";
-    std::filesystem::remove_all(noBest);
-    std::filesystem::create_directories(noBest);
-    const auto [noBestPixels, noBestShown_] = frameAt(noBest.string(), "");
+    storeBest(withBest, fly(level1Route()).replay);
+    const auto [noBestPixels, noBestShown_] = frameAt(freshDir("no_best"), "");
     const auto [shownPixels, shown] = frameAt(withBest, "");
     EXPECT_EQ(shown, 1);
     EXPECT_NE(shownPixels, noBestPixels) << "the ghost is drawn";
@@ -205,17 +228,22 @@ TEST(BestGhost, GKeyHidesTheGhostAndTheNextAttemptKeepsTheChoice) {
 }
 
 // Only a timed single-level attempt of the best's own level races a ghost; a best that cannot be
-// read gives no ghost and changes nothing.
+// read, or that is not a timed attempt of this level, gives no ghost.
 TEST(BestGhost, NoGhostOutsideATimedAttemptOfTheBestsLevel) {
-    struct Case { const char* name; const char* mode; const char* file; const char* text; int entities; };
-    const Case cases[] = {{"practice", "soloMode=practice", "best_level1.input", "", 0},
-                          {"a full run", "gameMode=arcade", "best_level1.input", "", 0},
-                          {"another level's best", "soloMode=solospeedrun", "best_level2.input", "", 1},
-                          {"an unreadable best", "soloMode=solospeedrun", "best_level1.input", "2 jump Space\n", 1}};
+    const ReplayFile good = fly(level1Route()).replay;
+    ReplayFile otherRoom = good, practice = good;
+    otherRoom.room = "level2";
+    practice.solo = SoloMode::practice;
+    struct Case { const char* name; const char* mode; std::string file; int entities; };
+    const Case cases[] = {{"practice", "soloMode=practice", replayFileText(good), 0},
+                          {"a full run", "gameMode=arcade", replayFileText(good), 0},
+                          {"a best of another level", "soloMode=solospeedrun", replayFileText(otherRoom), 1},
+                          {"a best of a practice attempt", "soloMode=solospeedrun", replayFileText(practice), 1},
+                          {"not a replay", "soloMode=solospeedrun", "2 down Space\n", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = freshSaveDir();
-        std::ofstream(dir + "/" + c.file) << (*c.text ? std::string(c.text) : level1Route());
+        std::ofstream(personalBestReplayPath(dir, kLevel)) << c.file;
         Scenario s({"--room", kLevel, "--set", "gameMode=solo", "--set", c.mode}, dir);
         s.script(level1Route());
         s.run(100);
@@ -224,6 +252,28 @@ TEST(BestGhost, NoGhostOutsideATimedAttemptOfTheBestsLevel) {
             EXPECT_EQ(field(*s.first("bestGhost"), "hasBest"), 0);
         }
     }
+}
+
+// A best kept by a game that played otherwise (its state hash at a checkpoint is not the one
+// the hidden run reaches) is no longer that run: the ghost shows until that checkpoint, then
+// is dropped, and the live run goes on.
+TEST(BestGhost, AStoredRunThatPlaysOtherwiseIsDroppedAtTheCheckpointThatShowsIt) {
+    ReplayFile best = fly(level1Route()).replay;
+    best.hashes[1].hash ^= 1;  // the checkpoint after frame 600
+    const std::string dir = freshSaveDir();
+    storeBest(dir, best);
+    Scenario s(timedAttempt(), dir);
+    s.script(level1Route());
+    s.run(599);
+    Entity* ghost = s.first("bestGhost");
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(field(*ghost, "visible"), 1);
+    s.run(1);
+    EXPECT_EQ(field(*ghost, "diverged"), 1);
+    EXPECT_EQ(field(*ghost, "visible"), 0);
+    s.run(60);
+    EXPECT_EQ(field(*ghost, "visible"), 0);
+    EXPECT_TRUE(s.first("player") || s.first("player_fade")) << "the live run goes on";
 }
 
 }  // namespace

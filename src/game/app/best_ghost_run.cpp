@@ -5,7 +5,7 @@
 #include "game/app/boot.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
-#include "platform/atomic_file.hpp"
+#include "game/core/state_hash.hpp"
 
 namespace orb {
 
@@ -25,7 +25,8 @@ public:
 
 class HiddenRun : public GhostRun {
 public:
-    HiddenRun(Game& live, StoredRunStart start) : events_(std::move(start.events)) {
+    HiddenRun(Game& live, StoredRunStart start)
+        : events_(std::move(start.events)), checkpoints_(std::move(start.checkpoints)) {
         Services sv;
         sv.input = &input_;
         sv.audio = &audio_;
@@ -64,6 +65,7 @@ public:
         input_.beginFrame();
         events_.apply(frames_, input_);
         game_->rt.runFrame();
+        checkHash();
     }
     double runClock() const override { return game_ ? game_->g.timeCounter : 0; }
     bool inRoom() const override { return game_ && game_->rt.room() == room_; }
@@ -81,10 +83,18 @@ public:
         out = {s->x, s->y, s->angle, s->xscale, s->yscale, s->sprite, s->kind == game_->k.player ? 1.0 : s->alpha};
         return true;
     }
+    bool diverged() const override { return diverged_; }
     long long framesRun() const override { return frames_; }
 
 private:
     void fail() { game_.reset(); }
+    // The stored run's checkpoints, as --verify checks them.
+    void checkHash() {
+        while (nextCheckpoint_ < checkpoints_.size() && checkpoints_[nextCheckpoint_].frame < frames_) ++nextCheckpoint_;
+        if (nextCheckpoint_ >= checkpoints_.size() || checkpoints_[nextCheckpoint_].frame != frames_) return;
+        if (stateHash(*game_) != checkpoints_[nextCheckpoint_].hash) diverged_ = true;
+        ++nextCheckpoint_;
+    }
 
     InputState input_;
     SilentAudio audio_;
@@ -93,24 +103,26 @@ private:
     ConsoleService console_;  // nothing committed
     WindowService window_;
     InputScript events_;
+    std::vector<ReplayCheckpoint> checkpoints_;
+    std::size_t nextCheckpoint_ = 0;
+    bool diverged_ = false;
     std::unique_ptr<Game> game_;
     int room_ = -1;
     long long frames_ = 0;
 };
 
-// Where the stored best of a level is kept, and how it starts again.
+// The personal best of the live game's room, if it is one of a timed attempt of that room.
 bool readStoredBest(Game& live, StoredRunStart& out) {
     const std::string room = live.rt.currentRoomName();
-    const std::string path = live.files().dir() + "/best_" + room + ".input";
-    auto text = readWholeFile(path);
-    if (!text) return false;
     std::string error;
-    auto script = InputScript::parse(*text, path, error);
-    if (!script) return false;
+    auto best = readReplayFile(personalBestReplayPath(live.files().dir(), room), error);
+    if (!best || best->room != room || best->mode != GameMode::solo || best->solo != SoloMode::solospeedrun) return false;
     out.room = room;
-    out.seed = 1;
-    out.sets = {{"gameMode", "solo"}, {"soloMode", "solospeedrun"}};
-    out.events = std::move(*script);
+    out.seed = best->seed;
+    out.sets = {{"gameMode", std::string(modeName(best->mode))}, {"soloMode", std::string(modeName(best->solo))}};
+    out.sets.insert(out.sets.end(), best->sets.begin(), best->sets.end());
+    out.events = std::move(best->script);
+    out.checkpoints = std::move(best->hashes);
     return true;
 }
 

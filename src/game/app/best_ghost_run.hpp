@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/ghost_run.hpp"
+#include "game/modes/replay_file.hpp"
 #include "platform/input_script.hpp"
 
 namespace orb {
@@ -19,13 +20,15 @@ struct StoredRunStart {
     std::uint64_t seed = 1;
     std::vector<std::pair<std::string, std::string>> sets;  // the modes and the replay's `set` values
     InputScript events;
+    std::vector<ReplayCheckpoint> checkpoints;  // the state hash the stored run had after these frames
 };
 
 // The hidden run of `start`, on the live game's images and room layouts. Null when the room
 // or a value is not one the game knows.
 std::unique_ptr<GhostRun> startStoredRun(Game& live, StoredRunStart start);
-// The maker the live game holds: the stored best of the live game's room, from its saved-data
-// folder, when there is one for a timed single-level attempt of that room.
+// The maker the live game holds: the personal-best replay of the live game's room
+// (personalBestReplayPath in its saved-data folder), when it is a timed single-level attempt
+// of that room.
 std::unique_ptr<GhostRun> startBestGhost(Game& live);
 
 }  // namespace orb

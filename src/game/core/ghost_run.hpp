@@ -33,6 +33,9 @@ public:
     virtual bool inRoom() const = 0;
     // Its ship when one is to be drawn (none while it explodes, or once it has left the room).
     virtual bool ship(GhostShip& out) const = 0;
+    // True once its state has been found to differ from what the stored run recorded (a best
+    // kept by a game that played otherwise): it is no longer that run.
+    virtual bool diverged() const = 0;
     // Frames it has run (its own frame count, start-up included).
     virtual long long framesRun() const = 0;
 };

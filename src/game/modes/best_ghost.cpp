@@ -38,12 +38,14 @@ struct BestGhostFields : FieldsBase {
     double visible = 0;   // its ship is drawn this frame
     double ghostClock = 0;   // the hidden run's clock, frames
     double ghostFrames = 0;  // frames the hidden run has gone through
+    double diverged = 0;     // the hidden run stopped matching the stored one and was dropped
     void visit(FieldVisitor& v) override {
         v.real("hasBest", hasBest);
         v.real("shown", shown);
         v.real("visible", visible);
         v.real("ghostClock", ghostClock);
         v.real("ghostFrames", ghostFrames);
+        v.real("diverged", diverged);
     }
 };
 
@@ -117,8 +119,13 @@ void bestGhostEndStep(Game& game, Entity& e) {
     follow(game, *f.run);
     f.ghostClock = f.run->runClock();
     f.ghostFrames = double(f.run->framesRun());
-    place(game, e, f);
-    if (!f.run->inRoom()) f.run.reset();  // the stored run has left the level: nothing more to show
+    if (f.run->diverged()) f.diverged = 1;
+    // A run that no longer is the stored one shows nothing; one that has left the level is over.
+    if (f.diverged == 0) place(game, e, f);
+    if (f.diverged != 0 || !f.run->inRoom()) {
+        if (f.diverged != 0) f.visible = 0;
+        f.run.reset();
+    }
 }
 
 void bestGhostDraw(Game& game, Entity& e) {
