@@ -24,7 +24,7 @@ namespace orb {
 namespace {
 
 constexpr int kGhostDepth = 2;                 // behind the ship (0), in front of its exhaust (5)
-constexpr double kGhostAlpha = 0.5;            // opacity at a distance from the live ship
+constexpr double kGhostAlpha = 0.6;            // opacity at a distance from the live ship
 constexpr double kFadeNear = 6, kFadeFar = 56;  // px between the ships: gone at near, full at far
 constexpr std::uint32_t kGhostTint = 0xA8DCFF;  // a pale blue, 0xRRGGBB
 constexpr int kToggleKey = key::letter('G');
