@@ -175,6 +175,24 @@ TEST(TimerServer, HeadlessRunsTalkOnlyWhenAskedOnTheConfiguredPort) {
     EXPECT_TRUE(connectionWaits()) << "--timer did not connect to config.cfg's timerPort";
 }
 
+// A timer that hangs up in the middle of a run: the game plays on, and nothing it sends after
+// can hurt it (a broken pipe must not end the process).
+TEST(TimerServer, ATimerThatHangsUpLeavesTheRunAsItWas) {
+    LoopbackSocket server(true);
+    ASSERT_NE(server.port, 0);
+    Scenario s({"--room", "level1", "--set", "gameMode=speedrun", "--timer", "--timer-port", std::to_string(server.port),
+                "--input", std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input"});
+    ASSERT_TRUE(s.ok());
+    s.run(100);
+    const int client = ::accept(server.fd, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+    const linger abort{1, 0};  // closed with a reset, as a timer that crashes
+    ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::close(client);
+    s.run(600);
+    EXPECT_EQ(s.room(), "level2") << "the replay still wins level 1";
+}
+
 TEST(TimerServer, NothingListeningChangesNothing) {
     LoopbackSocket closed(false);  // bound but not listening: connections are refused
     ASSERT_NE(closed.port, 0);

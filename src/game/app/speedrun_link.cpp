@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/checked_int.hpp"
+#include "game/app/command_line.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
 #include "platform/splitter_block.hpp"
@@ -109,7 +110,7 @@ void TimerCommands::frame(const GameGlobals& g, std::vector<std::string>& out) {
 SpeedrunLink::SpeedrunLink(Game& game, const Options& o, bool windowed) {
     const LinkSettings s = readSettings(game, o, windowed);
     if (s.memoryReading && !allowAnyTracer())
-        std::fputs("orbivane: this system does not let timers read the game's memory\n", stderr);
+        reportError("this system does not let timers read the game's memory (timerMemoryReading)");
     if (s.client) client_ = std::make_unique<TimerClient>(s.port);
     commands_.frame(game.g, lines_);  // the state at start-up is no news
     lines_.clear();
