@@ -1,5 +1,7 @@
 // Headless speed: a scripted flight of 10,000 frames (167 s of play) through the test room,
 // a whole level played from a script, and start-up.
+#include <algorithm>
+
 #include "art/music_synth.hpp"
 #include "art/sound_bank.hpp"
 #include "bench_session.hpp"
@@ -48,16 +50,20 @@ void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// What the ten music tracks hold once made, as the windowed game's sound bank keeps them.
+// Music the windowed game's sound bank holds: at most while a run goes through the main
+// levels' tracks in order (music_held_MB), against all ten tracks made (music_all_MB).
 void BM_MusicTracksMemory(benchmark::State& state) {
     for (auto _ : state) {
-        orb::SoundBank bank;
-        std::size_t bytes = 0;
-        for (int id = 0; id <= 40; ++id)
-            if (orb::isMusicTrack(id))
-                if (const orb::Pcm* pcm = bank.get(id))
-                    bytes += pcm->samples.size() * sizeof(float) + pcm->compact.size() * sizeof(std::int16_t);
-        state.counters["music_MB"] = double(bytes) / 1e6;
+        orb::SoundBank bank;  // no worker: each track is made when asked for
+        std::size_t held = 0, all = 0;
+        for (int t = orb::track::menu;; t = orb::followingTrack(t)) {
+            bank.get(t);
+            held = std::max(held, bank.musicBytes());
+            if (orb::followingTrack(t) == orb::track::menu) break;
+        }
+        for (orb::track::Track t : orb::track::kAll) all += orb::musicTrackSamples(t) * sizeof(std::int16_t);
+        state.counters["music_held_MB"] = double(held) / 1e6;
+        state.counters["music_all_MB"] = double(all) / 1e6;
     }
 }
 BENCHMARK(BM_MusicTracksMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

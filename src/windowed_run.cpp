@@ -1,8 +1,5 @@
 #include "windowed_run.hpp"
 
-#include <atomic>
-#include <thread>
-
 #include "art/sound_bank.hpp"
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
@@ -17,19 +14,15 @@ int fail(const std::string& error) {
     return 2;
 }
 
-// The machine of a windowed run: the SDL window and sound device, every sound and track made
-// in the background (so no room change waits for music), and no store or console service.
+// The machine of a windowed run: the SDL window and sound device, the sounds and the tracks
+// the player is about to hear made in the background (so no room change waits for music),
+// and no store or console service.
 class SdlMachine {
     SoundBank bank_;  // before the device whose callback reads it
 public:
-    ~SdlMachine() {
-        if (!warmUp_.joinable()) return;
-        stopWarmUp_ = true;
-        warmUp_.join();
-    }
     bool open(const std::string& saveDir, std::string& error) {
         if (!sdl.open([this](int id) { return bank_.get(id); }, saveDir, error)) return false;
-        warmUp_ = std::thread([this] { bank_.makeAll(stopWarmUp_); });
+        bank_.startWorker();
         return true;
     }
     Machine services() {
@@ -40,8 +33,6 @@ public:
 private:
     StoreService store_;
     ConsoleService console_;
-    std::atomic<bool> stopWarmUp_{false};
-    std::thread warmUp_;
 };
 
 }  // namespace

@@ -464,7 +464,8 @@ constexpr bool trackIsWellFormed(const TrackDef& t) {
     double seconds = double(t.bars) * kStepsPerBar / kStepsPerBeat * 60.0 / double(t.bpm);
     return stepIsWholeSamples(t.bpm) && seconds >= kMinTrackSeconds && formSteps(t) == t.bars * kStepsPerBar &&
            tokenCount(t.chords) == t.bars && barPatternsFit(t.bass) && barPatternsFit(t.arp) &&
-           barPatternsFit(t.kick) && barPatternsFit(t.snare) && barPatternsFit(t.hat);
+           barPatternsFit(t.kick) && barPatternsFit(t.snare) && barPatternsFit(t.hat) && t.echo.delaySteps > 0 &&
+           t.echo.delaySteps < t.bars * kStepsPerBar;
 }
 
 constexpr bool allTracksWellFormed() {
@@ -839,12 +840,15 @@ std::vector<float> renderHat(const DrumKit& kit, double decayS, double velocity)
 
 // ---- the whole track -----------------------------------------------------------------------
 
+long stepSamplesOf(const TrackDef& track) { return long(kSampleRate) * 60 / (long(track.bpm) * kStepsPerBeat); }
+long loopSamplesOf(const TrackDef& track) { return long(track.bars) * kStepsPerBar * stepSamplesOf(track); }
+
 class TrackRenderer {
 public:
     explicit TrackRenderer(const TrackDef& track)
         : track_(track),
-          stepSamples_(long(kSampleRate) * 60 / (long(track.bpm) * kStepsPerBeat)),
-          length_(long(track.bars) * kStepsPerBar * stepSamples_),
+          stepSamples_(stepSamplesOf(track)),
+          length_(loopSamplesOf(track)),
           dry_(std::size_t(length_)),
           echoSend_(std::size_t(length_)) {}
 
@@ -857,6 +861,7 @@ public:
         addArp(track_, chords, events);
         addDrums(track_, events);
         for (const NoteEvent& event : events) play(event);
+        cache_.clear();  // the rendered notes are no longer needed; held with the buses they would add to the peak
         mixEcho();
         synth::normalizePeak(dry_, kMusicPeak);
         Pcm pcm;
@@ -901,24 +906,27 @@ private:
     }
 
     // Feedback echo run around the loop twice; only the second lap is heard, so the repeats
-    // of the last notes sound over the first ones and the loop joins without a seam.
+    // of the last notes sound over the first ones and the loop joins without a seam. The two
+    // laps are one stream in which each sample feeds back the one `delay` samples before it,
+    // so the line needs to hold only the last `delay` samples, not the whole loop.
     void mixEcho() {
         const Echo& echo = track_.echo;
         const long delay = echo.delaySteps * stepSamples_;
-        std::vector<float> line(std::size_t(length_), 0);  // send plus its fed-back repeats
+        std::vector<float> line(std::size_t(delay), 0);  // send plus its fed-back repeats; delay > 0, checked with the patterns
         synth::OnePoleLowpass darken;
         darken.setCutoff(echo.cutoffHz);
+        std::size_t at = 0;  // where the sample `delay` back is read and the new one written
         for (int lap = 0; lap < 2; ++lap) {
             bool heard = lap == 1;
-            long from = (length_ - delay % length_) % length_;
             for (long n = 0; n < length_; ++n) {
                 double send = echoSend_[std::size_t(n)];
-                double repeat = darken.process(line[std::size_t(from)]);
-                line[std::size_t(n)] = float(send + repeat * echo.feedback);
+                double repeat = darken.process(line[at]);
+                line[at] = float(send + repeat * echo.feedback);
                 if (heard) dry_[std::size_t(n)] += float(send + repeat * echo.mix);
-                if (++from == length_) from = 0;
+                if (++at == line.size()) at = 0;
             }
         }
+        std::vector<float>().swap(echoSend_);
     }
 
     const TrackDef& track_;
@@ -938,6 +946,11 @@ const TrackDef* findTrack(int id) {
 }  // namespace
 
 bool isMusicTrack(int id) { return findTrack(id) != nullptr; }
+
+std::size_t musicTrackSamples(int id) {
+    const TrackDef* track = findTrack(id);
+    return track == nullptr ? 0 : std::size_t(loopSamplesOf(*track));
+}
 
 Pcm synthesizeMusic(int id) {
     const TrackDef* track = findTrack(id);

@@ -11,5 +11,7 @@ namespace orb {
 bool isMusicTrack(int id);
 // The track's samples; an empty Pcm for a number that is not a track.
 Pcm synthesizeMusic(int id);
+// How many samples synthesizeMusic(id) gives, without making them; 0 for a non-track.
+std::size_t musicTrackSamples(int id);
 
 }  // namespace orb

@@ -1,39 +1,128 @@
 #include "art/sound_bank.hpp"
 
+#include <algorithm>
+#include <chrono>
+
 #include "art/music_synth.hpp"
 #include "art/sound_synth.hpp"
 
 namespace orb {
 
 namespace {
+
 constexpr std::size_t kSilentLoopSamples = kSampleRate;  // one second
+constexpr auto kWorkerNap = std::chrono::milliseconds(50);  // how often an idle worker looks at `stop`
+
+// The main levels' tracks in the order a run hears them, then back to the menu.
+constexpr int kRunOrder[] = {track::menu, track::level1, track::level3, track::level5,
+                             track::level7, track::level9, track::level11, track::menu};
+
+std::shared_ptr<const Pcm> makeTrack(int id) {
+    // Tracks run to minutes: 16-bit samples halve what each holds.
+    auto pcm = std::make_shared<Pcm>(synthesizeMusic(id));
+    pcm->makeCompact();
+    return pcm;
 }
 
-const Pcm* SoundBank::get(int id) {
+}  // namespace
+
+int followingTrack(int t) {
+    for (std::size_t i = 0; i + 1 < std::size(kRunOrder); ++i)
+        if (kRunOrder[i] == t) return kRunOrder[i + 1];
+    return track::menu;
+}
+
+void SoundBank::want(int t) {
+    std::vector<int> w = {t, track::menu, followingTrack(t)};
+    w.erase(std::unique(w.begin(), w.end()), w.end());
+    if (w == wanted_) return;
+    wanted_ = std::move(w);
+    // Tracks no longer wanted leave the bank; a mixer that still plays one keeps it until then.
+    for (auto it = made_.begin(); it != made_.end();)
+        it = isMusicTrack(it->first) && std::find(wanted_.begin(), wanted_.end(), it->first) == wanted_.end()
+                 ? made_.erase(it)
+                 : std::next(it);
+    wake_.notify_all();
+}
+
+int SoundBank::nextToMake() {
+    for (int t : wanted_)
+        if (!made_.count(t)) return t;
+    return 0;
+}
+
+std::shared_ptr<const Pcm> SoundBank::get(int id) {
+    const bool music = isMusicTrack(id);
     {
         std::lock_guard lock(mutex_);
+        if (music && !silentMusic_) want(id);
         auto it = made_.find(id);
-        if (it != made_.end()) return it->second.get();
+        if (it != made_.end()) return it->second;
+        if (music && !silentMusic_ && working_) {
+            auto pending = std::make_shared<Pcm>();
+            pending->pendingLength = musicTrackSamples(id);
+            return pending;
+        }
     }
     // Made outside the lock; if both threads make the same sound, the first one stored wins
     // (they are identical).
-    std::unique_ptr<Pcm> pcm;
+    std::shared_ptr<const Pcm> pcm;
     if (isSoundNumber(id))
-        pcm = std::make_unique<Pcm>(synthesizeSound(id));
-    else if (isMusicTrack(id) && silentMusic_)
-        pcm = std::make_unique<Pcm>(Pcm{std::vector<float>(kSilentLoopSamples, 0.0f), kSampleRate, {}});
-    else if (isMusicTrack(id)) {
-        // Tracks run to minutes: 16-bit samples halve what the ten of them hold.
-        pcm = std::make_unique<Pcm>(synthesizeMusic(id));
-        pcm->makeCompact();
-    }
+        pcm = std::make_shared<Pcm>(synthesizeSound(id));
+    else if (music && silentMusic_)
+        pcm = std::make_shared<Pcm>(Pcm{std::vector<float>(kSilentLoopSamples, 0.0f), kSampleRate, {}});
+    else if (music)
+        pcm = makeTrack(id);
+    else
+        return nullptr;
     std::lock_guard lock(mutex_);
     auto [it, inserted] = made_.try_emplace(id, std::move(pcm));
-    return it->second.get();
+    return it->second;
 }
 
-void SoundBank::makeAll(const std::atomic<bool>& stop) {
-    for (int id = 0; id <= kHighestSoundNumber && !stop; ++id) get(id);
+SoundBank::~SoundBank() {
+    if (!worker_.joinable()) return;
+    stop_ = true;
+    wake_.notify_all();
+    worker_.join();
+}
+
+void SoundBank::startWorker() {
+    if (worker_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        working_ = true;
+        if (wanted_.empty() && !silentMusic_) want(track::menu);  // the game opens on the menus
+    }
+    worker_ = std::thread([this] { work(); });
+}
+
+void SoundBank::work() {
+    for (int id = 0; id <= kHighestSoundNumber && !stop_; ++id)
+        if (isSoundNumber(id)) get(id);
+    while (!stop_) {
+        int t = 0;
+        {
+            std::unique_lock lock(mutex_);
+            t = nextToMake();
+            if (t == 0) {
+                wake_.wait_for(lock, kWorkerNap);  // woken when the wanted tracks change
+                continue;
+            }
+        }
+        std::shared_ptr<const Pcm> pcm = makeTrack(t);
+        std::lock_guard lock(mutex_);
+        // Still wanted? A track the player left while it was made is dropped at once.
+        if (std::find(wanted_.begin(), wanted_.end(), t) != wanted_.end()) made_.try_emplace(t, std::move(pcm));
+    }
+}
+
+std::size_t SoundBank::musicBytes() {
+    std::lock_guard lock(mutex_);
+    std::size_t bytes = 0;
+    for (const auto& [id, pcm] : made_)
+        if (isMusicTrack(id)) bytes += pcm->samples.size() * sizeof(float) + pcm->compact.size() * sizeof(std::int16_t);
+    return bytes;
 }
 
 }  // namespace orb

@@ -47,6 +47,7 @@ Mixer::Mixer(Source source, int outputRate)
       stopSamples_(std::max(1, int(std::lround(kStopFadeSeconds * double(outputRate_))))) {
     sounds_.reserve(kReservedSounds);
     instances_.reserve(kReservedVoices);
+    retired_.reserve(kReservedVoices);
 }
 
 std::size_t Mixer::soundIndex(int id) {
@@ -71,16 +72,17 @@ double Mixer::soundGainAt(const SoundGain& sound, std::int64_t offset) const {
 }
 
 void Mixer::play(int id, bool loop) {
-    const Pcm* pcm = source_ ? source_(id) : nullptr;
+    std::shared_ptr<const Pcm> pcm = source_ ? source_(id) : nullptr;
     if (pcm == nullptr || pcm->size() == 0 || pcm->rate <= 0) return;
     Instance inst;
     inst.id = id;
     inst.sound = soundIndex(id);
-    inst.pcm = pcm;
+    inst.length = pcm->size();
     inst.loop = loop;
     inst.step = (std::uint64_t(pcm->rate) << kFixedShift) / std::uint64_t(outputRate_);
     inst.applied = soundGainAt(sounds_[inst.sound], 0);
-    instances_.push_back(inst);
+    inst.pcm = std::move(pcm);
+    instances_.push_back(std::move(inst));
 }
 
 void Mixer::stop(int id) {
@@ -92,7 +94,7 @@ void Mixer::stop(int id) {
         // Nothing heard yet, or silent already: no tail is needed.
         if (!inst.started || inst.applied == 0) inst.finished = true;
     }
-    std::erase_if(instances_, [](const Instance& inst) { return inst.finished; });
+    retire();
 }
 
 bool Mixer::isPlaying(int id) const {
@@ -158,7 +160,7 @@ void Mixer::process(float* out, int frames) {
     // The mono sum is built in the left channel slots, then limited and copied to the right.
     if (out) std::fill(out, out + 2 * std::size_t(frames), 0.0f);
     for (Instance& inst : instances_) processInstance(inst, out, frames);
-    std::erase_if(instances_, [](const Instance& inst) { return inst.finished; });
+    retire();
     for (SoundGain& sound : sounds_) {
         if (sound.fadeLength <= 0) continue;
         sound.fadeDone += frames;
@@ -173,9 +175,36 @@ void Mixer::process(float* out, int frames) {
     finishBlock(out, frames);
 }
 
+// Removes ended instances; their samples wait in retired_ for refreshSources, so the audio
+// thread never frees them (past the reserve, the rare extra one is let go here).
+void Mixer::retire() {
+    for (Instance& inst : instances_)
+        if (inst.finished && inst.pcm && retired_.size() < retired_.capacity()) retired_.push_back(std::move(inst.pcm));
+    std::erase_if(instances_, [](const Instance& inst) { return inst.finished; });
+}
+
+void Mixer::refreshSources(std::vector<std::shared_ptr<const Pcm>>& released) {
+    for (auto& pcm : retired_) released.push_back(std::move(pcm));
+    retired_.clear();
+    for (Instance& inst : instances_) {
+        const SoundGain& sound = sounds_[inst.sound];
+        const bool silentForGood = !inst.stopping && sound.gain == 0 && sound.fadeLength == 0 && inst.applied == 0;
+        if (silentForGood) {
+            if (inst.pcm) released.push_back(std::move(inst.pcm));
+            continue;
+        }
+        if (inst.stopping || (inst.pcm && !inst.pcm->pending()) || !source_) continue;
+        std::shared_ptr<const Pcm> pcm = source_(inst.id);
+        if (!pcm || pcm->pending() || pcm->size() != inst.length) continue;
+        if (inst.pcm) released.push_back(std::move(inst.pcm));
+        inst.pcm = std::move(pcm);
+        inst.applied = 0;  // joins in with the short ramp, not at full gain mid-wave
+    }
+}
+
 void Mixer::processInstance(Instance& inst, float* out, int frames) const {
-    const Pcm& samples = *inst.pcm;
-    const std::uint64_t length = std::uint64_t(samples.size()) << kFixedShift;
+    const Pcm* samplesOrNull = inst.pcm && !inst.pcm->pending() ? inst.pcm.get() : nullptr;
+    const std::uint64_t length = std::uint64_t(inst.length) << kFixedShift;
     const SoundGain& sound = sounds_[inst.sound];
     for (int n = 0; n < frames && !inst.finished; ++n) {
         if (inst.stopping) {
@@ -185,7 +214,8 @@ void Mixer::processInstance(Instance& inst, float* out, int frames) const {
         } else {
             inst.applied = approach(inst.applied, soundGainAt(sound, n), rampStep_);
         }
-        if (out) {
+        if (out && samplesOrNull) {
+            const Pcm& samples = *samplesOrNull;
             std::size_t index = std::size_t(inst.position >> kFixedShift);
             double value = samples.at(index);
             std::uint64_t fraction = inst.position & ((std::uint64_t(1) << kFixedShift) - 1);

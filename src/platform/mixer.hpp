@@ -7,9 +7,14 @@
 // progress on the same samples as a windowed run that renders them.
 //
 // Not thread-safe by itself: the caller keeps the mixer under its own lock and calls
-// render() from the audio callback. render() never allocates.
+// render() from the audio callback. render() never allocates and never frees samples.
+//
+// Sources may hand out a Pcm that is still pending (silence of the right length) and may
+// drop what they no longer want: refreshSources() lets a silent instance let go of its
+// samples and an audible one without samples take them again, its position kept.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/pcm.hpp"
@@ -18,9 +23,9 @@ namespace orb {
 
 class Mixer {
 public:
-    // Returns the audio for a sound number, or nullptr if there is none. The caller caches
-    // it: a returned Pcm must stay alive and unchanged for as long as the mixer lives.
-    using Source = std::function<const Pcm*(int id)>;
+    // Returns the audio for a sound number, or nullptr if there is none. A returned Pcm
+    // never changes; the mixer holds it while an instance plays it.
+    using Source = std::function<std::shared_ptr<const Pcm>(int id)>;
 
     explicit Mixer(Source source, int outputRate = kSampleRate);
 
@@ -55,6 +60,12 @@ public:
     // not listed).
     std::vector<Voice> playing() const;
 
+    // For the thread that owns the game, under the caller's lock: instances silent for good
+    // (gain 0, no fade) hand their samples to `released`, as do instances that ended;
+    // audible instances without samples ask the source again and take them once they are
+    // made. The caller lets `released` go after its lock, so no samples are freed under it.
+    void refreshSources(std::vector<std::shared_ptr<const Pcm>>& released);
+
     void setMasterGain(double gain);
     int outputRate() const { return outputRate_; }
 
@@ -72,7 +83,8 @@ private:
     struct Instance {
         int id = 0;
         std::size_t sound = 0;  // index into sounds_
-        const Pcm* pcm = nullptr;
+        std::shared_ptr<const Pcm> pcm;  // null or pending: silent, the position still moves
+        std::size_t length = 0;          // samples of the sound
         bool loop = false;
         bool started = false;   // has produced (or skipped) at least one sample
         bool stopping = false;  // stop() was called: fading out, no longer reported
@@ -85,6 +97,7 @@ private:
     };
 
     void process(float* out, int frames);
+    void retire();
     void processInstance(Instance& inst, float* out, int frames) const;
     void finishBlock(float* out, int frames);
     double soundGainAt(const SoundGain& sound, std::int64_t offset) const;
@@ -97,6 +110,7 @@ private:
     int stopSamples_;   // length of the fade-out after stop()
     std::vector<SoundGain> sounds_;
     std::vector<Instance> instances_;
+    std::vector<std::shared_ptr<const Pcm>> retired_;  // of instances that ended, for refreshSources
     double masterTarget_ = 1;
     double masterApplied_ = 1;
 };

@@ -425,6 +425,11 @@ void SdlBackend::present(const std::vector<Pixel>& canvas) {
     SDL_RenderClear(m.renderer);
     SDL_RenderCopy(m.renderer, m.texture, nullptr, &place);
     SDL_RenderPresent(m.renderer);
+    // Music the player no longer hears lets go of its samples; a track made meanwhile joins in.
+    std::vector<std::shared_ptr<const Pcm>> released;
+    if (m.audioDev) SDL_LockAudioDevice(m.audioDev);
+    m.mixer->refreshSources(released);
+    if (m.audioDev) SDL_UnlockAudioDevice(m.audioDev);
     if (!m.shown) {
         SDL_ShowWindow(m.window);
         m.shown = true;

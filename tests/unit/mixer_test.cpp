@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -53,9 +54,10 @@ protected:
     }
 
     Mixer::Source source() {
-        return [this](int id) -> const Pcm* {
+        return [this](int id) -> std::shared_ptr<const Pcm> {
             auto it = sounds_.find(id);
-            return it == sounds_.end() ? nullptr : &it->second;
+            // Not owned: the fixture outlives its mixers.
+            return it == sounds_.end() ? nullptr : std::shared_ptr<const Pcm>(std::shared_ptr<void>(), &it->second);
         };
     }
 
@@ -313,6 +315,77 @@ TEST_F(MixerTest, AdvanceMakesTheSameChangesAsRender) {
         }
     }
     EXPECT_EQ(ids(advanced), (std::vector<int>{kSine}));
+}
+
+// A loop whose samples count up (sample i is i / length), so the output shows the position.
+std::shared_ptr<Pcm> countingLoop(int length) {
+    auto pcm = std::make_shared<Pcm>();
+    for (int i = 0; i < length; ++i) pcm->samples.push_back(float(0.5 * i / length));
+    return pcm;
+}
+
+// A track that is still being made plays as silence of its length, takes its samples at the
+// position it has reached, lets them go while it is silent for good and takes them back
+// when it is heard again; what plays is the same throughout.
+TEST(MixerSources, PendingAndReleasedSamplesKeepThePosition) {
+    constexpr int kLength = 20000;
+    std::shared_ptr<const Pcm> current;
+    auto pending = std::make_shared<Pcm>();
+    pending->pendingLength = kLength;
+    current = pending;
+    Mixer mixer([&current](int) { return current; });
+    mixer.play(kLevel, true);
+    std::vector<std::shared_ptr<const Pcm>> released;
+    std::vector<float> out(2 * kFrame);
+    mixer.render(out.data(), kFrame);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; }));
+    mixer.refreshSources(released);  // still pending: nothing to take
+    EXPECT_TRUE(released.empty());
+
+    const std::shared_ptr<Pcm> made = countingLoop(kLength);
+    current = made;
+    mixer.refreshSources(released);
+    EXPECT_EQ(released.size(), 1u);  // the pending stand-in
+    released.clear();
+    mixer.render(out.data(), kFrame);  // fades in over its first 5 ms
+    mixer.render(out.data(), kFrame);
+    // Two frames have passed since the start: the sample heard now is the one there.
+    EXPECT_NEAR(out[0], 0.5 * (2 * kFrame) / kLength, 1e-4);
+
+    mixer.setGain(kLevel, 0);
+    mixer.render(out.data(), kFrame);
+    current = nullptr;  // the source has dropped it too
+    mixer.refreshSources(released);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0], made);
+    EXPECT_TRUE(mixer.isPlaying(kLevel));
+    released.clear();
+    mixer.setGain(kLevel, 1);
+    mixer.refreshSources(released);  // heard again, but the source has nothing yet
+    mixer.render(out.data(), kFrame);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0; }));
+    current = made;
+    mixer.refreshSources(released);
+    mixer.render(out.data(), kFrame);
+    mixer.render(out.data(), kFrame);
+    EXPECT_NEAR(out[0], 0.5 * (6 * kFrame) / kLength, 1e-4);
+    EXPECT_EQ(ids(mixer), std::vector<int>{kLevel});
+}
+
+// Instances that end hand their samples over at the next refresh, not in the audio thread.
+TEST(MixerSources, EndedInstancesAreLetGoAtTheNextRefresh) {
+    auto once = std::make_shared<const Pcm>(steady(kShortLength, kLevelValue));
+    Mixer mixer([&once](int) { return once; });
+    mixer.play(kShort, false);
+    std::vector<float> out(2 * 2 * kShortLength);
+    mixer.render(out.data(), 2 * kShortLength);
+    EXPECT_FALSE(mixer.isPlaying(kShort));
+    EXPECT_EQ(once.use_count(), 2);  // the mixer still holds it
+    std::vector<std::shared_ptr<const Pcm>> released;
+    mixer.refreshSources(released);
+    ASSERT_EQ(released.size(), 1u);
+    released.clear();
+    EXPECT_EQ(once.use_count(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace orb {
 namespace {
 
 std::vector<float> render(const Pcm& pcm, int frames) {
-    Mixer mixer([&pcm](int) { return &pcm; });
+    Mixer mixer([&pcm](int) { return std::shared_ptr<const Pcm>(std::shared_ptr<void>(), &pcm); });  // not owned
     mixer.play(10, true);
     std::vector<float> out(std::size_t(frames) * 2, 0.0f);
     mixer.render(out.data(), frames);

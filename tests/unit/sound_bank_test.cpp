@@ -1,0 +1,52 @@
+#include "art/sound_bank.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "art/music_synth.hpp"
+
+namespace orb {
+namespace {
+
+TEST(SoundBank, FollowingTracksGoThroughTheRunBackToTheMenu) {
+    int t = track::menu;
+    std::vector<int> heard;
+    for (int i = 0; i < 8 && (i == 0 || t != track::menu); ++i, t = followingTrack(t)) heard.push_back(t);
+    EXPECT_EQ(heard, (std::vector<int>{track::menu, track::level1, track::level3, track::level5, track::level7,
+                                       track::level9, track::level11}));
+    for (int special : {track::snailLevel, track::secretLevel4, track::secretLevel5})
+        EXPECT_EQ(followingTrack(special), track::menu);
+}
+
+// With a worker, asking for a track never waits: it comes back as silence of its length
+// until the worker has made it; a track the player has moved away from leaves the bank.
+TEST(SoundBank, WorkerMakesTracksAheadAndDropsTheOnesLeft) {
+    SoundBank bank;
+    bank.startWorker();
+    const auto first = bank.get(track::snailLevel);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->pending());
+    EXPECT_EQ(first->size(), musicTrackSamples(track::snailLevel));
+    std::shared_ptr<const Pcm> made = first;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (made->pending() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        made = bank.get(track::snailLevel);
+    }
+    ASSERT_FALSE(made->pending());
+    EXPECT_EQ(made->size(), first->size());
+    EXPECT_EQ(made->compact.size(), made->size());  // kept as 16-bit samples
+
+    bank.get(track::secretLevel5);  // snailLevel is neither this, its follower nor the menu
+    // What the bank may hold now: the menu's and the new track, once made, but not snailLevel's.
+    const std::size_t menu = musicTrackSamples(track::menu) * sizeof(std::int16_t);
+    const std::size_t next = musicTrackSamples(track::secretLevel5) * sizeof(std::int16_t);
+    const std::size_t left = bank.musicBytes();
+    EXPECT_TRUE(left == 0 || left == menu || left == next || left == menu + next) << left;
+    EXPECT_FALSE(made->pending());  // whoever still holds it keeps it whole
+}
+
+}  // namespace
+}  // namespace orb
