@@ -1,5 +1,5 @@
 // The INI reader takes any text a player may have edited: it must never fail or crash, and
-// a value it writes must read back the same.
+// a value it writes must read back the same, and a saved file saved again must not change.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -16,5 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string out = doc.serialize();
     const orb::IniDocument again = orb::IniDocument::parse(out);
     if (again.get("general", "volume") != doc.get("general", "volume")) __builtin_trap();
+    if (again.serialize() != out) __builtin_trap();
     return 0;
 }

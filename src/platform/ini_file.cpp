@@ -112,7 +112,11 @@ IniDocument IniDocument::parse(std::string_view text) {
         // CR, LF and CRLF all end a line; the empty line between the CR and LF of a CRLF is
         // not a line of its own.
         const std::size_t lineEnd = std::min(text.find_first_of(kLineBreaks), text.size());
-        const std::string_view raw = text.substr(0, lineEnd);
+        std::string_view raw = text.substr(0, lineEnd);
+        // A mark can also stand mid-file (two files run together); it is not text there either.
+        // Kept, it could move to the start of the file when its section is written first and
+        // vanish on the next read, so a second save would differ from the first.
+        while (raw.substr(0, kByteOrderMark.size()) == kByteOrderMark) raw.remove_prefix(kByteOrderMark.size());
         const bool crlfTail = lineEnd == 0 && lastEndedInCr && text.front() == '\n';
         lastEndedInCr = lineEnd < text.size() && text[lineEnd] == '\r';
         text.remove_prefix(std::min(lineEnd + 1, text.size()));

@@ -113,14 +113,22 @@ TEST(IniFile, LargeFileParsesAndRewritesInLinearTime) {
 }
 
 TEST(IniFile, SerializeThenParseIsStable) {
-    // Every prefix of a messy file: parsing what we wrote must give back the same document.
-    const std::string messy =
+    // Every prefix of messy files: parsing what we wrote must give back the same document.
+    // The second has a "[]" header, whose lines are written first, before a line that starts
+    // with a byte-order mark (two files run together).
+    const std::string messy[] = {
         "\xEF\xBB\xBF top = 1 \r\n[ a ]\r\n x = \" q \" \r\n;c\r\n[b\r\n y=\"\"z\"\"\r\n"
-        "==\r\n[c] #c\r\nw=\"\r\n[]\r\nu=5";
-    for (std::size_t length = 0; length <= messy.size(); ++length) {
-        const std::string once = IniDocument::parse(messy.substr(0, length)).serialize();
-        EXPECT_EQ(IniDocument::parse(once).serialize(), once) << "prefix length " << length;
-    }
+        "==\r\n[c] #c\r\nw=\"\r\n[]\r\nu=5",
+        "[a]\nk=1\n[]\n\xEF\xBB\xBFjunk\n\xEF\xBB\xBF\xEF\xBB\xBFlives=2\n[b]\n\xEF\xBB\xBF; note\n",
+    };
+    for (const std::string& text : messy)
+        for (std::size_t length = 0; length <= text.size(); ++length) {
+            const std::string once = IniDocument::parse(text.substr(0, length)).serialize();
+            EXPECT_EQ(IniDocument::parse(once).serialize(), once) << "prefix length " << length;
+        }
+    const IniDocument joined = IniDocument::parse(messy[1]);
+    EXPECT_EQ(joined.readReal("", "lives", 0), 2.0);
+    EXPECT_EQ(joined.readReal("a", "k", 0), 1.0);
 }
 
 TEST(IniFile, EmptyDocumentAndClear) {
