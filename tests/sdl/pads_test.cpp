@@ -90,7 +90,7 @@ protected:
         dir = freshDir();
     }
     bool open(std::string& error) {
-        return sdl.open([](int) -> const Pcm* { return nullptr; }, dir.string(), error);
+        return sdl.open([](int) -> std::shared_ptr<const Pcm> { return nullptr; }, dir.string(), error);
     }
     // Polls a few times: SDL delivers device changes on its next event pump.
     void pollFrames(InputState& input, int n = 3) {
@@ -176,7 +176,7 @@ TEST_F(SdlPads, MappingsFromTheEnvironmentAndTheSavedDataFolder) {
             fs::remove(dir / "gamecontrollerdb.txt");
         }
         std::string error;
-        ASSERT_TRUE(backend.open([](int) -> const Pcm* { return nullptr; }, dir.string(), error)) << error;
+        ASSERT_TRUE(backend.open([](int) -> std::shared_ptr<const Pcm> { return nullptr; }, dir.string(), error)) << error;
         InputState input;
         VirtualPad pad(false);
         ASSERT_TRUE(pad.attached()) << SDL_GetError();
