@@ -7,6 +7,7 @@
 // and the interface are drawn untinted and carry their own colours. The contact mask of a
 // frame is its pixels with alpha > 0, so solid and hazard pictures leave empty space at
 // alpha 0 and fill their lethal shape with alpha > 0.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ void generateImages(ImageStore& store);
 std::vector<std::string> warmUpImageNames();
 
 namespace art {
+
+// A level's colours as its room row gives them, 0xRRGGBB: the tints of its three layers and
+// the colour its solids, hazards and bullets are drawn in.
+struct LevelColours {
+    std::uint32_t highlight = 0, mid = 0, background = 0, solid = 0;
+};
+// The name of a level's own layer image: bg_<room>_back, bg_<room>_mid, bg_<room>_high.
+std::string levelLayerName(const std::string& room, const char* layer);
+// Adds the three layers of one level, painted for its colours (images_level_backdrops.cpp).
+void addLevelBackdrop(ImageStore& store, const std::string& room, const LevelColours& colours);
 
 // Image assembly: origin at the top-left corner, at the centre (w/2, h/2), or given.
 Image imageTopLeft(std::string name, std::vector<ImageFrame> frames);

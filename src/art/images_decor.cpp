@@ -33,8 +33,15 @@ ImageFrame level0Shadow() {
     return alphaTile(kTile, kTile, kShadow, [](double, double y) { return kShadowAlphaMax * y / kTile; });
 }
 
+// Cast under a ledge: darkest against it, fading out downward, so it reads as shade on the
+// backdrop and never as a band or a seam.
+double castShade(double y, double strongest) {
+    double t = std::clamp(1 - y / kTile, 0.0, 1.0);
+    return strongest * t * t;
+}
+
 ImageFrame lv1Shadow() {
-    return alphaTile(kTile, kTile, kShadow, [](double, double) { return 72.0; });
+    return alphaTile(kTile, kTile, kShadow, [](double, double y) { return castShade(y, 80); });
 }
 
 ImageFrame lv3Shadow() {
@@ -55,9 +62,10 @@ ImageFrame lv3bShadow() {
     return alphaTile(kTile, kTile, kShadow, [](double x, double y) { return x + y > kTile ? 70.0 : 0.0; });
 }
 
+// Under the floors: cast shade with the planks' joints showing faintly through it.
 ImageFrame lv4Shadow() {
-    return alphaTile(kTile, kTile, kShadow, [](double, double y) {
-        return 20 + 50 * (0.5 + 0.5 * std::cos(2 * kPi * y / 16));
+    return alphaTile(kTile, kTile, kShadow, [](double x, double y) {
+        return castShade(y, 84) * (std::fmod(x, 8.0) < 1 ? 1.2 : 1.0);
     });
 }
 

@@ -28,12 +28,14 @@ constexpr double kSlope33Rise = 21;      // px over the full width
 
 unsigned clampGrey(double v) { return unsigned(std::clamp(v, 0.0, 255.0)); }
 
-// Fills the mask of a shape with the plain material and shades its edges.
+// Fills the mask of a shape with the plain material and shades its edges. The pieces are
+// laid against other solids along their straight sides, so only the shape's own edges are
+// shaded, not the frame's border: a shaded border would draw a seam where two pieces meet.
 template <class Inside>
-ImageFrame shapePiece(int w, int h, Inside inside) {
+ImageFrame shapePiece(int w, int h, Inside inside, bool borderIsEdge = false) {
     ImageFrame f(w, h);
     paint::fillWhere(f, inside, grey(kSolidBase));
-    paint::bevel(f, kBevelDepth, kBevelLight, kBevelDark, true);
+    paint::bevel(f, kBevelDepth, kBevelLight, kBevelDark, borderIsEdge);
     return f;
 }
 
@@ -54,7 +56,8 @@ int wrapTile(int v) { return ((v % kTile) + kTile) % kTile; }
 
 // ---- Basic pieces --------------------------------------------------------------------
 
-ImageFrame plainSolid() { return shapePiece(kTile, kTile, [](double, double) { return true; }); }
+// The plain square also stands alone (the patrolling blocks), so its border is its edge.
+ImageFrame plainSolid() { return shapePiece(kTile, kTile, [](double, double) { return true; }, true); }
 
 ImageFrame brickWall() {
     return greyTile([](int x, int y) {
@@ -87,7 +90,7 @@ ImageFrame angularCurve() {
     }
     ImageFrame f(kTile, kTile);
     paint::fillPolygon(f, pts, grey(kSolidBase));
-    paint::bevel(f, kBevelDepth, kBevelLight, kBevelDark, true);
+    paint::bevel(f, kBevelDepth, kBevelLight, kBevelDark, false);
     return f;
 }
 
@@ -190,8 +193,8 @@ ImageFrame lv3bSolid() {
 ImageFrame lv4Solid() {
     return greyTile([](int x, int y) {
         int plank = x / 8;
-        if (x % 8 == 7) return 186.0;
-        double base = 222 + 22 * paint::hashUnit(plank, 0, 60);
+        if (x % 8 == 7) return 214.0;
+        double base = 230 + 10 * paint::hashUnit(plank, 0, 60);
         double grainLine = 10 * paint::valueNoise(x * 0.9, y / 6.0, 0, 61);
         return base - grainLine + (x % 8 == 0 ? 10 : 0);
     });

@@ -2,6 +2,7 @@
 
 #include "art/images.hpp"
 #include "game/core/layers.hpp"
+#include "game/core/palettes.hpp"
 
 namespace orb {
 
@@ -10,6 +11,7 @@ Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed)
     rt.setGame(this);
     rt.setLayerNames({std::begin(kLayersBackToFront), std::end(kLayersBackToFront)});
     generateImages(images);
+    addLevelBackdrops(images);
 }
 
 Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed, const ImageStore& sharedImages)

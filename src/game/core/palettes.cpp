@@ -1,5 +1,6 @@
 #include "game/core/palettes.hpp"
 
+#include "art/images.hpp"
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
@@ -15,6 +16,15 @@ void tintLayers(Game& game, const Palette& p) {
 }
 
 }  // namespace
+
+void addLevelBackdrops(ImageStore& store) {
+    for (int r = 0; r < kRoomCount; ++r) {
+        const RoomRow& row = roomRow(r);
+        if (!fliesIn(row.kind)) continue;
+        const Palette& p = row.palette;
+        art::addLevelBackdrop(store, row.name, {p.highlight, p.midLayer, p.backgroundLayer, p.solid});
+    }
+}
 
 void levelColors(Game& game) {
     const Palette& p = roomRow(game.room()).palette;

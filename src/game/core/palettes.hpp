@@ -3,6 +3,9 @@
 #include "base/colour.hpp"  // hexColor
 namespace orb {
 struct Game;
+class ImageStore;
+// Adds every level room's own three layers, painted for its palette (bg_<room>_back, _mid, _high).
+void addLevelBackdrops(ImageStore& store);
 // Sets the three layer tints and solidColor for the current level room.
 void levelColors(Game& game);
 // Tints the three layers of a front-end room with its palette; false for a room without one.

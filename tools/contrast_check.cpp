@@ -1,0 +1,321 @@
+// Measures how well what kills and what is to be taken stands out of each level's backdrop.
+//   contrast_check [ROOM ...] [--room-file FILE] [--threshold D] [--every N] [--frames N]
+// Each room is played as the executable plays it (--set gameMode=unlimited), following its
+// stored replay data/replays/ROOM.input where there is one, so turrets fire at a ship that
+// flies the real route. At the first frame and every N frames after (default 60, up to
+// --frames, default 2400) each solid, hazard, bullet and pickup is drawn alone over the
+// backdrop and over black, and the backdrop is drawn with no entity at all. The entity's
+// body is what shows over black at three quarters of its brightest or more; its tone is the
+// median CIE L*a*b* colour of those pixels as drawn over the backdrop, and it is compared
+// with every backdrop pixel behind them as the colour difference CIE76 ΔE. The entity
+// scores the 10th percentile: it differs by at least that much from nine tenths of what it
+// crosses.
+//
+// Prints one table per room: the backdrop's lightness (5th and 95th percentile L*) and the
+// worst entity of each group. Exits 1 when an entity scores below the threshold (default
+// 25; half of it for the half-transparent secret pickups) or when the backdrop's own
+// lightness spread reaches the threshold, 2 on a usage error. docs/LEVELS.md says why.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/app/session.hpp"
+#include "game/core/game.hpp"
+#include "game/core/layers.hpp"
+
+namespace {
+
+constexpr double kDefaultThreshold = 25;  // colour difference (CIE76 ΔE) that reads at a glance
+constexpr double kWorstShare = 0.10;       // the share of crossed backdrop an entity may blend into
+// Pixels over black at least this bright (of the entity's brightest) are its body; fainter
+// ones are glow and outline, which help but are not what must stand out.
+constexpr double kCoreShare = 0.75;
+// Secret pickups are drawn half transparent by the rules and are meant to be looked for:
+// they need half the difference of everything else.
+constexpr double kSecretShare = 0.5;
+constexpr std::size_t kMinPixels = 4;      // fewer visible pixels than this: the entity is off view
+
+const char* const kLevelRooms[] = {
+    "level1",       "level2",       "level3",       "level4",       "level5",      "level6",     "level7",
+    "level8",       "level9",       "level10",      "level11",      "levelFinale", "secretLevel1", "secretLevel2",
+    "secretLevel3", "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
+};
+
+// The room whose solids are meant to hide: secretLevel2 is the dark room, where the balls
+// warm up only as the ship comes near. Its pickups still count.
+bool solidsMayHide(const std::string& room) { return room == "secretLevel2"; }
+
+double linear(unsigned c) {
+    double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// CIE L*a*b* (D65 white) of an sRGB pixel.
+struct Lab {
+    double l = 0, a = 0, b = 0;
+};
+
+double labCurve(double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; }
+
+Lab toLab(orb::Pixel p) {
+    const double r = linear(orb::pixelR(p)), g = linear(orb::pixelG(p)), b = linear(orb::pixelB(p));
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const double fx = labCurve(x), fy = labCurve(y), fz = labCurve(z);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+double deltaE(const Lab& p, const Lab& q) { return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b); }
+
+unsigned channelMax(orb::Pixel p) { return std::max({orb::pixelR(p), orb::pixelG(p), orb::pixelB(p)}); }
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::size_t i = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1) + 0.5));
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(i), v.end());
+    return v[i];
+}
+
+enum Group { solids, hazards, bullets, pickups, secrets, kGroups };
+const char* const kGroupNames[kGroups] = {"solids", "hazards", "bullets", "pickups", "secrets"};
+
+int groupOf(orb::Game& game, const orb::Entity& e) {
+    const orb::KindTable& kinds = game.kinds;
+    if (e.kind == game.k.wall) return solids;
+    if (kinds.isA(e.kind, game.k.wall) || kinds.isA(e.kind, game.k.turretBarrel)) return hazards;
+    if (e.kind == game.k.bullet) return bullets;
+    if (e.kind == game.k.collectible || e.kind == game.k.finaleCollectible) return pickups;
+    if (e.kind == game.k.secretCollectible) return secrets;
+    return -1;
+}
+
+struct Worst {
+    double score = 1e9;
+    std::string what;
+    int measured = 0;
+};
+
+struct RoomReport {
+    Worst groups[kGroups];
+    std::vector<double> backdrop;  // lightness (L*) samples of the backdrop
+};
+
+// The room drawn from one view corner with only the entities `keep` says, optionally over a
+// black backdrop; returns the view's pixels.
+template <class Keep>
+std::vector<orb::Pixel> drawView(orb::Game& game, int vx, int vy, bool blackBackdrop, Keep keep) {
+    std::vector<std::pair<orb::Entity*, bool>> saved;
+    for (orb::Entity* e : game.rt.allEntities()) {
+        saved.push_back({e, e->active});
+        e->active = e->active && keep(*e);
+    }
+    std::uint32_t tints[std::size(orb::kLayersBackToFront)] = {};
+    for (std::size_t i = 0; i < std::size(tints); ++i)
+        if (orb::BackgroundLayer* l = game.rt.layer(orb::kLayersBackToFront[i])) {
+            tints[i] = l->tint;
+            if (blackBackdrop) l->tint = 0;
+        }
+    game.rt.drawRoomFrom(vx, vy);
+    for (std::size_t i = 0; i < std::size(tints); ++i)
+        if (orb::BackgroundLayer* l = game.rt.layer(orb::kLayersBackToFront[i])) l->tint = tints[i];
+    for (auto [e, active] : saved) e->active = active;
+    return game.canvas.pixels();
+}
+
+std::string describe(orb::Game& game, const orb::Entity& e, long long frame) {
+    char at[96];
+    std::snprintf(at, sizeof at, " at (%d, %d), frame %lld", int(e.x), int(e.y), frame);
+    return game.kinds[e.kind].name + (e.sprite ? " " + e.sprite->name : std::string()) + at;
+}
+
+class Meter {
+public:
+    Meter(orb::Game& game, RoomReport& report) : game_(game), report_(report) {}
+
+    // Measures every entity of the groups asked for at the present frame.
+    void measure(long long frame, bool withWalls) {
+        game_.canvas.setRasterize(true);
+        const double viewX = game_.rt.viewX, viewY = game_.rt.viewY;
+        backdrops_.clear();
+        std::vector<orb::Entity*> entities;
+        for (orb::Entity* e : game_.rt.allEntities())
+            if (e->active && !e->removed) entities.push_back(e);
+        for (orb::Entity* e : entities) {
+            int g = groupOf(game_, *e);
+            if (g < 0 || (g == solids && !withWalls)) continue;
+            if ((g == solids || g == hazards) && solidsMayHide(game_.rt.currentRoomName())) continue;
+            measureOne(*e, g, frame);
+        }
+        game_.rt.viewX = viewX;
+        game_.rt.viewY = viewY;
+        game_.canvas.setRasterize(false);
+    }
+
+private:
+    const std::vector<orb::Pixel>& backdrop(int vx, int vy) {
+        auto key = std::make_pair(vx, vy);
+        auto it = backdrops_.find(key);
+        if (it != backdrops_.end()) return it->second;
+        auto& px = backdrops_[key] = drawView(game_, vx, vy, false, [](const orb::Entity&) { return false; });
+        for (std::size_t i = 0; i < px.size(); i += 7) report_.backdrop.push_back(toLab(px[i]).l);
+        return px;
+    }
+
+    void measureOne(orb::Entity& e, int group, long long frame) {
+        const orb::Box box = game_.rt.boundingBox(e);
+        const int w = game_.rt.roomWidth(), h = game_.rt.roomHeight();
+        const int sw = orb::kScreenWidth, sh = orb::kScreenHeight;
+        std::vector<double> objL, objA, objB;
+        std::vector<Lab> behind;
+        auto only = [&e](const orb::Entity& o) { return &o == &e; };
+        int x0 = std::max(0, int(std::floor(box.left))), x1 = std::min(w, int(std::ceil(box.right)));
+        int y0 = std::max(0, int(std::floor(box.top))), y1 = std::min(h, int(std::ceil(box.bottom)));
+        for (int vy = (y0 / sh) * sh; vy < y1; vy += sh)
+            for (int vx = (x0 / sw) * sw; vx < x1; vx += sw) {
+                const auto& back = backdrop(vx, vy);
+                const auto over = drawView(game_, vx, vy, false, only);
+                const auto alone = drawView(game_, vx, vy, true, only);
+                unsigned brightest = 0;
+                for (orb::Pixel p : alone) brightest = std::max(brightest, channelMax(p));
+                if (brightest == 0) continue;
+                const unsigned core = std::max(1u, unsigned(brightest * kCoreShare));
+                for (std::size_t i = 0; i < alone.size(); ++i) {
+                    if (channelMax(alone[i]) < core) continue;
+                    const Lab o = toLab(over[i]);
+                    objL.push_back(o.l), objA.push_back(o.a), objB.push_back(o.b);
+                    behind.push_back(toLab(back[i]));
+                }
+            }
+        if (objL.size() < kMinPixels) return;
+        const Lab tone{quantile(objL, 0.5), quantile(objA, 0.5), quantile(objB, 0.5)};
+        std::vector<double> differences;
+        differences.reserve(behind.size());
+        for (const Lab& b : behind) differences.push_back(deltaE(tone, b));
+        const double score = quantile(differences, kWorstShare);
+        Worst& worst = report_.groups[group];
+        ++worst.measured;
+        if (score < worst.score) {
+            worst.score = score;
+            worst.what = describe(game_, e, frame);
+        }
+    }
+
+    orb::Game& game_;
+    RoomReport& report_;
+    std::map<std::pair<int, int>, std::vector<orb::Pixel>> backdrops_;
+};
+
+bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+
+// Plays the room and measures it; false when the room cannot be started.
+bool measureRoom(const std::string& room, const std::string& roomFile, long long frames, long long every,
+                 RoomReport& report) {
+    std::vector<std::string> args = {"--headless", "--frames",  "0",    "--room",
+                                      room,         "--store",   "none", "--set",
+                                      "gameMode=unlimited"};
+    const std::string replay = std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input";
+    if (roomFile.empty() && fileExists(replay)) args.insert(args.end(), {"--input", replay});
+    if (!roomFile.empty()) args.insert(args.end(), {"--room-file", roomFile});
+    auto saveDir = std::filesystem::temp_directory_path() / "orbivane-contrast-check";
+    args.insert(args.end(), {"--save-dir", saveDir.string()});
+    std::string error;
+    auto options = orb::parseCommandLine(args, error);
+    auto session = options ? orb::Session::create(*options, error) : nullptr;
+    if (!session) {
+        std::fprintf(stderr, "contrast_check: %s: %s\n", room.c_str(), error.c_str());
+        return false;
+    }
+    orb::Game& game = session->game();
+    game.canvas.setRasterize(false);
+    session->frame();
+    const int roomIndex = game.room();
+    Meter meter(game, report);
+    for (long long f = 1; f <= frames && game.room() == roomIndex; ++f) {
+        session->frame();
+        if (game.room() != roomIndex) break;
+        if (f == 1 || f % every == 0) meter.measure(f, f == 1);
+    }
+    return true;
+}
+
+bool printReport(const std::string& room, RoomReport& r, double threshold) {
+    const double dark = quantile(r.backdrop, 0.05), light = quantile(r.backdrop, 0.95);
+    const bool calm = light - dark < threshold;
+    bool ok = calm;
+    std::printf("%s: backdrop lightness %.0f .. %.0f%s\n", room.c_str(), dark, light,
+                calm ? "" : "  << the backdrop is as busy as the threshold");
+    std::printf("  %-8s %9s %6s %6s  %s\n", "group", "measured", "need", "worst", "where");
+    for (int g = 0; g < kGroups; ++g) {
+        const Worst& w = r.groups[g];
+        const double need = g == secrets ? threshold * kSecretShare : threshold;
+        if (w.measured == 0) {
+            std::printf("  %-8s %9d %6.1f %6s\n", kGroupNames[g], 0, need, "-");
+            continue;
+        }
+        const bool below = w.score < need;
+        ok = ok && !below;
+        std::printf("  %-8s %9d %6.1f %6.1f  %s%s\n", kGroupNames[g], w.measured, need, w.score, w.what.c_str(),
+                    below ? "  << below" : "");
+    }
+    return ok;
+}
+
+// A whole decimal number or count from the command line; false for anything else.
+bool readNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(out);
+}
+bool readCount(const char* text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && out > 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> rooms;
+    std::string roomFile;
+    double threshold = kDefaultThreshold;
+    long long every = 60, frames = 2400;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--room-file" && hasValue) roomFile = argv[++i];
+        else if (a == "--threshold" && hasValue && readNumber(argv[i + 1], threshold)) ++i;
+        else if (a == "--every" && hasValue && readCount(argv[i + 1], every)) ++i;
+        else if (a == "--frames" && hasValue && readCount(argv[i + 1], frames)) ++i;
+        else if (!a.empty() && a[0] != '-') rooms.push_back(a);
+        else {
+            std::fprintf(stderr, "usage: contrast_check [ROOM ...] [--room-file FILE] [--threshold D] [--every N] "
+                                 "[--frames N]\n");
+            return 2;
+        }
+    }
+    if (!(threshold > 0)) {
+        std::fprintf(stderr, "contrast_check: the threshold must be a positive colour difference\n");
+        return 2;
+    }
+    if (rooms.empty()) rooms.assign(std::begin(kLevelRooms), std::end(kLevelRooms));
+    if (!roomFile.empty() && rooms.size() != 1) {
+        std::fprintf(stderr, "contrast_check: --room-file needs exactly one room\n");
+        return 2;
+    }
+    bool allOk = true;
+    for (const std::string& room : rooms) {
+        RoomReport report;
+        if (!measureRoom(room, roomFile, frames, every, report)) return 2;
+        allOk = printReport(room, report, threshold) && allOk;
+    }
+    std::printf("%s (threshold %.1f)\n", allOk ? "every entity stands out" : "some entities blend in", threshold);
+    return allOk ? 0 : 1;
+}
