@@ -33,7 +33,8 @@ struct LevelColours {
 };
 // The name of a level's own layer image: bg_<room>_back, bg_<room>_mid, bg_<room>_high.
 std::string levelLayerName(const std::string& room, const char* layer);
-// Adds the three layers of one level, painted for its colours (images_level_backdrops.cpp).
+// Adds the three layers of one level, painted for its colours when first looked up
+// (images_level_backdrops.cpp).
 void addLevelBackdrop(ImageStore& store, const std::string& room, const LevelColours& colours);
 
 // Image assembly: origin at the top-left corner, at the centre (w/2, h/2), or given.

@@ -225,6 +225,7 @@ ImageFrame topPattern(Top kind, std::uint32_t seed, double level) {
 
 std::string levelLayerName(const std::string& room, const char* layer) { return "bg_" + room + "_" + layer; }
 
+// Painted the first time a room names them, so start-up pays only for the levels played.
 void addLevelBackdrop(ImageStore& store, const std::string& room, const LevelColours& colours) {
     const Recipe& r = recipeFor(room);
     const double solidLightness = lightnessOf(luminanceOf(colours.solid, kSolidShade));
@@ -233,10 +234,10 @@ void addLevelBackdrop(ImageStore& store, const std::string& room, const LevelCol
     // A tint too dark to reach the budget still shows its pattern, at a lower grey.
     const double lightGrey = greyFor(colours.background, light);
     const double darkGrey = std::min(greyFor(colours.background, dark), kLeastShade * lightGrey);
-    store.add(imageTopLeft(levelLayerName(room, "back"), {basePattern(r.base, r.seed, darkGrey, lightGrey)}));
-    store.add(imageTopLeft(levelLayerName(room, "mid"), {midPattern(r.mid, r.seed, greyFor(colours.mid, light), kMidAlpha)}));
-    store.add(imageTopLeft(levelLayerName(room, "high"),
-                           {topPattern(r.top, r.seed, greyFor(colours.highlight, light + kSpeckLift))}));
+    const double midGrey = greyFor(colours.mid, light), speckGrey = greyFor(colours.highlight, light + kSpeckLift);
+    topLeftLater(store, levelLayerName(room, "back"), [=] { return basePattern(r.base, r.seed, darkGrey, lightGrey); });
+    topLeftLater(store, levelLayerName(room, "mid"), [=] { return midPattern(r.mid, r.seed, midGrey, kMidAlpha); });
+    topLeftLater(store, levelLayerName(room, "high"), [=] { return topPattern(r.top, r.seed, speckGrey); });
 }
 
 }  // namespace orb::art
