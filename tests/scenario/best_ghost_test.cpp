@@ -118,10 +118,11 @@ std::string withoutGhost(std::string dump) {
 // stands where the stored run's ship stood after the same frame of that run, and from the
 // first thrust of both its run clock is the live one.
 TEST(BestGhost, FliesTheStoredRunFrameForFrameLinedUpByTheRunClock) {
-    struct Case { const char* name; long long bestLate, liveLate; };
-    const Case cases[] = {{"both thrust at once", 0, 0},
-                          {"the player starts later: the ghost waits at the start", 0, 45},
-                          {"the best started later: the ghost catches up", 45, 0}};
+    struct Case { const char* name; long long bestLate; std::string live; };
+    const Case cases[] = {{"both thrust at once", 0, level1Route()},
+                          {"the player starts later: the ghost waits at the start", 0, level1Route(45)},
+                          {"the best started later: the ghost catches up", 45, level1Route()},
+                          {"the player crashes and waits: the ghost flies on", 0, "2 down Space\n2 down Left\n40 up Left\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Flown flown = fly(level1Route(c.bestLate));
@@ -129,7 +130,7 @@ TEST(BestGhost, FliesTheStoredRunFrameForFrameLinedUpByTheRunClock) {
         const std::string dir = freshSaveDir();
         storeBest(dir, flown.replay);
         Scenario s(timedAttempt(), dir);
-        s.script(level1Route(c.liveLate));
+        s.script(c.live);
         int compared = 0, clocked = 0;
         for (long long f = 1; f <= kLongestRun && s.room() != "room_soloRunResults"; ++f) {
             s.run(1);

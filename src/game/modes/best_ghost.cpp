@@ -49,15 +49,10 @@ struct BestGhostFields : FieldsBase {
     }
 };
 
-// The live run's clock moves in this frame (the camera's rule).
-bool liveClockRuns(Game& game) {
-    return game.g.timer != 0 && (game.rt.exists(game.k.player) || game.rt.exists(game.k.death));
-}
-
 void follow(Game& game, GhostRun& run) {
     const double live = game.g.timeCounter;
-    // Once either run is over (won), the other no longer sets the pace: the ghost plays on.
-    if (!run.running() || (live > 0 && !liveClockRuns(game))) {
+    // Once either run has won, the other no longer sets the pace: the ghost plays on.
+    if (!run.running() || game.rt.exists(game.k.player_fade)) {
         run.frame();
         return;
     }
@@ -108,7 +103,7 @@ void bestGhostCreate(Game& game, Entity& e) {
 
 void bestGhostStep(Game& game, Entity& e) {
     auto& f = e.fieldsOf<BestGhostFields>();
-    if (!game.input().pressed(kToggleKey)) return;
+    if (f.hasBest == 0 || !game.input().pressed(kToggleKey)) return;  // nothing to show or hide
     f.shown = f.shown != 0 ? 0 : 1;
     writeOption(game, Option::ghost, f.shown);
 }
