@@ -160,8 +160,15 @@ TEST_F(WindowedGame, TheOptionsChangeTheWindowSizeAtOnce) {
     EXPECT_TRUE(sizedAt(5)) << "5X is the whole 1920x1080 screen";
     typeKeys(x, {"Left", "Left"});
     EXPECT_TRUE(sizedAt(3));
-    x.capture(w, (dir / "resized.png").string());
     EXPECT_TRUE(waitUntil([&] { return savedConfig().find("screenSize=3") != std::string::npos; })) << savedConfig();
+    // Full screen on and off again: back at the chosen size, centred.
+    typeKeys(x, {"Down", "Right"});
+    EXPECT_TRUE(waitUntil([&] {
+        const auto g = x.geometry(w);
+        return g && g->x == 0 && g->y == 0 && g->width == 1920 && g->height == 1080;
+    })) << "full screen";
+    typeKeys(x, {"Left"});
+    EXPECT_TRUE(sizedAt(3)) << "full screen off";
     EXPECT_EQ(game.stop(), 0) << game.stderrText();
 }
 
@@ -170,6 +177,8 @@ struct Screen {
     int windowScale;      // the first start's 4X, or less where it does not fit
     int fullScale;        // the largest whole scale of the full screen
 };
+
+void PrintTo(const Screen& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 
 // The window at a whole scale, centred; the full screen at the largest whole scale, centred
 // on black where the screen is not a whole multiple of the canvas; the class the launcher
