@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,10 @@ bool onPath(const std::string& program) {
     return false;
 }
 
+// Runs in the child: the program replaces it. A test killed for its time limit takes its
+// X server and its game with it instead of leaving them running.
 [[noreturn]] void execWith(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (const std::string& e : env) {
         const auto eq = e.find('=');
         if (eq == std::string::npos)
