@@ -257,5 +257,37 @@ TEST_F(WindowedGame, AClickOnTheLetterboxedFullScreenPressesTheKeyUnderIt) {
     EXPECT_EQ(game.stop(), 0) << game.stderrText();
 }
 
+// With a window manager full screen is its business: the game asks, the manager covers the
+// screen, and the game letterboxes inside; the window with its frame fits on the screen.
+TEST_F(WindowedGame, WithAWindowManagerTheWindowFitsAndTheFullScreenIsAskedOf) {
+    if (!onPath("openbox")) GTEST_SKIP() << "needs openbox (Debian: openbox, as tools/deps.sh installs)";
+    XServer x(1366, 768);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+    const ImageFrame idle = reference({"--room", "level1"}, 60);
+    {
+        GameProcess game(x, dir.string(), {"--room", "level1"});
+        const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+        ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+        const auto g = x.geometry(w);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->width, 3 * kW) << "4X and its frame would not fit on 1366x768";
+        EXPECT_EQ(g->height, 3 * kH);
+        EXPECT_TRUE(g->x >= 0 && g->y >= 0 && g->x + g->width <= 1366 && g->y + g->height <= 768)
+            << g->x << "," << g->y;
+        EXPECT_EQ(game.stop(), 0) << game.stderrText();
+    }
+    std::ofstream(dir / "save" / "config.cfg", std::ios::app) << "[options]\nfullscreen=1\n";
+    GameProcess game(x, dir.string(), {"--room", "level1"});
+    const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+    ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+    EXPECT_TRUE(waitUntil([&] {
+        return x.tool({"xprop", "-id", w, "_NET_WM_STATE"}).out.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+    })) << "full screen was not asked of the window manager";
+    double share = 1;
+    EXPECT_TRUE(shows(x, "root", "fullscreen", idle, 3, share, {107, 60, 0, 0})) << "the screen differs by " << share;
+    EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
+
 }  // namespace
 }  // namespace orb::xtest

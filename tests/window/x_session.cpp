@@ -21,14 +21,6 @@ namespace {
 constexpr auto kPollStep = 20ms;
 constexpr unsigned kChannelSlack = 8;  // a channel may differ this much and still count as equal
 
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
 // Runs in the child: the program replaces it. A test killed for its time limit takes its
 // X server and its game with it instead of leaving them running.
 [[noreturn]] void execWith(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
@@ -60,6 +52,14 @@ bool reap(pid_t pid, int& status, std::chrono::milliseconds limit) {
 int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 
 }  // namespace
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
 
 std::string missingTools() {
     std::string missing;
@@ -143,10 +143,29 @@ XServer::XServer(int width, int height) {
     if (const auto nl = number.find('\n'); nl != std::string::npos && nl > 0) display_ = ":" + number.substr(0, nl);
 }
 
+bool XServer::startWindowManager() {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
+        redirect(STDERR_FILENO, "/dev/null", O_WRONLY);
+        execWith({"openbox"}, {"DISPLAY=" + display_});
+    }
+    windowManager_ = pid;
+    // A window manager that follows the desktop conventions names its check window on the root.
+    return waitUntil([&] {
+        return tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos;
+    });
+}
+
 XServer::~XServer() {
+    int raw = 0;
+    if (windowManager_ > 0) {
+        ::kill(windowManager_, SIGTERM);
+        if (!reap(windowManager_, raw, 10s)) ::kill(windowManager_, SIGKILL), ::waitpid(windowManager_, &raw, 0);
+    }
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
-    int raw = 0;
     if (!reap(pid_, raw, 10s)) ::kill(pid_, SIGKILL), ::waitpid(pid_, &raw, 0);
 }
 

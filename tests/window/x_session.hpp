@@ -19,6 +19,8 @@ using namespace std::chrono_literals;
 
 // What the checks need besides the game; empty when all are installed.
 std::string missingTools();
+// Whether a program is on PATH.
+bool onPath(const std::string& program);
 
 struct ToolResult {
     int status = -1;  // exit status, -1 when it could not run or did not end in time
@@ -45,6 +47,8 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     bool running() const { return !display_.empty(); }
+    // Starts a window manager (openbox) on the screen and waits until it looks after windows.
+    bool startWindowManager();
     const std::string& display() const { return display_; }  // ":N"
     ToolResult tool(const std::vector<std::string>& argv) const;
     // The game's windows that are mapped, by the launcher id in their class.
@@ -57,6 +61,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    pid_t windowManager_ = -1;
     std::string display_;
 };
 
