@@ -5,6 +5,7 @@
 
 #include "game/app/command_line.hpp"
 #include "game/app/headless_run.hpp"
+#include "game/app/verify.hpp"
 #include "platform/atomic_file.hpp"
 
 #ifdef ORBIVANE_HAS_SDL
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         std::printf("orbivane %s\n", ORBIVANE_VERSION);
         return 0;
     }
+    if (!options->verify.empty()) return orb::runVerify(options->verify);
     if (options->headless) return orb::runHeadless(*options);
 #ifdef ORBIVANE_HAS_SDL
     return orb::runWindowed(*options);

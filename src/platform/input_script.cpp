@@ -172,4 +172,35 @@ void InputRecorder::frame(long long frame, const InputState& input) {
     touches_ = input.touches();
 }
 
+namespace {
+
+// Whether the key or button was held before the present frame, whatever happened to it since.
+bool heldBefore(const PhaseBits& b) {
+    return (b.held && !b.pressed) || (b.released && !b.pressed) || (b.released && b.pressed && b.held);
+}
+
+}  // namespace
+
+void InputRecorder::startFrom(long long frame, const InputState& input) {
+    const std::string f = std::to_string(frame);
+    for (int code = 0; code < kKeyCodeCount; ++code) {
+        std::string name = keyNameFromCode(code);
+        if (!name.empty() && heldBefore(input.keyState(code))) text_ += f + " down " + name + "\n";
+    }
+    for (int p = 0; p < kPadSlots; ++p) {
+        const PadState& pad = input.pad(p);
+        const std::string padName = "pad" + std::to_string(p);
+        if (pad.connected) text_ += f + " " + padName + " connect\n";
+        for (int i = 0; i < kPadButtonCount; ++i)
+            if (heldBefore(pad.buttons[std::size_t(i)]))
+                text_ += f + " " + padName + " down " + std::string(padButtonName(PadButton(i))) + "\n";
+        if (pad.lx != 0) text_ += f + " " + padName + " axis lx " + fmt(pad.lx) + "\n";
+        if (pad.ly != 0) text_ += f + " " + padName + " axis ly " + fmt(pad.ly) + "\n";
+        axes_[p][0] = pad.lx;
+        axes_[p][1] = pad.ly;
+    }
+    for (const auto& t : input.touches()) text_ += f + " touch down " + fmt(t.x) + " " + fmt(t.y) + "\n";
+    touches_ = input.touches();
+}
+
 }  // namespace orb

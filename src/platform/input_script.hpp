@@ -48,6 +48,9 @@ private:
 class InputRecorder {
 public:
     void frame(long long frame, const InputState& input);
+    // Starts a recording in the middle of a session: what `input` held before its present
+    // frame is written as held from `frame` (before the frame frame() is given next).
+    void startFrom(long long frame, const InputState& input);
     const std::string& text() const { return text_; }
 
 private:

@@ -77,6 +77,8 @@ TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {
         "--headless --frames 5 --store maybe",
         "--headless --frames 5 --record " + dir + "/r.input",
         "--frames 5",
+        "--frames 5 --hash",                             // --hash is for headless runs
+        "--verify " + dir + "/x.replay --headless --frames 5",  // a replay says how it runs
         // Named pipes would block a plain open for ever; they are refused at once.
         "--headless --frames 5 --input " + fifo,
         "--headless --frames 5 --room-file " + fifo,

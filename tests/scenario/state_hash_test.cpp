@@ -120,9 +120,9 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
                            //   --input data/replays/ROOM.input --hash
     };
     const Case cases[] = {
-        {"level1", 700, "9df87fc7b5c80a77"},
-        {"level5", 1200, "910f93bb9780abd4"},
-        {"secretLevel2", 900, "11bf2b59774c3ab3"},
+        {"level1", 700, "df6d895c89a2f273"},
+        {"level5", 1200, "f461714110efe941"},
+        {"secretLevel2", 900, "b09d968b29ce4035"},
     };
     for (const Case& c : cases) {
         Scenario s({"--room", c.room, "--set", "gameMode=unlimited", "--input",

@@ -6,6 +6,7 @@
 #include "game/app/boot.hpp"
 #include "game/app/speedrun_link.hpp"
 #include "game/core/game.hpp"
+#include "game/modes/attempt.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/mixer.hpp"
 #include "platform/mixer_audio.hpp"
@@ -98,6 +99,7 @@ bool Session::start(const Machine& m, std::uint64_t seed, std::string& error) {
     sv.clock = m.clock;
     p.game = startGame(sv, options_, seed, error);
     if (!p.game) return false;
+    p.game->attempt.seed = seed;
     p.speedrun = std::make_unique<SpeedrunLink>(*p.game, options_, !options_.headless);
     return true;
 }
@@ -111,7 +113,9 @@ bool Session::frame(const std::function<bool(InputState&)>& poll) {
     ++frames_;
     if (p.script) p.script->apply(frames_, p.input);
     if (p.recorder) p.recorder->frame(frames_, p.input);
+    attemptFrameStart(*p.game, p.input, frames_);
     p.game->rt.runFrame();
+    attemptFrameEnd(*p.game, frames_);
     p.speedrun->frame(*p.game);
     p.game->audio().advanceFrame(p.game->rt.fps());
     return true;

@@ -11,6 +11,7 @@
 #include "engine/kinds.hpp"
 #include "engine/rng.hpp"
 #include "engine/runtime.hpp"
+#include "game/core/attempt_log.hpp"
 #include "game/core/game_globals.hpp"
 #include "game/core/ghost_run.hpp"
 #include "game/core/kind_ids.hpp"
@@ -66,6 +67,7 @@ struct Game {
     // Starts the hidden run of the stored best of this room (a timed single-level attempt's
     // ghost); empty in the hidden run itself, so a ghost never has a ghost.
     GhostMaker makeGhost;
+    AttemptLog attempt;  // the input of the timed attempt being played (game/modes/attempt.hpp)
 
     InputState& input() { return *sv.input; }
     AudioService& audio() { return *sv.audio; }

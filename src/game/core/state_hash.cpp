@@ -61,15 +61,33 @@ private:
     Hasher& h_;
 };
 
-void playGlobals(Hasher& h, const GameGlobals& g) {
-    for (double v : {g.shipSprite, g.key_left, g.key_right, g.key_up, g.key_down, g.key_slowButton})
-        h.real(v);
+constexpr PlayGlobal kPlayGlobals[] = {
+    {"shipSprite", &GameGlobals::shipSprite},
+    {"key_left", &GameGlobals::key_left},
+    {"key_right", &GameGlobals::key_right},
+    {"key_up", &GameGlobals::key_up},
+    {"key_down", &GameGlobals::key_down},
+    {"key_slowButton", &GameGlobals::key_slowButton},
+    {"timer", &GameGlobals::timer},
+    {"deaths", &GameGlobals::deaths},
+    {"timeCounter", &GameGlobals::timeCounter},
+    {"slowTimer", &GameGlobals::slowTimer},
+    {"secretCollectibles", &GameGlobals::secretCollectibles},
+    {"gateLive", &GameGlobals::gateLive},
+    {"lastLevelPlayed", &GameGlobals::lastLevelPlayed},
+    {"levelGo", &GameGlobals::levelGo},
+    {"startX", &GameGlobals::startX},
+    {"startY", &GameGlobals::startY},
+    {"pause", &GameGlobals::pause},
+    {"pauseTimer", &GameGlobals::pauseTimer},
+    {"targetSlow", &GameGlobals::targetSlow},
+    {"threshold", &GameGlobals::threshold},
+};
+
+void hashGlobals(Hasher& h, const GameGlobals& g) {
+    for (const PlayGlobal& p : kPlayGlobals) h.real(g.*p.field);
     h.word(std::uint64_t(g.gameMode));
     h.word(std::uint64_t(g.soloMode));
-    for (double v : {g.timer, g.deaths, g.timeCounter, g.slowTimer, g.secretCollectibles, g.gateLive,
-                     g.lastLevelPlayed, g.levelGo, g.startX, g.startY, g.pause, g.pauseTimer, g.targetSlow,
-                     g.threshold})
-        h.real(v);
     for (const StickFlags* flags :
          {&g.stick_left_held, &g.stick_left_pressed, &g.stick_left_released, &g.stick_right_held,
           &g.stick_right_pressed, &g.stick_right_released, &g.stick_up_held, &g.stick_up_pressed,
@@ -103,7 +121,7 @@ std::uint64_t stateHash(Game& game) {
     h.real(rt.fps());
     h.real(rt.viewX);
     h.real(rt.viewY);
-    playGlobals(h, game.g);
+    hashGlobals(h, game.g);
     for (const auto& e : rt.entities()) {
         if (e->removed || e->persistent) continue;
         const KindInfo& kind = game.kinds[e->kind];
@@ -111,6 +129,8 @@ std::uint64_t stateHash(Game& game) {
     }
     return h.result();
 }
+
+std::span<const PlayGlobal> playGlobals() { return kPlayGlobals; }
 
 std::string hashText(std::uint64_t hash) {
     std::string s(16, '0');

@@ -25,11 +25,20 @@
 // A change that adds a global or field that matters to play adds it here (globals) or to its
 // kind's `visit` (fields); hashes stored in tests change with it.
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace orb {
 
 struct Game;
+struct GameGlobals;
+
+// The real globals the hash covers, under their rule names; a replay sets them at its start.
+struct PlayGlobal {
+    const char* name;
+    double GameGlobals::*field;
+};
+std::span<const PlayGlobal> playGlobals();
 
 std::uint64_t stateHash(Game& game);
 // 16 lower-case hex digits.

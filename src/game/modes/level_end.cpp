@@ -7,6 +7,8 @@
 #include "game/core/game.hpp"
 #include "game/core/game_modes.hpp"
 #include "game/core/rooms.hpp"
+#include "game/modes/attempt.hpp"
+#include "game/modes/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 
 namespace orb {
@@ -46,7 +48,9 @@ void singleLevelWon(Game& game, const ModeRules& rules) {
         if (g.timeCounter < kUnderFortyFiveSeconds) unlockAchievement(game, ach::under45Seconds);
         uploadLevelTime(game);
     }
-    if (rules.records == Records::timeAndDeaths) saveRunTime(game);
+    // A new best time keeps the attempt's replay as its proof; an equal time keeps the old one.
+    if (rules.records == Records::timeAndDeaths && saveRunTime(game))
+        keepAttempt(game, personalBestReplayName(game.rt.currentRoomName()));
     if (rules.records == Records::timeAndDeaths || rules.records == Records::deaths) saveRunDeaths(game);
     g.runFinished = true;
     game.rt.gotoRoom(rules.runEnd);
@@ -65,6 +69,7 @@ void fullRunLevelWon(Game& game, const ModeRules& rules) {
         return;
     }
     if (g.timeCounter <= kUnderTenMinutes) unlockAchievement(game, ach::beatGameUnder10Minutes);
+    if (rules.mode == GameMode::speedrun && saveSpeedrunTime(game)) keepAttempt(game, kSpeedrunReplayName);
     g.runFinished = true;
     game.rt.gotoRoom(rules.runEnd);
 }

@@ -21,20 +21,24 @@ std::string lastLevelSection(const Game& game) {
     return game.rt.roomName(int(r));
 }
 
-void saveRecord(Game& game, const char* key, double value) {
-    const std::string section = lastLevelSection(game);
+bool saveRecord(Game& game, const std::string& section, const char* key, double value) {
     SaveFolder& f = game.files();
     f.open(kProgressFile);
-    if (!section.empty() && value < f.read(section, key, kNoRecord)) f.write(section, key, value);
+    const bool lower = !section.empty() && value < f.read(section, key, kNoRecord);
+    if (lower) f.write(section, key, value);
     // A record that cannot be written is kept by nobody; the run itself goes on.
-    if (f.close()) game.console().commitSaveData();
+    const bool written = f.close();
+    if (written) game.console().commitSaveData();
+    return lower && written;
 }
 
 }  // namespace
 
-void saveRunTime(Game& game) { saveRecord(game, "runTime", game.g.timeCounter); }
+bool saveRunTime(Game& game) { return saveRecord(game, lastLevelSection(game), "runTime", game.g.timeCounter); }
 
-void saveRunDeaths(Game& game) { saveRecord(game, "runDeaths", game.g.deaths); }
+bool saveRunDeaths(Game& game) { return saveRecord(game, lastLevelSection(game), "runDeaths", game.g.deaths); }
+
+bool saveSpeedrunTime(Game& game) { return saveRecord(game, kSpeedrunSection, "runTime", game.g.timeCounter); }
 
 int recordLevelRoom(int n) { return n < kMainLevels ? level1 + n : secretLevel1 + (n - kMainLevels); }
 

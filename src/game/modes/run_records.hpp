@@ -12,9 +12,13 @@ struct Game;
 constexpr double kNoRecord = 999999999;
 
 // Record `timeCounter` / `deaths` for the level whose room index is in `lastLevelPlayed`, if
-// strictly lower than the stored value; the saved data is committed in any case.
-void saveRunTime(Game& game);
-void saveRunDeaths(Game& game);
+// strictly lower than the stored value; the saved data is committed in any case. True when a
+// new record was stored.
+bool saveRunTime(Game& game);
+bool saveRunDeaths(Game& game);
+// The best time of a full speedrun, kept the same way under the section "speedrun".
+bool saveSpeedrunTime(Game& game);
+constexpr const char* kSpeedrunSection = "speedrun";
 
 // The sixteen levels the level select offers, in its order: level1 .. level11, then
 // secretLevel1 .. secretLevel5.

@@ -1,0 +1,182 @@
+// Replays that prove a run: a timed attempt that sets a new best keeps its replay beside the
+// records, `--verify` re-plays it and checks its hashes, and an equal time keeps the old proof.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/modes/replay_file.hpp"
+#include "scenario.hpp"
+
+namespace orb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The executable with `args`, its scratch files in `tmp` (TMPDIR), its output caught.
+Result runExe(const std::string& args, const std::string& dir, const std::string& tmp) {
+    const std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
+    const std::string cmd = "TMPDIR=" + tmp + " " + ORBIVANE_EXE + " " + args + " >" + out + " 2>" + err;
+    const int raw = std::system(cmd.c_str());
+    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    fs::remove(out), fs::remove(err);
+    return r;
+}
+
+// Plays the fixture from launch through the menus into a timed level1 that it wins.
+std::string recordedRun(const std::string& dir) {
+    const std::string save = dir + "/save";
+    const Result r = runExe("--headless --frames 800 --save-dir " + save + " --dump " + dir + "/end.json --input " +
+                                fixture("replays/solo_level1.input"),
+                            dir, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return personalBestReplayPath(save, "level1");
+}
+
+TEST(VerifiedReplay, ARecordedRunVerifiesWithTheTimeItShowed) {
+    const std::string dir = freshSaveDir();
+    const std::string replay = recordedRun(dir);
+    ASSERT_TRUE(fs::exists(replay));
+    const std::string tmp = dir + "/tmp";
+    fs::create_directories(tmp);
+    const Result r = runExe("--verify " + replay, dir, tmp);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "level1 solo solospeedrun: 680 frames, time 00:10.30, 0 deaths, verified (3 of 3 hashes match)\n");
+    EXPECT_NE(slurp(dir + "/end.json").find("\"timeDisp\":\"00:10.30\""), std::string::npos)
+        << "the result screen showed the same time";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the re-play's scratch folder is removed";
+}
+
+// One event turned the other way (at frame 362 the ship turns left instead of right): the
+// checkpoint at 300 still matches, the one at 600 is the first that cannot.
+TEST(VerifiedReplay, OneFlippedEventFailsAtTheFirstCheckpointAfterIt) {
+    const std::string dir = freshSaveDir();
+    const std::string replay = recordedRun(dir);
+    std::string text = slurp(replay);
+    const auto at = text.find("\n362 down Right\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 16, "\n362 down Left\n\n");
+    const std::string flipped = dir + "/flipped.replay";
+    std::ofstream(flipped) << text;
+    const Result r = runExe("--verify " + flipped, dir, dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("NOT verified: the state differs at frame 600 (1 of 3 hashes match)"), std::string::npos)
+        << r.out;
+}
+
+TEST(VerifiedReplay, BadFilesExitWith2AndWriteNothing) {
+    const std::string dir = freshSaveDir();
+    const std::string good = slurp(recordedRun(dir));
+    struct Case {
+        const char* name;
+        std::string text;  // empty: no such file
+    };
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const Case cases[] = {
+        {"missing.replay", ""},
+        {"garbage.replay", "\x01\x02 not a replay\n"},
+        {"noroom.replay", changed("room level1", "room nowhere")},
+        {"badset.replay", changed("set timer=0", "set timer=zero")},
+        {"badevent.replay", changed("2 up Enter", "2 up Nothing")},
+        {"pipe.replay", ""},  // a named pipe in the file's place is refused, not waited on
+    };
+    ASSERT_EQ(::mkfifo((dir + "/pipe.replay").c_str(), 0600), 0);
+    const std::string tmp = dir + "/tmp";
+    fs::create_directories(tmp);
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        if (!c.text.empty()) std::ofstream(path, std::ios::binary) << c.text;
+        const Result r = runExe("--verify " + path, dir, tmp);
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.out;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.name;
+    }
+}
+
+// Plays level1 to its win as a timed attempt in `save`; true when it left a replay there.
+bool winLevel1(const std::string& save) {
+    Scenario s({"--room", "level1", "--set", "gameMode=solo", "--set", "soloMode=solospeedrun", "--input",
+                std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input"},
+               save);
+    s.run(700);
+    EXPECT_EQ(s.room(), "room_soloRunResults");
+    EXPECT_EQ(s.game().g.timeCounter, 618);
+    return fs::exists(personalBestReplayPath(save, "level1"));
+}
+
+// The run takes 618 frames: it is a new best over no record and over 619, not over 618 or 617.
+TEST(PersonalBestReplay, OnlyANewBestTimeReplacesTheStoredReplay) {
+    struct Case {
+        const char* stored;  // runs.runs' runTime for level1, or none
+        bool replaced;
+    };
+    const Case cases[] = {{nullptr, true}, {"619", true}, {"618", false}, {"617", false}};
+    for (const Case& c : cases) {
+        const std::string save = freshSaveDir();
+        const std::string path = personalBestReplayPath(save, "level1");
+        if (c.stored) {
+            std::ofstream(save + "/runs.runs") << "[level1]\nrunTime=" << c.stored << "\n";
+            std::ofstream(path) << "the old proof\n";
+        }
+        winLevel1(save);
+        const std::string kept = slurp(path);
+        EXPECT_EQ(kept != "the old proof\n", c.replaced) << (c.stored ? c.stored : "no record");
+        if (!c.replaced) continue;
+        std::string error;
+        auto r = parseReplayFile(kept, path, error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->time, 618);
+        EXPECT_EQ(r->room, "level1");
+    }
+}
+
+// Untimed modes keep no proof: practice, yolo and the full-run modes other than speedrun.
+TEST(PersonalBestReplay, UntimedModesKeepNone) {
+    for (const char* mode : {"soloMode=practice", "soloMode=yolo"}) {
+        const std::string save = freshSaveDir();
+        Scenario s({"--room", "level1", "--set", "gameMode=solo", "--set", mode, "--input",
+                    std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input"},
+                   save);
+        s.run(700);
+        EXPECT_FALSE(fs::exists(personalBestReplayPath(save, "level1"))) << mode;
+    }
+}
+
+// A full speedrun's best keeps its replay too (here a run started at the finale), and it verifies.
+TEST(PersonalBestReplay, ANewBestSpeedrunKeepsItsReplay) {
+    const std::string save = freshSaveDir();
+    Scenario s({"--room", "levelFinale", "--set", "gameMode=speedrun", "--input",
+                std::string(ORBIVANE_DATA_DIR) + "/replays/levelFinale.input"},
+               save);
+    for (int f = 0; f < 3000 && s.room() != "room_speedrunResults"; ++f) s.run(1);
+    ASSERT_EQ(s.room(), "room_speedrunResults");
+    const std::string path = save + "/" + kSpeedrunReplayName;
+    ASSERT_TRUE(fs::exists(path));
+    const Result r = runExe("--verify " + path, save, save);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("levelFinale speedrun: ", 0), 0u) << r.out;
+}
+
+}  // namespace
+}  // namespace orb::test
