@@ -26,7 +26,7 @@ bool toSeed(const std::string& s, std::uint64_t& v) {
 bool verifyAlone(const Options& o) {
     return !o.headless && o.frames < 0 && o.room.empty() && o.roomFiles.empty() && o.sets.empty() && !o.seedGiven &&
            o.input.empty() && o.record.empty() && o.dump.empty() && o.trace.empty() && o.screenshot.empty() &&
-           !o.printHash && o.saveDir.empty();
+           !o.printHash && o.saveDir.empty() && !o.timer;
 }
 
 std::string checkCombination(const Options& o) {
