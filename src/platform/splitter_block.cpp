@@ -60,11 +60,18 @@ void SplitterBlock::publish(const SplitterFields& values) {
     storeUpdating(f.updating, 0);
 }
 
-bool allowAnyTracer() {
+std::string allowAnyTracer() {
 #if defined(__linux__) && defined(PR_SET_PTRACER)
-    return ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0) == 0;
+    std::ifstream yama("/proc/sys/kernel/yama/ptrace_scope");
+    int scope = 0;
+    if (!(yama >> scope)) return "";  // no Yama: the user's own processes may read it already
+    if (scope >= 2)
+        return "kernel.yama.ptrace_scope is " + std::to_string(scope) + ": only an administrator may read the game";
+    if (::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0) != 0)
+        return std::string("the system refused: ") + std::strerror(errno);
+    return "";
 #else
-    return false;
+    return "this system offers no way to allow it";
 #endif
 }
 

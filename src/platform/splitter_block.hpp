@@ -65,9 +65,10 @@ private:
 };
 
 // Lets any process of the same user read this one's memory (Linux with the Yama module:
-// PR_SET_PTRACER_ANY); elsewhere nothing. It loosens the process's protection, so only the
-// player's own setting asks for it. False when the kernel refused.
-bool allowAnyTracer();
+// PR_SET_PTRACER_ANY). It loosens the process's protection, so only the player's own setting
+// asks for it. Empty when such a process may now read the game (also where no Yama module
+// restricts it in the first place); otherwise why it may not.
+std::string allowAnyTracer();
 
 // Reading another process's block: the address of the block in process `pid` (found by its
 // magic and version in the process's writable memory), and one consistent read of it.

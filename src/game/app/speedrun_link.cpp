@@ -109,8 +109,10 @@ void TimerCommands::frame(const GameGlobals& g, std::vector<std::string>& out) {
 
 SpeedrunLink::SpeedrunLink(Game& game, const Options& o, bool windowed) {
     const LinkSettings s = readSettings(game, o, windowed);
-    if (s.memoryReading && !allowAnyTracer())
-        reportError("this system does not let timers read the game's memory (timerMemoryReading)");
+    if (s.memoryReading) {
+        const std::string refused = allowAnyTracer();
+        if (!refused.empty()) reportError("timers cannot read the game's memory (timerMemoryReading): " + refused);
+    }
     if (s.client) client_ = std::make_unique<TimerClient>(s.port);
     commands_.frame(game.g, lines_);  // the state at start-up is no news
     lines_.clear();
