@@ -195,7 +195,7 @@ TEST(BestGhost, LiveRunIsByteIdenticalWithTheGhostShownHiddenOrAbsent) {
 }
 
 // G hides the ghost (nothing of it is drawn) and shows it again; the choice is kept in
-// config.cfg for the next attempt.
+// config.cfg for the next attempt. A G bound to steering does not switch it.
 TEST(BestGhost, GKeyHidesTheGhostAndTheNextAttemptKeepsTheChoice) {
     // The player turns away from the stored route at once, so the two ships part.
     const std::string live = "2 down Space\n2 down Left\n40 up Left\n";
@@ -226,6 +226,9 @@ TEST(BestGhost, GKeyHidesTheGhostAndTheNextAttemptKeepsTheChoice) {
     const auto [backPixels, back] = frameAt(withBest, "10 down G\n11 up G\n");
     EXPECT_EQ(back, 1);
     EXPECT_EQ(backPixels, shownPixels);
+    // Bound to turning in keyConfig.cfg, G steers and leaves the ghost as it is.
+    std::ofstream(withBest + "/keyConfig.cfg") << "[keyConfig]\nkey_left=71\n";
+    EXPECT_EQ(frameAt(withBest, "10 down G\n11 up G\n").second, 1);
 }
 
 // Only a timed single-level attempt of the best's own level races a ghost; a best that cannot be

@@ -101,9 +101,17 @@ void bestGhostCreate(Game& game, Entity& e) {
     place(game, e, f);
 }
 
+// keyConfig.cfg may bind the key to turning or slow motion; then it steers and nothing else.
+bool toggleKeyIsFree(const GameGlobals& g) {
+    for (double bound : {g.key_left, g.key_right, g.key_up, g.key_down, g.key_slowButton})
+        if (bound == kToggleKey) return false;
+    return true;
+}
+
 void bestGhostStep(Game& game, Entity& e) {
     auto& f = e.fieldsOf<BestGhostFields>();
-    if (f.hasBest == 0 || !game.input().pressed(kToggleKey)) return;  // nothing to show or hide
+    if (f.hasBest == 0) return;  // nothing to show or hide
+    if (!game.input().pressed(kToggleKey) || !toggleKeyIsFree(game.g)) return;
     f.shown = f.shown != 0 ? 0 : 1;
     writeOption(game, Option::ghost, f.shown);
 }
