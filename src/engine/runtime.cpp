@@ -55,6 +55,7 @@ void Runtime::gotoRoom(int index) {
 void Runtime::launch(int index) {
     entities_.clear();
     pending_.clear();
+    noteKindsChanged();
     enterRoom(index);
 }
 
@@ -80,6 +81,7 @@ void Runtime::enterRoom(int index) {
     for (auto& e : pending_)
         if (e->persistent && !e->removed) entities_.push_back(std::move(e));
     pending_.clear();
+    noteKindsChanged();
     room_ = index;
     roomFrame_ = 0;
     viewX = viewY = 0;
@@ -130,6 +132,7 @@ Entity& Runtime::insert(KindId kind, double x, double y, int depth) {
     if (!info.sprite.empty()) e->sprite = images_.find(info.sprite);
     Entity& ref = *e;
     pending_.push_back(std::move(e));
+    noteKindsChanged();
     return ref;
 }
 
@@ -149,6 +152,7 @@ void Runtime::destroy(Entity& e) {
 
 void Runtime::turnInto(Entity& e, KindId kind, bool runCreation) {
     e.kind = kind;
+    noteKindsChanged();
     const KindInfo& info = kinds_[kind];
     if (!info.sprite.empty()) e.sprite = images_.find(info.sprite);
     if (runCreation && info.create && game_) info.create(*game_, e);
@@ -156,7 +160,10 @@ void Runtime::turnInto(Entity& e, KindId kind, bool runCreation) {
 
 void Runtime::join() {
     // Most phases remove and create nothing: then there is nothing to sweep or move.
-    if (sweepDue_) std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed; });
+    if (sweepDue_) {
+        std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->removed; });
+        noteKindsChanged();  // the lists point at entities just freed
+    }
     sweepDue_ = false;
     for (auto& e : pending_)
         if (!e->removed) entities_.push_back(std::move(e));
@@ -180,10 +187,33 @@ Entity* Runtime::first(KindId kind) {
     return nullptr;
 }
 
+void Runtime::rebuildKindLists() const {
+    byKind_.resize(kinds_.size());
+    for (auto& list : byKind_) list.clear();
+    for (const auto* all : {&entities_, &pending_})
+        for (const auto& e : *all)
+            if (!e->removed && std::size_t(e->kind) < byKind_.size()) byKind_[std::size_t(e->kind)].push_back(e.get());
+    byKindDirty_ = false;
+}
+
+const std::vector<KindId>& Runtime::kindsUnder(KindId kind) const {
+    const std::size_t n = kinds_.size();
+    if (kindsUnder_.size() != n) kindsUnder_.assign(n, {});
+    auto& under = kindsUnder_[std::size_t(kind)];
+    if (under.empty())
+        for (std::size_t k = 0; k < n; ++k)
+            if (kinds_.isA(KindId(k), kind)) under.push_back(KindId(k));
+    return under;
+}
+
+// Counts through the lists of the kinds that are one of `kind`: a frame with thousands of
+// bullets no longer makes every pickup's count pass over all of them.
 int Runtime::count(KindId kind) const {
+    if (std::size_t(kind) >= kinds_.size()) return 0;
+    if (byKindDirty_ || byKind_.size() != kinds_.size()) rebuildKindLists();
     int n = 0;
-    for (auto& e : entities_) n += present(*e) && kinds_.isA(e->kind, kind);
-    for (auto& e : pending_) n += present(*e) && kinds_.isA(e->kind, kind);
+    for (KindId k : kindsUnder(kind))
+        for (const Entity* e : byKind_[std::size_t(k)]) n += present(*e);
     return n;
 }
 

@@ -115,6 +115,11 @@ public:
 
 private:
     bool present(const Entity& e) const { return e.active && !e.removed; }
+    // Entities by their own kind, for count(): kept from one change of who exists or of what
+    // kind they are to the next, and rebuilt lazily after one.
+    void noteKindsChanged() { byKindDirty_ = true; }
+    void rebuildKindLists() const;
+    const std::vector<KindId>& kindsUnder(KindId kind) const;
     Entity& insert(KindId kind, double x, double y, int depth);
     void join();  // pending entities join, removed ones are swept
     void enterRoom(int index);
@@ -150,6 +155,9 @@ private:
     std::vector<DrawKey> drawKey_, drawKeySorted_;
     std::vector<Entity*> drawOrder_;
     std::vector<BackgroundLayer> layers_;
+    mutable std::vector<std::vector<const Entity*>> byKind_;  // kind -> entities, creation order
+    mutable bool byKindDirty_ = true;
+    mutable std::vector<std::vector<KindId>> kindsUnder_;  // kind -> itself and every kind that is one
     struct ContactTarget {
         KindId kind = kNoKind;
         ContactGrid grid;

@@ -317,4 +317,21 @@ TEST(HazardsBullet, OnlyTheBulletItselfIsLethalNotItsBreakUp) {
     }
 }
 
+// Bullets draw their haze from the game's random numbers; a run that draws nothing (headless)
+// must take the same numbers, or everything random after the first bullet would differ.
+TEST(HazardsBullet, HazeTakesTheSameRandomNumbersDrawnOrNot) {
+    std::uint64_t next[2] = {};
+    for (bool drawn : {false, true}) {
+        Scenario s({"--room", "testRoom", "--seed", "7"});
+        ASSERT_TRUE(s.ok());
+        s.run(2);
+        s.game().canvas.setRasterize(drawn);
+        for (int i = 0; i < 5; ++i) s.game().rt.create(s.game().k.bullet, 100 + 20 * i, 60);
+        s.run(30);
+        EXPECT_GT(s.count("bullet"), 0);
+        next[drawn] = s.game().rng.next();
+    }
+    EXPECT_EQ(next[0], next[1]);
+}
+
 }  // namespace orb::test

@@ -119,6 +119,36 @@ TEST_F(RuntimeFrame, RemovedEntitiesAreGoneAtOnce) {
     EXPECT_EQ(g.rt.first(a), nullptr);
 }
 
+// count goes through lists by kind: it must follow creation (also of a kind added late, and
+// of a member of a family), turning into another kind, removal and the sweep at a phase end.
+TEST_F(RuntimeFrame, CountFollowsEveryChangeOfWhoIsWhat) {
+    Game& g = s.game();
+    Entity& a1 = g.rt.create(a, 0, 0, 0);
+    g.rt.create(a, 0, 0, 0);
+    EXPECT_EQ(g.rt.count(a), 2);
+    KindInfo member;
+    member.name = "probeAMember";
+    member.parent = "probeA";
+    const KindId m = g.kinds.add(member);
+    ASSERT_EQ(g.kinds.resolve(), "");
+    EXPECT_EQ(g.rt.count(m), 0);
+    Entity& em = g.rt.create(m, 0, 0, 0);
+    EXPECT_EQ(g.rt.count(a), 3);  // a member counts as its family
+    EXPECT_EQ(g.rt.count(m), 1);
+    Entity& ec = g.rt.create(c, 0, 0, 0);
+    g.rt.turnInto(ec, a, false);
+    EXPECT_EQ(g.rt.count(c), 0);
+    EXPECT_EQ(g.rt.count(a), 4);
+    g.rt.destroy(a1);
+    g.rt.turnInto(em, c, false);
+    EXPECT_EQ(g.rt.count(a), 2);
+    EXPECT_EQ(g.rt.count(m), 0);
+    s.run(2);  // removed entities are swept, the C steps on
+    EXPECT_EQ(g.rt.count(a), 2);
+    EXPECT_EQ(g.rt.count(c), 1);
+    EXPECT_EQ(g.rt.count(kNoKind), 0);
+}
+
 TEST_F(RuntimeFrame, InactiveEntitiesAreNotPresent) {
     Game& g = s.game();
     Entity& e = g.rt.create(a, 0, 0, 0);

@@ -19,6 +19,7 @@ constexpr double kGraceFrames = 10;     // frames in which a solid cannot stop t
 // Drawing: a faint black outline and a jittered black haze under the bullet.
 constexpr double kOutlineAlpha = 0.1;
 constexpr int kHazeCopies = 4;
+constexpr int kHazeDrawsPerCopy = 6;                     // random numbers each haze copy takes
 constexpr double kHazeJitter = 2;                        // px either way
 constexpr double kHazeScaleMin = 0.85, kHazeScaleMax = 1.15;
 constexpr double kHazeAngleJitter = 5;                   // degrees either way
@@ -58,6 +59,12 @@ void bulletTouchesWall(Game& game, Entity& e, Entity&) {
 
 void bulletDraw(Game& game, Entity& e) {
     if (!e.sprite) return;
+    // With nothing drawn (headless), only the random numbers matter: the same count is drawn,
+    // so every later number, and so the run, stays the same.
+    if (!game.canvas.rasterize()) {
+        for (int i = 0; i < kHazeCopies * kHazeDrawsPerCopy; ++i) game.rng.next();
+        return;
+    }
     const Image& img = *e.sprite;
     for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
         game.canvas.drawSprite(img, 0, {e.x + dx, e.y + dy, e.xscale, e.yscale, e.angle, kBlack, kOutlineAlpha});
