@@ -6,6 +6,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "platform/png_file.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -53,6 +54,27 @@ TEST(Harness, SameInputGivesByteIdenticalDumps) {
     // One trace line per frame.
     std::string trace = slurp(dir + "/a.trace");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 200);
+}
+
+// The shot is the picture a player would have seen on that frame, also when the picture
+// depends on earlier frames: the pause shows the level it froze behind its menu.
+TEST(Harness, ScreenshotShowsThePausedLevelBehindTheMenu) {
+    std::string dir = freshSaveDir();
+    const std::string script = dir + "/pause.input";
+    std::ofstream(script) << "20 down Space\n40 up Space\n45 down Escape\n46 up Escape\n";
+    const std::string args = "--room level1 --set gameMode=unlimited --input " + script;
+    Result r = runExe("--headless --frames 120 " + args + " --save-dir " + dir + "/a --screenshot " + dir + "/shot.png",
+                      dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto shot = readPng(dir + "/shot.png");
+    ASSERT_TRUE(shot);
+
+    Scenario s({"--room", "level1", "--set", "gameMode=unlimited", "--input", script}, dir + "/b");
+    ASSERT_TRUE(s.ok());
+    s.game().canvas.setRasterize(true);
+    s.run(120);
+    ASSERT_NE(s.dump().find("\"pauseBG\":1"), std::string::npos) << "the script should leave the level paused";
+    EXPECT_TRUE(shot->pixels == s.game().canvas.pixels()) << "the shot differs from the frame as drawn";
 }
 
 TEST(Harness, BadArgumentsExitWithStatus2AndWriteNothing) {

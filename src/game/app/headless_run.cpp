@@ -12,10 +12,6 @@
 
 namespace orb {
 
-namespace {
-constexpr int kFramesDrawnForScreenshot = 2;  // the pause backdrop copies the frame before
-}
-
 int runHeadless(const Options& o) {
     std::string error;
     auto session = Session::create(o, error);
@@ -32,9 +28,11 @@ int runHeadless(const Options& o) {
             return 2;
         }
     }
-    game.canvas.setRasterize(false);
+    // Pixels are worked only when a screenshot is asked for, and then on every frame: the
+    // pause keeps the picture of the frame it froze, and a run that quits early must show
+    // its last frame, so the shot is exactly what a player would have seen.
+    game.canvas.setRasterize(!o.screenshot.empty());
     for (long long f = 1; f <= o.frames; ++f) {
-        if (!o.screenshot.empty() && f > o.frames - kFramesDrawnForScreenshot) game.canvas.setRasterize(true);
         session->frame();
         if (trace) trace << stateDump(game) << '\n';
         if (game.window().quitRequested()) break;  // the program ends where the player quit
