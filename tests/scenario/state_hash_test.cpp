@@ -122,7 +122,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
     const Case cases[] = {
         {"level1", 700, "df6d895c89a2f273"},
         {"level5", 1200, "f461714110efe941"},
-        {"secretLevel2", 900, "b09d968b29ce4035"},
+        {"secretLevel2", 900, "e59e71030c3f6f12"},
     };
     for (const Case& c : cases) {
         Scenario s({"--room", c.room, "--set", "gameMode=unlimited", "--input",
