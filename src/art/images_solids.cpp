@@ -25,6 +25,8 @@ constexpr int kBevelDepth = 2;           // px
 constexpr double kBevelLight = 1.09;
 constexpr double kBevelDark = 0.8;
 constexpr double kSlope33Rise = 21;      // px over the full width
+constexpr double kSquareLight = 1.05;    // the plain square's faint edge
+constexpr double kSquareDark = 0.93;
 
 unsigned clampGrey(double v) { return unsigned(std::clamp(v, 0.0, 255.0)); }
 
@@ -56,8 +58,14 @@ int wrapTile(int v) { return ((v % kTile) + kTile) % kTile; }
 
 // ---- Basic pieces --------------------------------------------------------------------
 
-// The plain square also stands alone (the patrolling blocks), so its border is its edge.
-ImageFrame plainSolid() { return shapePiece(kTile, kTile, [](double, double) { return true; }, true); }
+// The plain square also stands alone (the patrolling blocks), so its border is its edge; but
+// rooms also stack it, stretched, into long walls, so its edge is only hinted at: a strong
+// bevel would draw a seam between every two squares.
+ImageFrame plainSolid() {
+    ImageFrame f(kTile, kTile, grey(kSolidBase));
+    paint::bevel(f, 1, kSquareLight, kSquareDark, true);
+    return f;
+}
 
 ImageFrame brickWall() {
     return greyTile([](int x, int y) {
