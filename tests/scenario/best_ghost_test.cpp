@@ -154,6 +154,44 @@ TEST(BestGhost, FliesTheStoredRunFrameForFrameLinedUpByTheRunClock) {
     }
 }
 
+// As a runner meets it: a timed attempt that sets a best keeps its replay, and the next attempt
+// races that replay, its ghost where the first attempt's ship was after each frame of it.
+TEST(BestGhost, TheNextAttemptRacesTheReplayANewBestKept) {
+    const std::string dir = freshSaveDir();
+    std::vector<std::optional<Pose>> first(1);
+    {
+        Scenario s(timedAttempt(), dir);
+        s.script(level1Route());
+        for (long long f = 1; f <= kLongestRun; ++f) {
+            s.run(1);
+            Entity* ship = s.first("player");
+            if (!ship) ship = s.first("player_fade");
+            if (ship && s.room() == kLevel) first.push_back(Pose{ship->x, ship->y, ship->angle, 0});
+            else first.emplace_back();
+        }
+    }
+    ASSERT_TRUE(std::filesystem::exists(personalBestReplayPath(dir, kLevel))) << "the new best kept its replay";
+    Scenario s(timedAttempt(), dir);
+    s.script(level1Route(45));
+    int compared = 0;
+    for (long long f = 1; f <= kLongestRun; ++f) {
+        s.run(1);
+        if (s.room() != kLevel) break;
+        Entity* ghost = s.first("bestGhost");
+        ASSERT_TRUE(ghost);
+        ASSERT_EQ(field(*ghost, "hasBest"), 1);
+        ASSERT_EQ(field(*ghost, "diverged"), 0) << "frame " << f;
+        if (field(*ghost, "visible") != 1) continue;
+        const auto k = std::size_t(field(*ghost, "ghostFrames"));
+        ASSERT_LT(k, first.size());
+        ASSERT_TRUE(first[k]) << "frame " << f;
+        EXPECT_EQ(ghost->x, first[k]->x) << "frame " << f;
+        EXPECT_EQ(ghost->y, first[k]->y) << "frame " << f;
+        ++compared;
+    }
+    EXPECT_GT(compared, 600);
+}
+
 // Shown, hidden by the option, switched with G during play, or with no best at all: every frame
 // of the live run dumps the same (the ghost's own entity aside), and so do the records it keeps.
 // The player starts late, so the stored run wins first and goes through its level end unseen.

@@ -37,6 +37,7 @@ public:
         sv.clock = [this] { return std::uint64_t(frames_); };
         game_ = std::make_unique<Game>(sv, live.build, start.seed, live.images);
         game_->canvas.setRasterize(false);  // never shown: its drawing handlers run, no pixels
+        game_->attempt.enabled = false;     // it re-plays a replay: it keeps no proof of its own
         if (!registerGame(*game_).empty()) {
             fail();
             return;
