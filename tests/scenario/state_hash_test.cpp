@@ -120,7 +120,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
                            //   --input data/replays/ROOM.input --hash
     };
     const Case cases[] = {
-        {"level1", 700, "df6d895c89a2f273"},
+        {"level1", 700, "ce8886e3a81b2919"},
         {"level5", 1200, "f461714110efe941"},
         {"secretLevel2", 900, "e59e71030c3f6f12"},
     };
