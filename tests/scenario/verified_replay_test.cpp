@@ -163,19 +163,41 @@ TEST(PersonalBestReplay, UntimedModesKeepNone) {
     }
 }
 
-// A full speedrun's best keeps its replay too (here a run started at the finale), and it verifies.
-TEST(PersonalBestReplay, ANewBestSpeedrunKeepsItsReplay) {
+// A replay's events moved to a room entered at the end of frame `entered` (a stored replay is
+// made for a room entered at the end of frame 1).
+std::string shifted(const std::string& room, long long entered) {
+    std::ifstream in(std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input");
+    std::string line, out;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        long long frame = 0;
+        std::string rest;
+        if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
+        std::getline(words, rest);
+        out += std::to_string(frame + entered - 1) + rest + "\n";
+    }
+    return out;
+}
+
+// A whole speedrun, level 1 to the finale by the stored replays chained, keeps its replay as
+// the best full speedrun, and the replay verifies across every room change.
+TEST(PersonalBestReplay, AFullSpeedrunKeepsAReplayThatVerifies) {
     const std::string save = freshSaveDir();
-    Scenario s({"--room", "levelFinale", "--set", "gameMode=speedrun", "--input",
-                std::string(ORBIVANE_DATA_DIR) + "/replays/levelFinale.input"},
-               save);
-    for (int f = 0; f < 3000 && s.room() != "room_speedrunResults"; ++f) s.run(1);
+    Scenario s({"--room", "level1", "--set", "gameMode=speedrun"}, save);
+    s.run(1);
+    std::string room;
+    while (s.frame() < 40000 && s.room() != "room_speedrunResults") {
+        if (s.room() != room) s.script(shifted(room = s.room(), s.frame()));
+        s.run(1);
+    }
     ASSERT_EQ(s.room(), "room_speedrunResults");
     const std::string path = save + "/" + kSpeedrunReplayName;
     ASSERT_TRUE(fs::exists(path));
     const Result r = runExe("--verify " + path, save, save);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.out.rfind("levelFinale speedrun: ", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("level1 speedrun: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("time " + s.game().g.timeDisp + ", 0 deaths, verified"), std::string::npos)
+        << r.out << " (the result screen showed " << s.game().g.timeDisp << ")";
 }
 
 }  // namespace
