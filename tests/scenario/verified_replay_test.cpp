@@ -40,27 +40,42 @@ Result runExe(const std::string& args, const std::string& dir, const std::string
 }
 
 // Plays the fixture from launch through the menus into a timed level1 that it wins.
-std::string recordedRun(const std::string& dir) {
+std::string recordedRun(const std::string& dir, const std::string& script = "replays/solo_level1.input") {
     const std::string save = dir + "/save";
     const Result r = runExe("--headless --frames 800 --save-dir " + save + " --dump " + dir + "/end.json --input " +
-                                fixture("replays/solo_level1.input"),
+                                fixture(script),
                             dir, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     return personalBestReplayPath(save, "level1");
 }
 
+// Straight through, and with the pause opened and closed in the middle (its frames are on no
+// clock): both verify with the time the result screen showed.
 TEST(VerifiedReplay, ARecordedRunVerifiesWithTheTimeItShowed) {
-    const std::string dir = freshSaveDir();
-    const std::string replay = recordedRun(dir);
-    ASSERT_TRUE(fs::exists(replay));
-    const std::string tmp = dir + "/tmp";
-    fs::create_directories(tmp);
-    const Result r = runExe("--verify " + replay, dir, tmp);
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "level1 solo solospeedrun: 680 frames, time 00:10.30, 0 deaths, verified (3 of 3 hashes match)\n");
-    EXPECT_NE(slurp(dir + "/end.json").find("\"timeDisp\":\"00:10.30\""), std::string::npos)
-        << "the result screen showed the same time";
-    EXPECT_TRUE(fs::is_empty(tmp)) << "the re-play's scratch folder is removed";
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"replays/solo_level1.input",
+         "level1 solo solospeedrun: 680 frames, time 00:10.30, 0 deaths, verified (3 of 3 hashes match)\n"},
+        {"replays/solo_level1_paused.input",
+         "level1 solo solospeedrun: 701 frames, time 00:10.30, 0 deaths, verified (3 of 3 hashes match)\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = freshSaveDir() + "/" + fs::path(c.script).stem().string();
+        fs::create_directories(dir);
+        const std::string replay = recordedRun(dir, c.script);
+        ASSERT_TRUE(fs::exists(replay)) << c.script;
+        const std::string tmp = dir + "/tmp";
+        fs::create_directories(tmp);
+        const Result r = runExe("--verify " + replay, dir, tmp);
+        EXPECT_EQ(r.status, 0) << c.script << ": " << r.out << r.err;
+        EXPECT_EQ(r.out, c.line) << c.script;
+        EXPECT_NE(slurp(dir + "/end.json").find("\"timeDisp\":\"00:10.30\""), std::string::npos)
+            << c.script << ": the result screen showed the same time";
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.script << ": the re-play's scratch folder is removed";
+    }
 }
 
 // One event turned the other way (at frame 362 the ship turns left instead of right): the
