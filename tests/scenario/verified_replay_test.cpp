@@ -42,15 +42,15 @@ Result runExe(const std::string& args, const std::string& dir, const std::string
 // Plays the fixture from launch through the menus into a timed level1 that it wins.
 std::string recordedRun(const std::string& dir, const std::string& script = "replays/solo_level1.input") {
     const std::string save = dir + "/save";
-    const Result r = runExe("--headless --frames 800 --save-dir " + save + " --dump " + dir + "/end.json --input " +
+    const Result r = runExe("--headless --frames 1000 --save-dir " + save + " --dump " + dir + "/end.json --input " +
                                 fixture(script),
                             dir, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     return personalBestReplayPath(save, "level1");
 }
 
-// Straight through, and with the pause opened and closed in the middle (its frames are on no
-// clock): both verify with the time the result screen showed.
+// Straight through, with the pause opened and closed in the middle (its frames are on no
+// clock), and after a retry from the pause: each verifies with the time the result screen showed.
 TEST(VerifiedReplay, ARecordedRunVerifiesWithTheTimeItShowed) {
     struct Case {
         const char* script;
@@ -61,6 +61,9 @@ TEST(VerifiedReplay, ARecordedRunVerifiesWithTheTimeItShowed) {
          "level1 solo solospeedrun: 680 frames, time 00:10.30, 0 deaths, verified (3 of 3 hashes match)\n"},
         {"replays/solo_level1_paused.input",
          "level1 solo solospeedrun: 701 frames, time 00:10.30, 0 deaths, verified (3 of 3 hashes match)\n"},
+        // The proof of a retried attempt starts at the retry: the same frames as straight through.
+        {"replays/solo_level1_retried.input",
+         "level1 solo solospeedrun: 680 frames, time 00:10.30, 0 deaths, verified (3 of 3 hashes match)\n"},
     };
     for (const Case& c : cases) {
         const std::string dir = freshSaveDir() + "/" + fs::path(c.script).stem().string();
