@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "forked_trials.hpp"
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
 #include "platform/input_script.hpp"
@@ -219,42 +220,11 @@ bool useScript(Session& s, const std::string& text, std::string& error) {
 
 // ---- trials in forked copies of the running game ----
 
-// Runs each trial in a child forked from the game as it is now, `jobs` at a time; a trial
-// answers a number (1: it held, 0: it did not). A child that fails to answer counts as 0.
+// Runs each trial in a child forked from the game as it is now; a trial answers 1 when it
+// held, 0 when it did not (and a child that fails to answer counts as 0).
 std::vector<int> forked(const std::vector<std::function<int()>>& trials, int jobs) {
-    std::vector<int> answers(trials.size(), 0);
-    std::fflush(nullptr);
-    for (std::size_t first = 0; first < trials.size(); first += std::size_t(jobs)) {
-        const std::size_t last = std::min(trials.size(), first + std::size_t(jobs));
-        std::vector<std::pair<pid_t, int>> running;
-        for (std::size_t i = first; i < last; ++i) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                std::perror("difficulty: pipe");
-                std::exit(2);
-            }
-            const pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                const int answer = trials[i]();
-                _exit(write(fds[1], &answer, sizeof answer) == sizeof answer ? 0 : 1);
-            }
-            close(fds[1]);
-            if (pid < 0) {
-                std::perror("difficulty: fork");
-                std::exit(2);
-            }
-            running.emplace_back(pid, fds[0]);
-        }
-        for (std::size_t i = first; i < last; ++i) {
-            auto [pid, fd] = running[i - first];
-            int answer = 0;
-            if (read(fd, &answer, sizeof answer) == sizeof answer) answers[i] = answer;
-            close(fd);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    return answers;
+    return orb::tools::forkedAnswers<int>(trials.size(), jobs, [&trials](std::size_t i) { return trials[i](); }, 0,
+                                     "difficulty");
 }
 
 // Plays on until `until` or the win; 1 when the ship has not died.

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "forked_trials.hpp"
 #include "game/core/game.hpp"
 #include "game/app/session.hpp"
 #include "game/ship/ship_fields.hpp"
@@ -341,39 +342,9 @@ Try bestTry(Session& s, const Keys& held, const std::vector<Step>& route, const 
 
 Try bestOf(Session& s, const Keys& held, const std::vector<Step>& route, const Progress& p, int jobs,
            const std::vector<Try>& tries, double& bestScore) {
-    std::vector<double> scores(tries.size(), kDeath * 2);
-    std::fflush(nullptr);
-    for (std::size_t first = 0; first < tries.size(); first += std::size_t(jobs)) {
-        const std::size_t last = std::min(tries.size(), first + std::size_t(jobs));
-        std::vector<std::pair<pid_t, int>> running;
-        for (std::size_t i = first; i < last; ++i) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                std::perror("replay_maker: pipe");
-                std::exit(2);
-            }
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(fds[0]);
-                double score = futureScore(s, held, route, p, tries[i]);
-                ssize_t n = write(fds[1], &score, sizeof score);
-                _exit(n == sizeof score ? 0 : 1);
-            }
-            close(fds[1]);
-            if (pid < 0) {
-                std::perror("replay_maker: fork");
-                std::exit(2);
-            }
-            running.emplace_back(pid, fds[0]);
-        }
-        for (std::size_t i = first; i < last; ++i) {
-            auto [pid, fd] = running[i - first];
-            double score = kDeath * 2;
-            if (read(fd, &score, sizeof score) == sizeof score) scores[i] = score;
-            close(fd);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    const std::vector<double> scores = orb::tools::forkedAnswers<double>(
+        tries.size(), jobs, [&](std::size_t i) { return futureScore(s, held, route, p, tries[i]); }, kDeath * 2,
+        "replay_maker");
     std::size_t best = 0;
     for (std::size_t i = 1; i < tries.size(); ++i)
         if (scores[i] > scores[best]) best = i;

@@ -7,27 +7,12 @@
 #include <string>
 
 #include "scenario.hpp"
+#include "stored_replay.hpp"
 
 namespace orb::test {
 namespace {
 
 constexpr long long kRunFrames = 40000;  // frames the whole run may take
-
-// A replay's events moved to a room entered at the end of frame `entered` (a replay is made
-// for a room entered at the end of frame 1).
-std::string shifted(const std::string& name, long long entered) {
-    std::ifstream in(std::string(ORBIVANE_DATA_DIR) + "/replays/" + name + ".input");
-    std::string line, out;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        long long frame = 0;
-        std::string rest;
-        if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
-        std::getline(words, rest);
-        out += std::to_string(frame + entered - 1) + rest + "\n";
-    }
-    return out;
-}
 
 TEST(ArcadeRun, TheReplaysChainedWinEveryLevelToTheFinale) {
     Scenario s({"--room", "level1", "--set", "gameMode=arcade"});
@@ -43,7 +28,7 @@ TEST(ArcadeRun, TheReplaysChainedWinEveryLevelToTheFinale) {
             if (won.count("levelFinale")) break;
             const bool throughGate = room == "level11" && s.count("secretGate") > 0;
             gate = gate || throughGate;
-            s.script(shifted(throughGate ? "level11_gate" : room, s.frame()));
+            s.script(storedReplayFrom(throughGate ? "level11_gate" : room, s.frame()));
         }
         s.run(1);
     }

@@ -14,6 +14,7 @@
 
 #include "game/app/speedrun_link.hpp"
 #include "scenario.hpp"
+#include "stored_replay.hpp"
 
 namespace orb::test {
 namespace {
@@ -74,21 +75,6 @@ private:
     std::string received_;
 };
 
-// A replay's events moved to a room entered at the end of frame `entered`.
-std::string shifted(const std::string& name, long long entered) {
-    std::ifstream in(std::string(ORBIVANE_DATA_DIR) + "/replays/" + name + ".input");
-    std::string line, out;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        long long frame = 0;
-        std::string rest;
-        if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
-        std::getline(words, rest);
-        out += std::to_string(frame + entered - 1) + rest + "\n";
-    }
-    return out;
-}
-
 std::string tap(long long frame, const char* key) {
     return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
 }
@@ -120,12 +106,12 @@ TEST(TimerServer, ATwoLevelSpeedrunSendsStartGameTimesSplitsAndAResetOnRetry) {
                     std::to_string(server.port())});
         ASSERT_TRUE(s.ok());
         s.run(1);
-        s.script(shifted("level1", s.frame()));
+        s.script(storedReplayFrom("level1", s.frame()));
         constexpr long long kLevelFrames = 3000;
         for (long long i = 0; i < kLevelFrames && s.room() == "level1"; ++i) s.run(1);
         ASSERT_EQ(s.room(), "level2");
         wonLevel1 = s.game().g.timeCounter;
-        s.script(shifted("level2", s.frame()));
+        s.script(storedReplayFrom("level2", s.frame()));
         for (long long i = 0; i < kLevelFrames && s.room() == "level2"; ++i) s.run(1);
         ASSERT_EQ(s.room(), "level3");
         wonLevel2 = s.game().g.timeCounter;

@@ -11,6 +11,7 @@
 
 #include "game/modes/replay_file.hpp"
 #include "scenario.hpp"
+#include "stored_replay.hpp"
 
 namespace orb::test {
 namespace {
@@ -181,22 +182,6 @@ TEST(PersonalBestReplay, UntimedModesKeepNone) {
     }
 }
 
-// A replay's events moved to a room entered at the end of frame `entered` (a stored replay is
-// made for a room entered at the end of frame 1).
-std::string shifted(const std::string& room, long long entered) {
-    std::ifstream in(std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input");
-    std::string line, out;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        long long frame = 0;
-        std::string rest;
-        if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
-        std::getline(words, rest);
-        out += std::to_string(frame + entered - 1) + rest + "\n";
-    }
-    return out;
-}
-
 // A whole speedrun, level 1 to the finale by the stored replays chained, keeps its replay as
 // the best full speedrun, and the replay verifies across every room change.
 TEST(PersonalBestReplay, AFullSpeedrunKeepsAReplayThatVerifies) {
@@ -205,7 +190,7 @@ TEST(PersonalBestReplay, AFullSpeedrunKeepsAReplayThatVerifies) {
     s.run(1);
     std::string room;
     while (s.frame() < 40000 && s.room() != "room_speedrunResults") {
-        if (s.room() != room) s.script(shifted(room = s.room(), s.frame()));
+        if (s.room() != room) s.script(storedReplayFrom(room = s.room(), s.frame()));
         s.run(1);
     }
     ASSERT_EQ(s.room(), "room_speedrunResults");
