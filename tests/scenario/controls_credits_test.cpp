@@ -5,10 +5,6 @@
 namespace orb::test {
 namespace {
 
-std::string tap(int frame, const std::string& key) {
-    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
-}
-
 TEST(ShowControls, LaunchGoesThroughTheControlsToTheMainMenuOnAThrustFromTheSixthFrame) {
     // Frames 1 and 2 are the loading screen; the controls screen draws its first frame in frame 3.
     for (int press = 3; press <= 9; ++press) {

@@ -11,16 +11,6 @@
 namespace orb::test {
 namespace {
 
-std::string tap(int frame, const std::string& key) {
-    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
-}
-
-bool playing(Scenario& s, int sound) {
-    for (const PlayingSound& p : s.game().audio().playing())
-        if (p.sound == sound) return true;
-    return false;
-}
-
 Scenario levelSelect(const std::string& dir = "", std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--room", "room_levelSelect"};
     args.insert(args.end(), extra.begin(), extra.end());

@@ -11,10 +11,6 @@
 namespace orb::test {
 namespace {
 
-std::string tap(int frame, const std::string& key) {
-    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
-}
-
 struct Key { const char* key; std::string value; };
 
 void writeSave(const std::string& dir, const std::vector<Key>& keys, bool encode = true) {

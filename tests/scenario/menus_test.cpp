@@ -9,16 +9,6 @@
 namespace orb::test {
 namespace {
 
-std::string tap(int frame, const std::string& key) {
-    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
-}
-
-bool playing(Scenario& s, int sound) {
-    for (const PlayingSound& p : s.game().audio().playing())
-        if (p.sound == sound) return true;
-    return false;
-}
-
 double cursor(Scenario& s, const std::string& screen) { return s.first(screen)->fieldsOf<MenuFields>().mpos; }
 
 // The main menu entered at the end of frame 1; frame 2 is its first drawn frame.

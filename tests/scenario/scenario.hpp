@@ -33,6 +33,11 @@ inline std::string freshSaveDir() {
     return dir.string();
 }
 
+// Input script lines that press `key` on `frame` and let it go on the next.
+inline std::string tap(long long frame, const std::string& key) {
+    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
+}
+
 class Scenario {
 public:
     // args as on the command line, without --headless/--frames (added here).
@@ -84,6 +89,13 @@ public:
 private:
     std::unique_ptr<Session> session_;
 };
+
+// Whether `sound` is among the sounds playing now.
+inline bool playing(Scenario& s, int sound) {
+    for (const PlayingSound& p : s.game().audio().playing())
+        if (p.sound == sound) return true;
+    return false;
+}
 
 // Enters a room file's testRoom: the first frame ends with the room started, so frame n of
 // the level ends after n more frames.

@@ -75,10 +75,6 @@ private:
     std::string received_;
 };
 
-std::string tap(long long frame, const char* key) {
-    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 1) + " up " + key + "\n";
-}
-
 std::string gameTime(double frames) { return "setgametime " + timerTimeText(frames); }
 
 // The game times of a clock running from `from` to where it stops at `to`.
