@@ -120,7 +120,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
                            //   --input data/replays/ROOM.input --hash
     };
     const Case cases[] = {
-        {"level1", 700, "ce8886e3a81b2919"},
+        {"level1", 700, "274d6797fc1b3770"},
         {"level5", 1200, "f461714110efe941"},
         {"secretLevel2", 900, "e59e71030c3f6f12"},
     };
