@@ -40,6 +40,9 @@ struct Image {
     double originX = 0;  // offset of the origin from the top-left corner, pixels
     double originY = 0;
     std::vector<ImageFrame> frames;
+    // Grows each time the store replaces the image under its handle, so what was worked out
+    // from the old frames (an entity's mask box) is known to be stale.
+    std::uint64_t revision = 0;
 
     int width() const { return frames.empty() ? 0 : frames[0].width; }
     int height() const { return frames.empty() ? 0 : frames[0].height; }

@@ -37,7 +37,9 @@ const Image* ImageStore::store(Image image) const {
     auto& slot = images_[name];
     if (slot) {
         for (const auto& f : slot->frames) serials_.erase(&f);
+        const std::uint64_t revision = slot->revision + 1;
         *slot = std::move(image);
+        slot->revision = revision;
     } else {
         slot = std::make_shared<Image>(std::move(image));
     }

@@ -44,6 +44,19 @@ struct FieldsBase {
     virtual void visit(FieldVisitor& v) = 0;
 };
 
+// What an entity's mask box was last worked out from (image, frame, scales, angle) and the
+// parts of it that do not depend on the position: the box is asked for many times a frame
+// (the contact grid, every contact and touching test) while these rarely change.
+struct MaskBoxCache {
+    const Image* sprite = nullptr;
+    std::uint64_t revision = 0;
+    double frame = 0, xscale = 0, yscale = 0, angle = 0;
+    bool filled = false;
+    bool empty = true;     // no image, no frames or a frame without solid pixels
+    double lx[2]{}, ly[2]{};  // the mask's sides relative to the origin, scaled
+    double c = 1, s = 0;      // cosine and sine of the angle
+};
+
 struct Entity {
     int id = 0;  // creation order; lower ids were created earlier
     KindId kind = kNoKind;
@@ -60,6 +73,7 @@ struct Entity {
     std::array<int, kTimerCount> timers{-1, -1, -1, -1};  // frames left; -1 = not set
     std::unique_ptr<FieldsBase> fields;
     bool removed = false;
+    mutable MaskBoxCache maskBoxCache;  // kept by maskBox()
 
     template <class T>
     T& fieldsOf() {

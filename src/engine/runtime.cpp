@@ -180,50 +180,64 @@ std::vector<Entity*> Runtime::allEntities() {
 }
 
 Entity* Runtime::first(KindId kind) {
-    for (auto& e : entities_)
-        if (present(*e) && kinds_.isA(e->kind, kind)) return e.get();
-    for (auto& e : pending_)
-        if (present(*e) && kinds_.isA(e->kind, kind)) return e.get();
+    for (Entity* e : members(kind))
+        if (present(*e)) return e;
     return nullptr;
 }
 
-void Runtime::rebuildKindLists() const {
-    byKind_.resize(kinds_.size());
-    for (auto& list : byKind_) list.clear();
-    for (const auto* all : {&entities_, &pending_})
-        for (const auto& e : *all)
-            if (!e->removed && std::size_t(e->kind) < byKind_.size()) byKind_[std::size_t(e->kind)].push_back(e.get());
-    byKindDirty_ = false;
-}
-
-const std::vector<KindId>& Runtime::kindsUnder(KindId kind) const {
+// One pass over every entity fills the lists of every kind asked about so far.
+void Runtime::rebuildMembers() const {
     const std::size_t n = kinds_.size();
-    if (kindsUnder_.size() != n) kindsUnder_.assign(n, {});
-    auto& under = kindsUnder_[std::size_t(kind)];
-    if (under.empty())
-        for (std::size_t k = 0; k < n; ++k)
-            if (kinds_.isA(KindId(k), kind)) under.push_back(KindId(k));
-    return under;
+    if (tracked_.size() != n) {
+        tracked_.assign(n, 0);
+        members_.assign(n, {});
+        trackedAbove_.assign(n, {});
+    }
+    for (auto& list : members_) list.clear();
+    solids_.clear();
+    for (const auto* all : {&entities_, &pending_})
+        for (const auto& e : *all) {
+            if (e->removed || std::size_t(e->kind) >= n) continue;
+            for (KindId k : trackedAbove_[std::size_t(e->kind)]) members_[std::size_t(k)].push_back(e.get());
+            if (kinds_[e->kind].solid) solids_.push_back(e.get());
+        }
+    membersDirty_ = false;
 }
 
-// Counts through the lists of the kinds that are one of `kind`: a frame with thousands of
-// bullets no longer makes every pickup's count pass over all of them.
+const std::vector<Entity*>& Runtime::members(KindId kind) const {
+    static const std::vector<Entity*> kNone;
+    const std::size_t n = kinds_.size();
+    if (std::size_t(kind) >= n) return kNone;
+    if (tracked_.size() != n) rebuildMembers();
+    if (!tracked_[std::size_t(kind)]) {
+        tracked_[std::size_t(kind)] = 1;
+        for (std::size_t k = 0; k < n; ++k)
+            if (kinds_.isA(KindId(k), kind)) trackedAbove_[k].push_back(kind);
+        membersDirty_ = true;
+    }
+    if (membersDirty_) rebuildMembers();
+    return members_[std::size_t(kind)];
+}
+
+const std::vector<Entity*>& Runtime::solids() const {
+    if (membersDirty_ || tracked_.size() != kinds_.size()) rebuildMembers();
+    return solids_;
+}
+
 int Runtime::count(KindId kind) const {
-    if (std::size_t(kind) >= kinds_.size()) return 0;
-    if (byKindDirty_ || byKind_.size() != kinds_.size()) rebuildKindLists();
     int n = 0;
-    for (KindId k : kindsUnder(kind))
-        for (const Entity* e : byKind_[std::size_t(k)]) n += present(*e);
+    for (const Entity* e : members(kind)) n += present(*e);
     return n;
 }
 
 Entity* Runtime::nearest(KindId kind, double x, double y) {
     Entity* best = nullptr;
     double bestD = 0;
-    forEach(kind, [&](Entity& e) {
-        double d = pointDistance(x, y, e.x, e.y);
-        if (!best || d < bestD) best = &e, bestD = d;
-    });
+    for (Entity* e : members(kind)) {
+        if (!present(*e)) continue;
+        double d = pointDistance(x, y, e->x, e->y);
+        if (!best || d < bestD) best = e, bestD = d;
+    }
     return best;
 }
 
@@ -235,19 +249,18 @@ Entity* Runtime::touchingAt(const Entity& self, double x, double y, KindId other
     Placement ps = placementOf(self, kinds_[self.kind].maskIgnoresAngle);
     ps.x = x;
     ps.y = y;
-    Entity* hit = nullptr;
     const Box selfBox = maskBox(self, ps);
     if (selfBox.empty()) return nullptr;
-    forEach(other, [&](Entity& o) {
-        if (hit || &o == &self) return;
+    for (Entity* o : members(other)) {
+        if (o == &self || !present(*o)) continue;
         // Boxes first: only entities whose box meets this one can share a mask pixel.
-        const Placement po = placementOf(o, kinds_[o.kind].maskIgnoresAngle);
-        const Box b = maskBox(o, po);
+        const Placement po = placementOf(*o, kinds_[o->kind].maskIgnoresAngle);
+        const Box b = maskBox(*o, po);
         if (b.right <= selfBox.left || selfBox.right <= b.left || b.bottom <= selfBox.top || selfBox.bottom <= b.top)
-            return;
-        if (masksOverlap(self, ps, o, po)) hit = &o;
-    });
-    return hit;
+            continue;
+        if (masksOverlap(self, ps, *o, po)) return o;
+    }
+    return nullptr;
 }
 
 Entity* Runtime::touching(const Entity& self, KindId other) { return touchingAt(self, self.x, self.y, other); }
@@ -256,14 +269,11 @@ bool Runtime::solidAt(const Entity& self, double x, double y) {
     Placement ps = placementOf(self, kinds_[self.kind].maskIgnoresAngle);
     ps.x = x;
     ps.y = y;
-    auto check = [&](const std::vector<std::unique_ptr<Entity>>& list) {
-        for (auto& o : list) {
-            if (!present(*o) || o.get() == &self || !kinds_[o->kind].solid) continue;
-            if (masksOverlap(self, ps, *o, placementOf(*o, kinds_[o->kind].maskIgnoresAngle))) return true;
-        }
-        return false;
-    };
-    return check(entities_) || check(pending_);
+    for (const Entity* o : solids()) {
+        if (!present(*o) || o == &self) continue;
+        if (masksOverlap(self, ps, *o, placementOf(*o, kinds_[o->kind].maskIgnoresAngle))) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- the frame

@@ -115,11 +115,13 @@ public:
 
 private:
     bool present(const Entity& e) const { return e.active && !e.removed; }
-    // Entities by their own kind, for count(): kept from one change of who exists or of what
-    // kind they are to the next, and rebuilt lazily after one.
-    void noteKindsChanged() { byKindDirty_ = true; }
-    void rebuildKindLists() const;
-    const std::vector<KindId>& kindsUnder(KindId kind) const;
+    // Entities that are one of a kind (itself or a descendant), in creation order, for the
+    // queries: kept from one change of who exists or of what kind they are to the next, and
+    // rebuilt lazily after one. Lists are kept only for kinds that were asked about.
+    void noteKindsChanged() { membersDirty_ = true; }
+    const std::vector<Entity*>& members(KindId kind) const;
+    const std::vector<Entity*>& solids() const;
+    void rebuildMembers() const;
     Entity& insert(KindId kind, double x, double y, int depth);
     void join();  // pending entities join, removed ones are swept
     void enterRoom(int index);
@@ -155,9 +157,11 @@ private:
     std::vector<DrawKey> drawKey_, drawKeySorted_;
     std::vector<Entity*> drawOrder_;
     std::vector<BackgroundLayer> layers_;
-    mutable std::vector<std::vector<const Entity*>> byKind_;  // kind -> entities, creation order
-    mutable bool byKindDirty_ = true;
-    mutable std::vector<std::vector<KindId>> kindsUnder_;  // kind -> itself and every kind that is one
+    mutable std::vector<std::vector<Entity*>> members_;  // kind -> present-or-not entities that are one
+    mutable std::vector<char> tracked_;                   // kind -> members_ is kept for it
+    mutable std::vector<std::vector<KindId>> trackedAbove_;  // kind -> the tracked kinds it is one of
+    mutable std::vector<Entity*> solids_;                 // entities of solid kinds
+    mutable bool membersDirty_ = true;
     struct ContactTarget {
         KindId kind = kNoKind;
         ContactGrid grid;
