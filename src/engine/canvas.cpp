@@ -14,6 +14,9 @@
 namespace orb {
 
 namespace {
+// Fractional bits of the fixed-point source coordinates of turned sprites.
+constexpr int kFraction = 32;
+
 // Runtime colour form 0xBBGGRR to channels.
 unsigned tintR(std::uint32_t c) { return c & 0xFF; }
 unsigned tintG(std::uint32_t c) { return (c >> 8) & 0xFF; }
@@ -161,6 +164,34 @@ inline int screenIndex(double v) {
 constexpr double kFarOffScreen = 1 << 20;
 inline int offsetIndex(double v) { return floorToInt(std::clamp(v, -kFarOffScreen, kFarOffScreen)); }
 
+// Whole-number division rounded down and up, for a positive divisor.
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0); }
+inline std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); }
+
+// Narrows [lo, hi) to the steps k where 0 <= start + k * step < limit (fixed point).
+inline void insideSteps(std::int64_t start, std::int64_t step, std::int64_t limit, int& lo, int& hi) {
+    std::int64_t a, b;
+    if (step > 0) {
+        a = ceilDiv(-start, step), b = ceilDiv(limit - start, step);
+    } else if (step < 0) {
+        a = floorDiv(start - limit, -step) + 1, b = floorDiv(start, -step) + 1;
+    } else {
+        a = start >= 0 && start < limit ? lo : hi, b = hi;
+    }
+    lo = int(std::max<std::int64_t>(lo, a));
+    hi = int(std::min<std::int64_t>(hi, b));
+}
+
+// How many steps from start stay in its whole pixel (at least one; a large number for no step).
+inline int stepsInPixel(std::int64_t start, std::int64_t step) {
+    constexpr int kNever = 1 << 30;
+    const std::int64_t base = (start >> kFraction) << kFraction;
+    std::int64_t k = kNever;
+    if (step > 0) k = ceilDiv(base + (std::int64_t(1) << kFraction) - start, step);
+    if (step < 0) k = floorDiv(start - base, -step) + 1;
+    return int(std::min<std::int64_t>(k, kNever));
+}
+
 // Tinted copies kept for drawing, in pixels (4 bytes each).
 constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
 
@@ -212,20 +243,17 @@ struct Canvas::Placed {
     double xscale, yscale;
     double originX, originY;
     int x0, x1, y0, y1;  // destination pixels considered, end exclusive
-    double perX, perY;   // 1 / xscale, 1 / yscale
     int sourceColumn(double dx, double dy) const { return sourceIndex((dx * c - dy * s) / xscale + originX); }
     int sourceRow(double dx, double dy) const { return sourceIndex((dx * s + dy * c) / yscale + originY); }
-    // The same indices, multiplying by the reciprocal where that cannot change the result.
-    int quickColumn(double dx, double dy) const { return quickIndex(dx * c - dy * s, perX, xscale, originX); }
-    int quickRow(double dx, double dy) const { return quickIndex(dx * s + dy * c, perY, yscale, originY); }
-    // n * per + origin differs from n / scale + origin by far less than the tolerance, so when
-    // it lies clear of a whole number both fall in the same pixel; near one, divide.
-    static int quickIndex(double n, double per, double scale, double origin) {
-        const double w = n * per + origin, k = std::floor(w);
-        const double tolerance = 1e-9 * (std::fabs(w) + std::fabs(origin) + 1);
-        if (w - k > tolerance && k + 1 - w > tolerance) return sourceIndex(w);
-        return sourceIndex(n / scale + origin);
-    }
+    // A turned sprite's source coordinates in fixed point (kFraction fractional bits), at the
+    // centre of the box's corner pixel and their change per destination column and row. Whole
+    // numbers step exactly, so a row can be walked pixel by pixel or run by run and give the
+    // same source pixels as working each pixel out on its own.
+    bool fixed = false;
+    std::int64_t u, v, uPerX, vPerX, uPerY, vPerY;
+    void setFixed();
+    int fixedColumn(int x, int y) const { return int((u + (x - x0) * uPerX + (y - y0) * uPerY) >> kFraction); }
+    int fixedRow(int x, int y) const { return int((v + (x - x0) * vPerX + (y - y0) * vPerY) >> kFraction); }
 };
 
 void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
@@ -238,8 +266,6 @@ void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
     p.s = dsin(d.angle);
     p.xscale = d.xscale;
     p.yscale = d.yscale;
-    p.perX = 1 / d.xscale;
-    p.perY = 1 / d.yscale;
     p.originX = img.originX;
     p.originY = img.originY;
     // Destination box of the transformed image rectangle.
@@ -254,10 +280,28 @@ void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
     p.x0 = std::max(0, screenIndex(std::floor(l))), p.x1 = std::min(kScreenWidth, screenIndex(std::ceil(r)));
     p.y0 = std::max(0, screenIndex(std::floor(t))), p.y1 = std::min(kScreenHeight, screenIndex(std::ceil(b)));
     if (p.x0 >= p.x1 || p.y0 >= p.y1) return;
+    if (p.s != 0 && p.c != 0) p.setFixed();
     const Prepared* prep = fast_ ? prepared(f, d.tint) : nullptr;
     if (!prep) return drawGeneral(f, p, d.tint, d.alpha);
     if (p.s == 0 || p.c == 0) return drawAxisAligned(f, *prep, p, alphaFixed(d.alpha));
-    drawTurned(f, *prep, p, alphaFixed(d.alpha));
+    if (p.fixed) return drawTurned(f, *prep, p, alphaFixed(d.alpha));
+    drawGeneral(f, p, d.tint, d.alpha);
+}
+
+// Fixed point only where every sum over the box stays far inside 64 bits; a sprite scaled
+// down to almost nothing, or placed absurdly far away, keeps the formula in doubles.
+void Canvas::Placed::setFixed() {
+    constexpr double one = double(std::int64_t(1) << kFraction), limit = 0x1p60;
+    const double dx = x0 + 0.5 - cx, dy = y0 + 0.5 - cy;
+    const double fu = ((dx * c - dy * s) / xscale + originX) * one, fv = ((dx * s + dy * c) / yscale + originY) * one;
+    const double fux = c / xscale * one, fvx = s / yscale * one, fuy = -s / xscale * one, fvy = c / yscale * one;
+    const double w = x1 - x0, h = y1 - y0;
+    const double reachU = std::fabs(fu) + w * std::fabs(fux) + h * std::fabs(fuy);
+    const double reachV = std::fabs(fv) + w * std::fabs(fvx) + h * std::fabs(fvy);
+    fixed = reachU < limit && reachV < limit;  // false for NaN too
+    if (!fixed) return;
+    u = std::llround(fu), v = std::llround(fv);
+    uPerX = std::llround(fux), vPerX = std::llround(fvx), uPerY = std::llround(fuy), vPerY = std::llround(fvy);
 }
 
 // Every destination pixel centre in the box picks the source pixel under it.
@@ -266,7 +310,8 @@ void Canvas::drawGeneral(const ImageFrame& f, const Placed& p, std::uint32_t tin
         double dy = y + 0.5 - p.cy;
         for (int x = p.x0; x < p.x1; ++x) {
             double dx = x + 0.5 - p.cx;
-            int px = p.sourceColumn(dx, dy), py = p.sourceRow(dx, dy);
+            int px = p.fixed ? p.fixedColumn(x, y) : p.sourceColumn(dx, dy);
+            int py = p.fixed ? p.fixedRow(x, y) : p.sourceRow(dx, dy);
             if (!f.inside(px, py)) continue;
             blend(x, y, f.at(px, py), tint, alpha);
         }
@@ -354,101 +399,37 @@ void Canvas::drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Pl
     }
 }
 
-// Any other angle: the general formula per pixel, but only across the part of each row
-// where the source point can fall inside the image (with a pixel of margin either side).
+// Any other angle, in fixed point: each row is cut exactly to the columns whose source point
+// lies in the image, then walked. Where source pixels span several destination pixels, each
+// run of one source pixel is measured with a division and filled; else the row's source
+// pixels are gathered and blended in one go.
 void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256) {
-    constexpr double kMargin = 1.5;
-    // Source coordinates along a row: u = dx * du + u0(dy), v = dx * dv + v0(dy).
-    const double du = p.c / p.xscale, dv = p.s / p.yscale;
+    const std::int64_t width = std::int64_t(f.width) << kFraction, height = std::int64_t(f.height) << kFraction;
+    const int n = p.x1 - p.x0;
+    constexpr std::int64_t kLongRun = (std::int64_t(1) << kFraction) / 6;  // runs of about six pixels or more
+    const bool byRuns = std::max(std::abs(p.uPerX), std::abs(p.vPerX)) <= kLongRun;
+    rowBuffer_.resize(std::size_t(kScreenWidth));
+    const std::size_t w = std::size_t(f.width);
     for (int y = p.y0; y < p.y1; ++y) {
-        const double dy = y + 0.5 - p.cy;
-        const double u0 = -dy * p.s / p.xscale + p.originX, v0 = dy * p.c / p.yscale + p.originY;
-        double lo = p.x0, hi = p.x1;
-        auto narrow = [&](double slope, double at0, double limit) {
-            // Keep the x where 0 <= at0 + (x + 0.5 - cx) * slope < limit.
-            double a = (0 - at0) / slope + p.cx - 0.5, b = (limit - at0) / slope + p.cx - 0.5;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, a - kMargin);
-            hi = std::min(hi, b + kMargin);
-        };
-        narrow(du, u0, f.width);
-        narrow(dv, v0, f.height);
-        if (!(lo < hi)) continue;
-        const int xa = std::max(p.x0, floorToInt(lo)), xb = std::min(p.x1, ceilToInt(hi));
-        if (xa >= xb) continue;
-        Pixel* dst = &pixels_[std::size_t(y) * kScreenWidth];
-        // Source column and row are each monotone along the row, so the pixels that pick one
-        // source pixel are one run; its end is found by galloping, then halving.
-        auto at = [&](int x) {
-            const double dx = x + 0.5 - p.cx;
-            return std::pair{p.quickColumn(dx, dy), p.quickRow(dx, dy)};
-        };
-        // Where the run from x probably ends: where the real source coordinates cross into the
-        // next pixel. Only a guess; the exact end is then confirmed with the general formula.
-        auto guessEnd = [&](int x, std::pair<int, int> at0) {
-            const double dx = x + 0.5 - p.cx;
-            const double u = (dx * p.c - dy * p.s) * p.perX + p.originX;
-            const double v = (dx * p.s + dy * p.c) * p.perY + p.originY;
-            double steps = double(xb - x);
-            auto limit = [&](double coord, int index, double slope) {
-                if (slope > 0) steps = std::min(steps, (index + 1 - coord) / slope);
-                if (slope < 0) steps = std::min(steps, (coord - index) / -slope);
-            };
-            limit(u, at0.first, du);
-            limit(v, at0.second, dv);
-            if (!(steps >= 1)) return x + 1;
-            return std::min(xb, x + int(std::ceil(steps)));
-        };
-        auto cur = at(xa);
-        for (int x = xa; x < xb;) {
-            int same = x, step = 1, differ = xb;
-            std::pair<int, int> next{};
-            // Bracket the end with the guess: usually two evaluations settle it.
-            const int guess = guessEnd(x, cur);
-            if (guess < xb) {
-                next = at(guess);
-                if (next != cur) {
-                    differ = guess;
-                    if (guess - 1 > x) {
-                        auto before = at(guess - 1);
-                        if (before == cur)
-                            same = guess - 1;
-                        else
-                            differ = guess - 1, next = before;
-                    }
-                } else {
-                    same = guess;
-                }
-            } else if (guess - 1 > x && at(guess - 1) == cur) {
-                same = xb - 1;
+        const std::int64_t u0 = p.u + (y - p.y0) * p.uPerY, v0 = p.v + (y - p.y0) * p.vPerY;
+        int lo = 0, hi = n;
+        insideSteps(u0, p.uPerX, width, lo, hi);
+        insideSteps(v0, p.vPerX, height, lo, hi);
+        if (lo >= hi) continue;
+        Pixel* dst = &pixels_[std::size_t(y) * kScreenWidth + std::size_t(p.x0)];
+        std::int64_t u = u0 + lo * p.uPerX, v = v0 + lo * p.vPerX;
+        if (byRuns) {
+            for (int k = lo; k < hi;) {
+                const int run = std::min({hi - k, stepsInPixel(u, p.uPerX), stepsInPixel(v, p.vPerX)});
+                fillRun(dst + k, run, prep.pixels[std::size_t(v >> kFraction) * w + std::size_t(u >> kFraction)], alpha256);
+                u += run * p.uPerX, v += run * p.vPerX, k += run;
             }
-            for (; differ == xb;) {
-                const int probe = std::min(same + step, xb - 1);
-                if (probe <= same) break;
-                next = at(probe);
-                if (next != cur) {
-                    differ = probe;
-                    break;
-                }
-                same = probe;
-                step *= 2;
-            }
-            while (differ - same > 1) {
-                const int mid = same + (differ - same) / 2;
-                auto m = at(mid);
-                if (m == cur) {
-                    same = mid;
-                } else {
-                    differ = mid;
-                    next = m;
-                }
-            }
-            if (f.inside(cur.first, cur.second))
-                fillRun(dst + x, differ - x,
-                        prep.pixels[std::size_t(cur.second) * std::size_t(f.width) + std::size_t(cur.first)], alpha256);
-            x = differ;
-            cur = next;
+            continue;
         }
+        Pixel* row = rowBuffer_.data();
+        for (int k = lo; k < hi; ++k, u += p.uPerX, v += p.vPerX)
+            row[k - lo] = prep.pixels[std::size_t(v >> kFraction) * w + std::size_t(u >> kFraction)];
+        blendRun(dst + lo, row, hi - lo, false, alpha256);
     }
 }
 

@@ -111,6 +111,7 @@ private:
     std::uint64_t useClock_ = 0;
     std::vector<int> colIndex_, rowIndex_;  // scratch: source index per destination column, row
     std::vector<int> firstDest_;            // scratch: where each source column starts on screen
+    std::vector<Pixel> rowBuffer_;          // scratch: the source pixels of one destination row
     double offX_ = 0, offY_ = 0;
     std::uint32_t colour_ = 0xFFFFFF;
     double alpha_ = 1;
