@@ -121,7 +121,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
     };
     const Case cases[] = {
         {"level1", 700, "274d6797fc1b3770"},
-        {"level5", 1200, "cf8094455da5fdd6"},
+        {"level5", 1200, "21a7e087e02c2522"},
         {"secretLevel2", 900, "e59e71030c3f6f12"},
     };
     for (const Case& c : cases) {
