@@ -14,8 +14,9 @@ bool meet(const Box& a, const Box& b) {
 }
 }  // namespace
 
-void ContactGrid::build(std::vector<Item> items) {
-    items_ = std::move(items);
+void ContactGrid::build(const std::vector<Item>& items) {
+    items_ = items;
+    built_ = true;
     large_.clear();
     cols_ = rows_ = 0;
     seen_.assign(items_.size(), 0);
@@ -69,9 +70,10 @@ void ContactGrid::build(std::vector<Item> items) {
 bool ContactGrid::cellRange(const Box& b, int& cx0, int& cy0, int& cx1, int& cy1) const {
     if (!finiteBox(b) || cols_ == 0) return false;
     const double perCell = 1 / cell_;
+    // Clamped first, so truncating is flooring (and needs no library call).
     auto cellOf = [perCell](double v, double origin, int count) {
-        const double c = std::floor((v - origin) * perCell);
-        return c < 0 ? 0 : (c >= count - 1 ? count - 1 : int(c));
+        const double c = (v - origin) * perCell;
+        return c < 1 ? 0 : (c >= count - 1 ? count - 1 : int(c));
     };
     cx0 = cellOf(b.left, left_, cols_), cx1 = cellOf(b.right, left_, cols_);
     cy0 = cellOf(b.top, top_, rows_), cy1 = cellOf(b.bottom, top_, rows_);

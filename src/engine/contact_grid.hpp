@@ -14,9 +14,12 @@ public:
     struct Item {
         int index;  // position in the runtime's entity list
         Box box;
+        bool operator==(const Item&) const = default;
     };
     // Rebuilds from the items of one contact kind.
-    void build(std::vector<Item> items);
+    void build(const std::vector<Item>& items);
+    // Whether the grid was last built from exactly these items.
+    bool holds(const std::vector<Item>& items) const { return built_ && items == items_; }
     // Indices of items whose box meets `query`, ascending.
     void query(const Box& query, std::vector<int>& out);
     bool empty() const { return items_.empty(); }
@@ -28,6 +31,7 @@ private:
     bool cellRange(const Box& b, int& cx0, int& cy0, int& cx1, int& cy1) const;
 
     std::vector<Item> items_;
+    bool built_ = false;
     std::vector<int> large_;  // items checked for every query
     double left_ = 0, top_ = 0, cell_ = kCellSize;
     int cols_ = 0, rows_ = 0;

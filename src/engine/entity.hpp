@@ -57,26 +57,30 @@ struct MaskBoxCache {
     double c = 1, s = 0;      // cosine and sine of the angle
 };
 
-struct Entity {
+// The fields every frame's passes read (kind, presence, depth, timers, position, motion) come
+// first and share one cache line; the drawing fields the next one.
+struct alignas(64) Entity {
     int id = 0;  // creation order; lower ids were created earlier
     KindId kind = kNoKind;
+    int depth = 0;
+    std::array<int, kTimerCount> timers{-1, -1, -1, -1};  // frames left; -1 = not set
+    bool active = true;
+    bool removed = false;
+    bool persistent = false;
     double x = 0, y = 0;
     double speed = 0, direction = 0;  // runtime motion, degrees counter-clockwise
-    int depth = 0;
     const Image* sprite = nullptr;
     double frame = 0;
     double xscale = 1, yscale = 1, angle = 0;
-    std::uint32_t tint = 0xFFFFFF;  // runtime colour form 0xBBGGRR (white = untinted)
     double alpha = 1;
-    bool active = true;
-    bool persistent = false;
-    std::array<int, kTimerCount> timers{-1, -1, -1, -1};  // frames left; -1 = not set
+    std::uint32_t tint = 0xFFFFFF;  // runtime colour form 0xBBGGRR (white = untinted)
     std::unique_ptr<FieldsBase> fields;
-    bool removed = false;
     mutable MaskBoxCache maskBoxCache;  // kept by maskBox()
 
     template <class T>
     T& fieldsOf() {
+        // Most asks name the struct the entity carries: that needs no search of the class tree.
+        if (fields && typeid(*fields) == typeid(T)) return static_cast<T&>(*fields);
         if (auto* f = dynamic_cast<T*>(fields.get())) return *f;
         if (fields) internalError(std::string("an entity carrying other fields was asked for ") + typeid(T).name());
         fields = std::make_unique<T>();
@@ -84,6 +88,7 @@ struct Entity {
     }
     template <class T>
     T* fieldsIf() {
+        if (fields && typeid(*fields) == typeid(T)) return static_cast<T*>(fields.get());
         return dynamic_cast<T*>(fields.get());
     }
 };

@@ -152,6 +152,7 @@ void Runtime::destroy(Entity& e) {
 
 void Runtime::turnInto(Entity& e, KindId kind, bool runCreation) {
     e.kind = kind;
+    ++kindTurns_;
     noteKindsChanged();
     const KindInfo& info = kinds_[kind];
     if (!info.sprite.empty()) e.sprite = images_.find(info.sprite);
@@ -179,6 +180,12 @@ std::vector<Entity*> Runtime::allEntities() {
     return out;
 }
 
+void Runtime::setAllActive(bool active, const Entity* except) {
+    for (const auto* all : {&entities_, &pending_})
+        for (const auto& e : *all)
+            if (!e->removed && e.get() != except && e->active != active) e->active = active;
+}
+
 Entity* Runtime::first(KindId kind) {
     for (Entity* e : members(kind))
         if (present(*e)) return e;
@@ -192,13 +199,16 @@ void Runtime::rebuildMembers() const {
         tracked_.assign(n, 0);
         members_.assign(n, {});
         trackedAbove_.assign(n, {});
+        ownKind_.assign(n, {});
     }
     for (auto& list : members_) list.clear();
+    for (auto& list : ownKind_) list.clear();
     solids_.clear();
     for (const auto* all : {&entities_, &pending_})
         for (const auto& e : *all) {
             if (e->removed || std::size_t(e->kind) >= n) continue;
             for (KindId k : trackedAbove_[std::size_t(e->kind)]) members_[std::size_t(k)].push_back(e.get());
+            ownKind_[std::size_t(e->kind)].push_back(e.get());
             if (kinds_[e->kind].solid) solids_.push_back(e.get());
         }
     membersDirty_ = false;
@@ -278,10 +288,45 @@ bool Runtime::solidAt(const Entity& self, double x, double y) {
 
 // ---------------------------------------------------------------- the frame
 
+// The entities whose kind has the handler (not removed; present if asked), creation order,
+// when they are few against all entities (then visiting only them beats a pass over
+// everyone); false otherwise.
+bool Runtime::fewWithHandler(Handler KindInfo::*member, bool presentOnly, std::vector<Entity*>& out) {
+    out.clear();
+    if (membersDirty_ || tracked_.size() != kinds_.size()) rebuildMembers();
+    const std::size_t limit = entities_.size() / kFewDivisor;
+    for (std::size_t k = 0; k < ownKind_.size(); ++k) {
+        if (!(kinds_[KindId(k)].*member)) continue;
+        for (Entity* e : ownKind_[k])
+            if (!e->removed && (e->active || !presentOnly)) out.push_back(e);
+        if (out.size() > limit) return false;
+    }
+    std::sort(out.begin(), out.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });
+    return true;
+}
+
 void Runtime::runPhase(Handler KindInfo::*member) {
     inPhase_ = true;
     // Entities created during the phase wait in pending_ and are not visited here.
-    for (std::size_t i = 0; i < entities_.size(); ++i) {
+    std::size_t from = 0;
+    if (fewWithHandler(member, false, phaseVisits_)) {
+        // Only those entities: the others' kinds have no handler, and stay so until some kind
+        // changes; from then on every entity after the last one visited is looked at again.
+        const std::uint64_t turns = kindTurns_;
+        from = entities_.size();
+        for (Entity* e : phaseVisits_) {
+            const auto at = std::lower_bound(entities_.begin(), entities_.end(), e->id,
+                                             [](const std::unique_ptr<Entity>& a, int id) { return a->id < id; });
+            if (at == entities_.end() || at->get() != e) continue;  // created during this frame's phases
+            if (present(*e))
+                if (Handler h = kinds_[e->kind].*member) h(*game_, *e);
+            if (kindTurns_ != turns) {
+                from = std::size_t(at - entities_.begin()) + 1;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = from; i < entities_.size(); ++i) {
         Entity& e = *entities_[i];
         if (!present(e)) continue;
         if (Handler h = kinds_[e.kind].*member) h(*game_, e);
@@ -324,14 +369,19 @@ void Runtime::runContacts() {
     contactBoxes_.resize(n);
     if (contactTargets_.size() != kinds_.contactTargets().size()) {
         contactTargets_.clear();
+        targetKind_.clear();
         for (KindId k : kinds_.contactTargets()) contactTargets_.push_back({k, {}, false});
     }
     for (auto& t : contactTargets_) t.built = false;
     // Boxes only for entities some rule may test against.
+    targetIndices_.clear();
+    contactKindsChanged_ = false;
     for (std::size_t i = 0; i < n; ++i) {
         const Entity& e = *entities_[i];
         contactKinds_[i] = e.kind;
-        contactBoxes_[i] = present(e) && isContactTarget(e.kind) ? boundingBox(e) : Box{};
+        const bool target = isContactTarget(e.kind);
+        if (target) targetIndices_.push_back(int(i));
+        contactBoxes_[i] = target && present(e) ? boundingBox(e) : Box{};
     }
     for (std::size_t i = 0; i < n; ++i) {
         Entity& e = *entities_[i];
@@ -369,9 +419,13 @@ void Runtime::runContacts() {
 }
 
 bool Runtime::isContactTarget(KindId kind) const {
-    for (const auto& t : contactTargets_)
-        if (kinds_.isA(kind, t.kind)) return true;
-    return false;
+    if (targetKind_.size() != kinds_.size()) {
+        targetKind_.assign(kinds_.size(), 0);
+        for (std::size_t k = 0; k < kinds_.size(); ++k)
+            for (const auto& t : contactTargets_)
+                if (kinds_.isA(KindId(k), t.kind)) targetKind_[k] = 1;
+    }
+    return std::size_t(kind) < targetKind_.size() ? targetKind_[std::size_t(kind)] != 0 : false;
 }
 
 ContactGrid& Runtime::contactGrid(KindId target) {
@@ -380,17 +434,26 @@ ContactGrid& Runtime::contactGrid(KindId target) {
         if (ct.kind == target) t = &ct;
     if (!t) {
         contactTargets_.push_back({target, {}, false});
+        targetKind_.clear();
         t = &contactTargets_.back();
     }
     if (!t->built) {
-        std::vector<ContactGrid::Item> items;
-        for (std::size_t i = 0; i < contactKinds_.size(); ++i)
-            if (kinds_.isA(contactKinds_[i], target)) {
-                Box box = contactBoxes_[i];
-                if (box.empty() && present(*entities_[i])) box = boundingBox(*entities_[i]);
-                if (!box.empty()) items.push_back({int(i), box});
-            }
-        t->grid.build(std::move(items));
+        std::vector<ContactGrid::Item>& items = gridItems_;
+        items.clear();
+        auto consider = [&](std::size_t i) {
+            if (!kinds_.isA(contactKinds_[i], target)) return;
+            Box box = contactBoxes_[i];
+            if (box.empty() && present(*entities_[i])) box = boundingBox(*entities_[i]);
+            if (!box.empty()) items.push_back({int(i), box});
+        };
+        // Until a handler changes some kind, only the entities that were targets can be one.
+        if (contactKindsChanged_) {
+            for (std::size_t i = 0; i < contactKinds_.size(); ++i) consider(i);
+        } else {
+            for (int i : targetIndices_) consider(std::size_t(i));
+        }
+        // Walls mostly stand still: the grid of the last frame often holds just these.
+        if (!t->grid.holds(items)) t->grid.build(items);
         t->built = true;
     }
     return t->grid;
@@ -404,6 +467,7 @@ void Runtime::noteContactChange(const Entity& e, std::size_t index) {
     const KindId kind = e.kind;
     const Box box = present(e) && isContactTarget(kind) ? boundingBox(e) : Box{};
     if (kind == contactKinds_[index] && box == contactBoxes_[index]) return;
+    if (kind != contactKinds_[index]) contactKindsChanged_ = true;
     contactKinds_[index] = kind;
     contactBoxes_[index] = box;
     for (auto& t : contactTargets_) t.built = false;
@@ -412,13 +476,22 @@ void Runtime::noteContactChange(const Entity& e, std::size_t index) {
 // Greater depth first, ties by creation order. The sorted order of the last call is kept with
 // the entities and depths it was made from; while those stay the same it is used again.
 const std::vector<Entity*>& Runtime::drawOrder() {
-    drawKey_.clear();
+    std::size_t k = 0;
+    bool same = true;
+    for (const auto& e : entities_) {
+        if (!present(*e)) continue;
+        if (k == drawKeySorted_.size() || drawKeySorted_[k].entity != e.get() || drawKeySorted_[k].depth != e->depth) {
+            same = false;
+            break;
+        }
+        ++k;
+    }
+    if (same && k == drawKeySorted_.size()) return drawOrder_;
+    drawKeySorted_.clear();
     for (auto& e : entities_)
-        if (present(*e)) drawKey_.push_back({e.get(), e->depth});
-    if (drawKey_ == drawKeySorted_) return drawOrder_;
-    drawKeySorted_ = drawKey_;
+        if (present(*e)) drawKeySorted_.push_back({e.get(), e->depth});
     drawOrder_.clear();
-    for (const auto& k : drawKey_) drawOrder_.push_back(k.entity);
+    for (const auto& key : drawKeySorted_) drawOrder_.push_back(key.entity);
     std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
                      [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
     return drawOrder_;
@@ -480,6 +553,42 @@ void Runtime::drawRoomFrom(double vx, double vy) {
     drawRoom();
 }
 
+// An overlay pass visits the drawing order; few entities have an overlay handler, so the
+// order is made of them alone (a stable sort of some entities keeps them in the order the
+// sort of all of them would). Should a handler change some entity's kind, the pass goes on
+// through the whole drawing order after the entity it stands at.
+void Runtime::runOverlayPass(Handler KindInfo::*phase) {
+    inPhase_ = true;
+    std::vector<Entity*> order;
+    std::size_t visited = 0;
+    const std::uint64_t turns = kindTurns_;
+    if (fewWithHandler(phase, true, order)) {
+        std::stable_sort(order.begin(), order.end(), [](const Entity* a, const Entity* b) { return a->depth > b->depth; });
+        for (; visited < order.size() && kindTurns_ == turns; ++visited) {
+            Entity* e = order[visited];
+            if (!present(*e)) continue;
+            if (Handler h = kinds_[e->kind].*phase) h(*game_, *e);
+        }
+        if (kindTurns_ != turns) {
+            const std::vector<Entity*> done(order.begin(), order.begin() + std::ptrdiff_t(visited));
+            order = drawOrder();
+            const auto at = std::find(order.begin(), order.end(), done.back());
+            order.erase(order.begin(), at == order.end() ? order.end() : at + 1);
+            std::erase_if(order, [&](const Entity* e) { return std::find(done.begin(), done.end(), e) != done.end(); });
+            visited = 0;
+        }
+    } else {
+        order = drawOrder();
+    }
+    for (; visited < order.size(); ++visited) {
+        Entity* e = order[visited];
+        if (!present(*e)) continue;
+        if (Handler h = kinds_[e->kind].*phase) h(*game_, *e);
+    }
+    inPhase_ = false;
+    join();
+}
+
 void Runtime::runFrame() {
     if (!game_ || room_ < 0) return;
     ++frame_;
@@ -491,16 +600,7 @@ void Runtime::runFrame() {
     runPhase(&KindInfo::endStep);
     drawRoom();
     canvas_.setOffset(0, 0);
-    for (Handler KindInfo::*phase : {&KindInfo::drawOverlay, &KindInfo::drawFinal}) {
-        inPhase_ = true;
-        const std::vector<Entity*> order = drawOrder();
-    for (Entity* e : order) {
-            if (!present(*e)) continue;
-            if (Handler h = kinds_[e->kind].*phase) h(*game_, *e);
-        }
-        inPhase_ = false;
-        join();
-    }
+    for (Handler KindInfo::*phase : {&KindInfo::drawOverlay, &KindInfo::drawFinal}) runOverlayPass(phase);
     if (restartGame_) {
         restartGame_ = false;
         pendingRoom_ = -1;

@@ -81,6 +81,8 @@ public:
     Box boundingBox(const Entity& e) const;
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
     std::vector<Entity*> allEntities();  // every entity, present or not, creation order
+    // Makes every entity active (or inactive), all but `except`: the pause freezes the room.
+    void setAllActive(bool active, const Entity* except = nullptr);
     template <class F>
     void forEach(KindId kind, F&& f) {
         for (auto& e : entities_)
@@ -125,7 +127,10 @@ private:
     Entity& insert(KindId kind, double x, double y, int depth);
     void join();  // pending entities join, removed ones are swept
     void enterRoom(int index);
+    static constexpr std::size_t kFewDivisor = 8;  // "few": at most one entity in eight
+    bool fewWithHandler(Handler KindInfo::*member, bool presentOnly, std::vector<Entity*>& out);
     void runPhase(Handler KindInfo::*member);
+    void runOverlayPass(Handler KindInfo::*phase);
     void runTimers();
     void runMotion();
     void runContacts();
@@ -154,12 +159,15 @@ private:
         int depth;
         bool operator==(const DrawKey&) const = default;
     };
-    std::vector<DrawKey> drawKey_, drawKeySorted_;
+    std::vector<DrawKey> drawKeySorted_;  // what drawOrder_ was sorted from
+    std::vector<Entity*> phaseVisits_;
+    std::uint64_t kindTurns_ = 0;  // kind changes so far
     std::vector<Entity*> drawOrder_;
     std::vector<BackgroundLayer> layers_;
     mutable std::vector<std::vector<Entity*>> members_;  // kind -> present-or-not entities that are one
     mutable std::vector<char> tracked_;                   // kind -> members_ is kept for it
     mutable std::vector<std::vector<KindId>> trackedAbove_;  // kind -> the tracked kinds it is one of
+    mutable std::vector<std::vector<Entity*>> ownKind_;  // kind -> entities of exactly that kind
     mutable std::vector<Entity*> solids_;                 // entities of solid kinds
     mutable bool membersDirty_ = true;
     struct ContactTarget {
@@ -172,6 +180,10 @@ private:
     std::vector<KindId> contactKinds_;
     std::vector<Box> contactBoxes_;
     std::vector<int> candidates_, contactCandidates_;
+    std::vector<ContactGrid::Item> gridItems_;
+    std::vector<int> targetIndices_;    // entities some rule may test against, at the phase start
+    bool contactKindsChanged_ = false;  // a handler changed a kind since then
+    mutable std::vector<char> targetKind_;  // kind -> some contact rule may test against it
     int room_ = -1;
     int width_ = kScreenWidth, height_ = kScreenHeight;
     int pendingRoom_ = -1;

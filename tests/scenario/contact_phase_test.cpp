@@ -105,5 +105,30 @@ TEST(ContactPhase, SameHandlersInTheSameOrderAsTestingEveryPair) {
     EXPECT_EQ(journal(), expected);
 }
 
+// Frame after frame, with bars moved between frames (or not), the grids kept from one frame
+// to the next must still find what testing every pair finds.
+TEST(ContactPhase, GridsKeptAcrossFramesFollowWhatMovedBetweenThem) {
+    const std::vector<std::string> args{"--room-file", fixture("flight/open_room.room"), "--room", "testRoom"};
+    Scenario reference{args}, game{args};
+    for (Scenario* s : {&reference, &game}) {
+        s->run(1);
+        buildField(s->game());
+    }
+    const KindId barKind = game.game().kinds.find("testBar");
+    for (int frame = 0; frame < 4; ++frame) {
+        // Odd frames: every fourth bar slides and every sixth turns; even frames: nothing moves.
+        for (Scenario* s : {&reference, &game})
+            for (const auto& e : s->game().rt.entities())
+                if (frame % 2 == 1 && e->kind == barKind) {
+                    if (e->id % 4 == 0) e->x += 13;
+                    if (e->id % 6 == 0) e->angle += 30;
+                }
+        const std::vector<std::string> expected = everyAgainstEvery(reference.game());
+        journal().clear();
+        game.run(1);
+        EXPECT_EQ(journal(), expected) << "frame " << frame;
+    }
+}
+
 }  // namespace
 }  // namespace orb::test

@@ -149,6 +149,48 @@ TEST_F(RuntimeFrame, CountFollowsEveryChangeOfWhoIsWhat) {
     EXPECT_EQ(g.rt.count(kNoKind), 0);
 }
 
+// Phases visit only the entities whose kind has the handler when those are few; an entity a
+// handler turns into such a kind later in the same phase (or pass) must still run it, one
+// turned that was already passed must not.
+TEST_F(RuntimeFrame, AKindChangedDuringAPhaseRunsTheNewHandlerLaterInThatPhase) {
+    Game& g = s.game();
+    KindInfo plain;
+    plain.name = "probePlain";
+    const KindId p = g.kinds.add(plain);
+    KindInfo turner;
+    turner.name = "probeTurner";
+    // Turns the plain entities created just before and just after it into A.
+    turner.endStep = [](Game& g, Entity& e) {
+        for (int id : {e.id - 1, e.id + 1})
+            for (Entity* o : g.rt.allEntities())
+                if (o->id == id && o->kind == g.kinds.find("probePlain")) g.rt.turnInto(*o, g.kinds.find("probeA"), false);
+    };
+    turner.drawOverlay = [](Game& g, Entity& e) {
+        for (int id : {e.id - 2, e.id + 2})
+            for (Entity* o : g.rt.allEntities())
+                if (o->id == id && o->kind == g.kinds.find("probePlain")) g.rt.turnInto(*o, g.kinds.find("probeA"), false);
+    };
+    const KindId t = g.kinds.add(turner);
+    ASSERT_EQ(g.kinds.resolve(), "");
+    for (int i = 0; i < 60; ++i) g.rt.create(p, 0, 0, 0);  // a crowd without handlers
+    Entity& before2 = g.rt.create(p, 0, 0, 1);
+    Entity& before1 = g.rt.create(p, 0, 0, 0);
+    Entity& x = g.rt.create(t, 0, 0, 0);
+    Entity& after1 = g.rt.create(p, 0, 0, 0);
+    Entity& after2 = g.rt.create(p, 0, 0, -1);  // drawn after the turner
+    journal().clear();
+    s.run(1);
+    auto has = [](const std::string& j) { return std::find(journal().begin(), journal().end(), j) != journal().end(); };
+    EXPECT_TRUE(has("end" + std::to_string(after1.id)));
+    EXPECT_FALSE(has("end" + std::to_string(before1.id)));  // passed before it turned
+    EXPECT_TRUE(has("overlay" + std::to_string(after2.id)));
+    EXPECT_FALSE(has("overlay" + std::to_string(before2.id)));  // greater depth: overlaid before the turner
+    // The entities turned in the end step overlay in depth order with the rest.
+    EXPECT_TRUE(has("overlay" + std::to_string(after1.id)));
+    EXPECT_TRUE(has("overlay" + std::to_string(before1.id)));
+    EXPECT_EQ(x.kind, t);
+}
+
 TEST_F(RuntimeFrame, InactiveEntitiesAreNotPresent) {
     Game& g = s.game();
     Entity& e = g.rt.create(a, 0, 0, 0);
@@ -241,6 +283,40 @@ TEST_F(Contacts, TurnedAndScaledMasks) {
     for (const Case& c : cases)
         EXPECT_EQ(hits(c.angle, c.xs, c.ys, c.px, c.py), c.hit)
             << "angle " << c.angle << " scale " << c.xs << "x" << c.ys << " at " << c.px << "," << c.py;
+}
+
+// The box kept with an entity must follow every change of what it is worked out from: the
+// image, its frame, the scales, the angle, and the image replaced under the same handle.
+TEST_F(Contacts, BoxesFollowEveryChangeOfImageFrameScaleAndAngle) {
+    Game& g = s.game();
+    Entity& b = g.rt.create(bar, 100, 100, 0);
+    auto width = [&] { const Box box = g.rt.boundingBox(b); return box.right - box.left; };
+    EXPECT_NEAR(width(), 20, 1e-9);
+    b.x += 50;
+    EXPECT_NEAR(g.rt.boundingBox(b).left, 140, 1e-9);
+    b.xscale = 3;
+    EXPECT_NEAR(width(), 60, 1e-9);
+    b.angle = 90;
+    EXPECT_NEAR(width(), 2, 1e-9);
+    b.angle = 0;
+    b.sprite = g.images.find("test_dot");
+    EXPECT_NEAR(width(), 3, 1e-9);
+    b.sprite = nullptr;
+    EXPECT_TRUE(g.rt.boundingBox(b).empty());
+    // Replaced with a two-frame image: frame 0 long, frame 1 short.
+    Image longer;
+    longer.name = "test_bar";
+    longer.frames.emplace_back(40, 2, makePixel(255, 255, 255));
+    longer.frames.emplace_back(8, 2, makePixel(255, 255, 255));
+    longer.originX = 20;
+    b.sprite = g.images.find("test_bar");
+    b.xscale = 1;
+    EXPECT_NEAR(width(), 20, 1e-9);
+    g.images.add(longer);
+    EXPECT_EQ(b.sprite, g.images.find("test_bar"));  // the same handle
+    EXPECT_NEAR(width(), 40, 1e-9);
+    b.frame = 1;
+    EXPECT_NEAR(width(), 8, 1e-9);
 }
 
 TEST_F(Contacts, BoundingBoxesFollowTheTransform) {

@@ -61,7 +61,7 @@ void cameraRoomStart(Game& game, Entity& e) {
     // which may be one that cannot be paused (a SAVE there would store that room).
     if (game.g.pause != 0) {
         closePause(game, f.pause);
-        for (Entity* other : game.rt.allEntities()) other->active = true;
+        game.rt.setAllActive(true);
     }
     game.rt.viewWidth = clampToInt(f.view_width);
     game.rt.viewHeight = clampToInt(f.view_height);

@@ -145,11 +145,10 @@ void pauseFreeze(Game& game, Entity& controller, PauseState& p, const InputActio
     GameGlobals& g = game.g;
     if (g.pause == 0) {
         p.pauseMpos = 0;
-        for (Entity* other : game.rt.allEntities()) other->active = true;
+        game.rt.setAllActive(true);
     }
     if (g.pause != 1) return;
-    for (Entity* other : game.rt.allEntities())
-        if (other != &controller) other->active = false;
+    game.rt.setAllActive(false, &controller);
     if (game.audio().isPlaying(snd::engine)) game.audio().setGain(snd::engine, 0);
     if (p.pauseBG) game.canvas.drawFrame(*p.pauseBG, 0, 0, kPauseBackdropAlpha);
     runMenu(game, p, a, modeRules(g).pauseHasSave ? kSaveable : kNoSave);
