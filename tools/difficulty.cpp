@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "forked_trials.hpp"
+#include "seeded_rng.hpp"
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
 #include "platform/input_script.hpp"
@@ -52,6 +53,8 @@ namespace {
 using orb::Entity;
 using orb::Game;
 using orb::Session;
+using orb::tools::nameHash;
+using orb::tools::Rng;
 
 const char* const kLevelRooms[] = {
     "level1",       "level2",       "level3",       "level4",       "level5",
@@ -112,25 +115,6 @@ std::optional<std::vector<Line>> readReplay(const std::string& path, std::string
         lines.push_back(l);
     }
     return lines;
-}
-
-// A small seeded generator of our own, so that the table is the same on every library.
-struct Rng {
-    std::uint64_t state;
-    explicit Rng(std::uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    std::uint64_t next() {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    }
-    long long between(long long lo, long long hi) { return lo + (long long)(next() % std::uint64_t(hi - lo + 1)); }
-};
-
-std::uint64_t nameHash(const std::string& name) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
-    return h;
 }
 
 // Moves every key change with a frame in [from, to] by up to ±k frames. A key's changes keep
