@@ -1,0 +1,606 @@
+// Simulated new players: seeded players with a person's limits fly each level room in the
+// deterministic headless game, toward the route stored beside the layout
+// (data/replays/NAME.waypoints), and go on after every death until they win or their time is
+// up. The table says how a newcomer fares: who wins with no death at all, how many deaths a
+// win costs, who gives up, and where and by what they die most.
+//
+//   novice [NAME...] [--players N] [--jobs N] [--seed N] [--minutes M] [--with-secrets]
+//          [--min-first-try P]
+//
+// What a player is (all of it seeded per player, so the table is the same on every run):
+//   - they see the game a reaction time late (12 to 18 frames): the ship as it was, and of
+//     the things that kill only those that were in the view then, where they were then; they
+//     guess where the ship is now from what they pressed since, as a person feels their own
+//     hands, but they foresee nothing of what moves;
+//   - every few frames they choose what to press: the plain controller of the route toward
+//     the next waypoint, unless, played forward in their head for the next 45 frames against
+//     what they saw, it flies into something; then the press that keeps clear longest;
+//   - their fingers slip: each press starts and ends up to a few frames late, so it is held
+//     a little too long or too short, and they find out a reaction time later;
+//   - they know the way (the route's waypoints, as the pickup pointer shows the next pickup),
+//     not the secret pickups: a route's go points on a secret are left out unless
+//     --with-secrets is given;
+//   - after a death they fly on from the start (the pickups taken stay taken) until the level
+//     is won or the time limit (3 minutes of game time) is reached.
+//
+// Columns: players; first try (share who win with no death); won (share who win within the
+// limit); median deaths of the winners; median time of the winners' wins; the places where
+// most deaths happen (64 px squares, with what killed there); and "by luck" where almost no
+// one wins on a first try and one place takes a large share of the deaths.
+// --min-first-try P makes it a check: exit status 1 when a room's first-try share is below P.
+// Each player runs in a forked copy of the game, --jobs at a time.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/collision.hpp"
+#include "forked_trials.hpp"
+#include "route.hpp"
+#include "seeded_rng.hpp"
+
+namespace {
+
+using namespace orb::tools;
+using orb::Box;
+using orb::Placement;
+
+const char* const kLevelRooms[] = {
+    "level1",       "level2",       "level3",       "level4",       "level5",
+    "level6",       "level7",       "level8",       "level9",       "level10",
+    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
+    "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
+};
+
+constexpr int kReactionMin = 12, kReactionMax = 18;  // frames from what the view shows to a press
+constexpr int kSlipMin = 2, kSlipMax = 6;            // frames a press may start or end late, at most
+constexpr int kDecideFrames = 4;                     // frames between choices
+constexpr int kForesight = 45;                       // frames a player plays forward in their head
+constexpr int kDodgeFrames = 10;                     // frames of a dodging press before steering again
+constexpr double kDefaultMinutes = 3;
+constexpr int kDefaultPlayers = 32;
+constexpr double kSecretNear = 20;   // px: a go point this close to a secret pickup is the detour to it
+constexpr double kPlaceSize = 64;    // px: deaths are counted in squares of this size
+constexpr double kLuckFirstTry = 10;  // %: at most this share winning on a first try ...
+constexpr double kLuckOnePlace = 40;  // %: ... while one place takes at least this share of deaths
+constexpr int kKeptDeaths = 200;      // deaths a player reports with place and cause
+constexpr int kHistory = 64;
+constexpr double kTakenRadius = 24;   // px: the place of a pickup taken before counts as passed this close          // frames of what was seen and pressed that are kept
+
+const Command kPresses[] = {{false, 0}, {false, 1}, {false, -1}, {true, 0}, {true, 1}, {true, -1}};
+
+// ---- what a player is ----
+
+struct Player {
+    int reaction = kReactionMin;  // frames
+    int slip = kSlipMin;          // frames a press's start or end may come late
+    Rng rng{1};
+};
+
+Player playerFor(const std::string& room, std::uint64_t seed, std::size_t index) {
+    Player p;
+    p.rng = Rng(nameHash(room) ^ (seed * 0x51ED27ull) ^ (std::uint64_t(index) * 0x2545F4914F6CDD1Dull));
+    p.reaction = int(p.rng.between(kReactionMin, kReactionMax));
+    p.slip = int(p.rng.between(kSlipMin, kSlipMax));
+    return p;
+}
+
+// ---- what the view showed ----
+
+struct Seen {
+    int id = 0;
+    Placement at{};
+    Box box{};
+};
+
+enum class ShipSeen { none, waiting, flying };
+
+struct Sight {
+    ShipSeen ship = ShipSeen::none;
+    ShipMotion motion;
+    std::vector<Seen> lethal;  // walls and bullets in the view, where they stood
+};
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Sight look(Game& g) {
+    Sight s;
+    if (Entity* e = ship(g)) {
+        s.ship = e->fieldsOf<orb::ShipFields>().playState == orb::PlayState::startMode ? ShipSeen::waiting
+                                                                                      : ShipSeen::flying;
+        s.motion = motionOf(*e);
+    }
+    const Box view{g.rt.viewX, g.rt.viewY, g.rt.viewX + g.rt.viewWidth, g.rt.viewY + g.rt.viewHeight};
+    auto see = [&](Entity& o) {
+        const Placement at = orb::placementOf(o, g.kinds[o.kind].maskIgnoresAngle);
+        const Box box = orb::maskBox(o, at);
+        if (!box.empty() && overlaps(box, view)) s.lethal.push_back({o.id, at, box});
+    };
+    g.rt.forEach(g.k.wall, see);
+    g.rt.forEach(g.k.bullet, see);
+    return s;
+}
+
+// ---- the flight as the player imagines it ----
+
+struct Imagined {
+    bool waiting = false;
+    ShipMotion m;
+};
+
+// One frame of the flight rules, as a player who knows them by feel expects it.
+void imagineFrame(Imagined& s, const Command& c, bool thrustBefore, double startX, double startY) {
+    ShipMotion& m = s.m;
+    if (s.waiting) {
+        m = {startX, startY, 90, 0, 0, 0};
+        if (!c.thrust || thrustBefore) return;
+        s.waiting = false;
+    }
+    m.vspd += 0.1;
+    if (c.thrust) {
+        m.speed += 0.5;
+        m.vspd -= 0.2;
+    } else {
+        m.speed -= 0.1;
+    }
+    if (c.turn > 0) m.turnSpeedFinal += 0.8;
+    else if (c.turn < 0) m.turnSpeedFinal -= 0.8;
+    else m.turnSpeedFinal = 0;
+    m.turnSpeedFinal = std::clamp(m.turnSpeedFinal, -3.0, 3.0);
+    m.direction += m.turnSpeedFinal;
+    m.speed = std::clamp(m.speed, 0.0, 5.0);
+    m.vspd = std::clamp(m.vspd, 1.0, 5.0);
+    m.y += m.vspd;
+    m.x += m.speed * std::cos(m.direction * kPi / 180);
+    m.y -= m.speed * std::sin(m.direction * kPi / 180);
+}
+
+// The things a player saw, matched to the game's entities for their shapes; what has gone
+// since (a bullet that hit a wall) is left out.
+struct Danger {
+    const Entity* entity;
+    const Seen* seen;
+};
+
+std::vector<Danger> dangersOf(Game& g, const Sight& sight) {
+    std::unordered_map<int, const Entity*> byId;
+    for (const auto& e : g.rt.entities())
+        if (e->active && !e->removed) byId.emplace(e->id, e.get());
+    std::vector<Danger> out;
+    for (const Seen& s : sight.lethal)
+        if (auto it = byId.find(s.id); it != byId.end()) out.push_back({it->second, &s});
+    return out;
+}
+
+bool hits(Game& g, const Entity& shipShape, const ShipMotion& m, const std::vector<Danger>& dangers) {
+    const bool fixed = g.kinds[shipShape.kind].maskIgnoresAngle;
+    Placement at = orb::placementOf(shipShape, fixed);
+    at.x = m.x;
+    at.y = m.y;
+    if (!fixed) at.angle = m.direction - 90;
+    const Box box = orb::maskBox(shipShape, at);
+    for (const Danger& d : dangers)
+        if (overlaps(box, d.seen->box) && orb::masksOverlap(shipShape, at, *d.entity, d.seen->at)) return true;
+    return false;
+}
+
+// A choice: one of the presses held for a moment, then the route's controller; or the
+// controller from the start.
+struct Choice {
+    int press = -1;  // -1 the controller, else an index into kPresses
+};
+
+struct Foresight {
+    int clearFrames = 0;  // frames flown before the imagined ship hits something
+    double score = 0;     // closer to the target is better
+    std::array<Command, kDecideFrames> first{};
+};
+
+Foresight foresee(Game& g, const Entity& shipShape, Imagined s, bool thrustBefore, const Target& t,
+                  const Choice& c, const std::vector<Danger>& dangers, double startX, double startY) {
+    Foresight f;
+    double nearest = 1e18;
+    for (int i = 0; i < kForesight; ++i) {
+        Command cmd = c.press >= 0 && i < kDodgeFrames ? kPresses[c.press]
+                                                        : steer(s.m, t.x, t.y, t.speed, t.thrust, t.vmin);
+        if (s.waiting) cmd.thrust = !thrustBefore;  // from the start: a fresh press
+        if (i < kDecideFrames) f.first[std::size_t(i)] = cmd;
+        imagineFrame(s, cmd, thrustBefore, startX, startY);
+        thrustBefore = cmd.thrust;
+        if (hits(g, shipShape, s.m, dangers)) {
+            f.clearFrames = i;
+            f.score = -1e9 + i;
+            return f;
+        }
+        nearest = std::min(nearest, std::hypot(s.m.x - t.x, s.m.y - t.y));
+    }
+    f.clearFrames = kForesight;
+    f.score = -nearest - 0.25 * std::hypot(s.m.x - t.x, s.m.y - t.y);
+    return f;
+}
+
+// ---- one player's whole attempt ----
+
+struct Death {
+    std::int16_t x = 0, y = 0;
+    std::int16_t kind = -1;  // what killed, -1 not known
+};
+
+struct Outcome {
+    int wonAt = -1;  // frame of the win, -1 when not won within the limit
+    int deaths = 0;
+    int kept = 0;
+    Death death[kKeptDeaths];
+};
+
+// The keys as the fingers press them: each change the player means comes up to `slip`
+// frames late, in order, so a press may end up a little longer or shorter than meant.
+class Fingers {
+public:
+    Command at(long long frame, const Command& meant, Player& p) {
+        schedule(0, meant.thrust, frame, p);
+        schedule(1, meant.turn > 0, frame, p);
+        schedule(2, meant.turn < 0, frame, p);
+        for (auto& k : keys_)
+            while (!k.changes.empty() && k.changes.front().first <= frame) {
+                k.down = k.changes.front().second;
+                k.changes.erase(k.changes.begin());
+            }
+        Command c;
+        c.thrust = keys_[0].down;
+        c.turn = keys_[1].down == keys_[2].down ? 0 : (keys_[1].down ? 1 : -1);
+        return c;
+    }
+
+private:
+    struct Key {
+        bool meant = false, down = false;
+        long long last = 0;  // frame of the last change asked for
+        std::vector<std::pair<long long, bool>> changes;
+    };
+    void schedule(int key, bool meant, long long frame, Player& p) {
+        Key& k = keys_[std::size_t(key)];
+        if (k.meant == meant) return;
+        k.meant = meant;
+        k.last = std::max(k.last + 1, frame + p.rng.between(0, p.slip));
+        k.changes.emplace_back(k.last, meant);
+    }
+    std::array<Key, 3> keys_;
+};
+
+// After a death the player flies the route again from its start, the way they came: its go
+// points lead out of the start, and the places of the pickups already taken are passed
+// through as go points.
+std::vector<Step> routeAgain(Game& g, const std::vector<Step>& route, Progress& p) {
+    std::vector<Step> again = route;
+    for (Step& s : again)
+        if (s.kind == StepKind::Pickup && !pickupAt(g, s.x, s.y)) {
+            s.kind = StepKind::Go;
+            s.radius = kTakenRadius;
+        }
+    p.step = 0;
+    p.loopAt = 0;
+    return again;
+}
+
+// What killed the ship: what it touched where it stood last, or else the nearest lethal thing
+// (a hazard that moved into it in the frame of the death).
+orb::KindId killerOf(Game& g, const Box& lastBox, orb::KindId touched) {
+    if (touched != orb::kNoKind) return touched;
+    double best = 1e18;
+    orb::KindId kind = orb::kNoKind;
+    auto consider = [&](Entity& o) {
+        const double gap = orb::boxGap(lastBox, g.rt.boundingBox(o));
+        if (gap < best) {
+            best = gap;
+            kind = o.kind;
+        }
+    };
+    g.rt.forEach(g.k.wall, consider);
+    g.rt.forEach(g.k.bullet, consider);
+    return kind;
+}
+
+Outcome play(Session& s, const std::vector<Step>& route, Player player, long long limit) {
+    std::vector<Step> flying = route;  // the route as flown now
+    Game& g = s.game();
+    const bool verbose = std::getenv("NOVICE_VERBOSE") != nullptr;
+    Outcome out;
+    std::vector<Sight> sights(kHistory);
+    std::vector<Command> meant(kHistory);
+    Fingers fingers;
+    Keys held;
+    Progress progress;
+    const double startX = g.g.startX, startY = g.g.startY;
+    const long long first = s.framesRun();
+    std::array<Command, kDecideFrames> plan{};
+    int planAt = kDecideFrames;
+    Box lastBox{};
+    orb::KindId touched = orb::kNoKind;
+    double deaths = g.g.deaths;
+    sights[std::size_t(first % kHistory)] = look(g);
+    while (s.framesRun() - first < limit) {
+        const long long now = s.framesRun();  // frames run; the next is now + 1
+        const long long seenAt = std::max(first, now + 1 - player.reaction);
+        const Sight& sight = sights[std::size_t(seenAt % kHistory)];
+        Command want;
+        Entity* live = ship(g);
+        if (sight.ship != ShipSeen::none && live) {
+            if (planAt >= kDecideFrames) {
+                // Where the ship is now, by what was seen and what was pressed since.
+                Imagined im{sight.ship == ShipSeen::waiting, sight.motion};
+                bool thrustBefore = seenAt > first && meant[std::size_t((seenAt) % kHistory)].thrust;
+                for (long long f = seenAt + 1; f <= now; ++f) {
+                    const Command& c = meant[std::size_t(f % kHistory)];
+                    imagineFrame(im, c, thrustBefore, startX, startY);
+                    thrustBefore = c.thrust;
+                }
+                const Target t = currentTarget(g, flying, progress);
+                const auto dangers = dangersOf(g, sight);
+                Foresight best = foresee(g, *live, im, thrustBefore, t, Choice{-1}, dangers, startX, startY);
+                if (best.clearFrames < kForesight) {
+                    for (int c = 0; c < int(std::size(kPresses)); ++c) {
+                        Foresight f = foresee(g, *live, im, thrustBefore, t, Choice{c}, dangers, startX, startY);
+                        if (f.score > best.score) best = f;
+                    }
+                }
+                plan = best.first;
+                planAt = 0;
+            }
+            want = plan[std::size_t(planAt++)];
+        } else {
+            planAt = kDecideFrames;  // no ship to fly: hands off, and a fresh look once there is
+        }
+        meant[std::size_t((now + 1) % kHistory)] = want;
+        apply(s, held, fingers.at(now + 1, want, player), nullptr);
+        s.frame();
+        if (won(g)) {
+            out.wonAt = int(s.framesRun());
+            break;
+        }
+        if (g.g.deaths > deaths) {
+            deaths = g.g.deaths;
+            if (out.kept < kKeptDeaths) {
+                const orb::KindId k = killerOf(g, lastBox, touched);
+                out.death[out.kept++] = {std::int16_t(std::lround((lastBox.left + lastBox.right) / 2)),
+                                         std::int16_t(std::lround((lastBox.top + lastBox.bottom) / 2)),
+                                         std::int16_t(k == orb::kNoKind ? -1 : int(k))};
+            }
+            ++out.deaths;
+            if (verbose) {
+                const Target t = currentTarget(g, flying, progress);
+                std::fprintf(stderr, "death %d at frame %lld near %.0f,%.0f by %s, flying to %.0f,%.0f (step %zu)\n",
+                             out.deaths, s.framesRun(), (lastBox.left + lastBox.right) / 2,
+                             (lastBox.top + lastBox.bottom) / 2,
+                             out.kept > 0 && out.death[out.kept - 1].kind >= 0
+                                 ? g.kinds[orb::KindId(out.death[out.kept - 1].kind)].name.c_str()
+                                 : "?",
+                             t.x, t.y, progress.step);
+            }
+            flying = routeAgain(g, route, progress);
+        }
+        if (Entity* e = ship(g)) {
+            lastBox = g.rt.boundingBox(*e);
+            Entity* k = g.rt.touching(*e, g.k.wall);
+            if (!k) k = g.rt.touching(*e, g.k.bullet);
+            touched = k ? k->kind : orb::kNoKind;
+            advance(g, flying, progress);
+        }
+        sights[std::size_t(s.framesRun() % kHistory)] = look(g);
+        if (verbose && s.framesRun() % 120 == 0) {
+            const Target t = currentTarget(g, flying, progress);
+            const Entity* e = ship(g);
+            std::fprintf(stderr, "frame %lld ship %.0f,%.0f target %.0f,%.0f step %zu\n", s.framesRun(), e ? e->x : 0,
+                         e ? e->y : 0, t.x, t.y, progress.step);
+        }
+    }
+    return out;
+}
+
+// ---- the table ----
+
+struct Options {
+    std::vector<std::string> rooms;
+    int players = kDefaultPlayers, jobs = 4;
+    std::uint64_t seed = 1;
+    double minutes = kDefaultMinutes;
+    bool secrets = false;
+    double minFirstTry = -1;
+};
+
+std::optional<Options> parseArgs(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--with-secrets") {
+            o.secrets = true;
+            continue;
+        }
+        if (a.rfind("--", 0) != 0) {
+            o.rooms.push_back(a);
+            continue;
+        }
+        if (i + 1 >= argc) return std::nullopt;
+        const std::string v = argv[++i];
+        char* end = nullptr;
+        const double n = std::strtod(v.c_str(), &end);
+        if (end == v.c_str() || *end != '\0' || !std::isfinite(n)) return std::nullopt;
+        if (a == "--players" && n >= 1 && n <= 10000) o.players = int(n);
+        else if (a == "--jobs" && n >= 1 && n <= 256) o.jobs = int(n);
+        else if (a == "--seed" && n >= 0 && n <= 1e9 && n == std::floor(n)) o.seed = std::uint64_t(n);
+        else if (a == "--minutes" && n > 0 && n <= 60) o.minutes = n;
+        else if (a == "--min-first-try" && n >= 0 && n <= 100) o.minFirstTry = n;
+        else return std::nullopt;
+    }
+    if (o.rooms.empty()) o.rooms.assign(std::begin(kLevelRooms), std::end(kLevelRooms));
+    return o;
+}
+
+std::string readText(const std::string& path, bool& ok) {
+    std::ifstream in(path);
+    ok = bool(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The route a new player follows: the stored one, without the detours to secret pickups.
+std::vector<Step> plainRoute(Game& g, std::vector<Step> route) {
+    std::vector<std::pair<double, double>> secrets;
+    g.rt.forEach(g.k.secretCollectible, [&](Entity& e) { secrets.emplace_back(e.x, e.y); });
+    std::erase_if(route, [&](const Step& s) {
+        return s.kind == StepKind::Go && std::any_of(secrets.begin(), secrets.end(), [&](const auto& at) {
+                   return std::hypot(at.first - s.x, at.second - s.y) < kSecretNear;
+               });
+    });
+    return route;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Place {
+    int count = 0;
+    std::map<int, int> byKind;
+};
+
+struct Row {
+    double firstTry = 0, won = 0, medianDeaths = -1, medianWinSeconds = -1;
+    std::string places;
+    bool luck = false;
+};
+
+Row summarize(Game& g, const std::vector<Outcome>& outcomes, long long entered) {
+    Row row;
+    std::vector<double> deaths, times;
+    std::map<std::pair<int, int>, Place> places;
+    int all = 0;
+    for (const Outcome& o : outcomes) {
+        if (o.wonAt >= 0) {
+            if (o.deaths == 0) row.firstTry += 1;
+            row.won += 1;
+            deaths.push_back(o.deaths);
+            times.push_back(double(o.wonAt - entered) / 60);
+        }
+        for (int i = 0; i < std::min(o.kept, kKeptDeaths); ++i) {
+            const Death& d = o.death[i];
+            Place& p = places[{int(std::floor(d.x / kPlaceSize)), int(std::floor(d.y / kPlaceSize))}];
+            ++p.count;
+            ++p.byKind[d.kind];
+            ++all;
+        }
+    }
+    const double n = double(std::max<std::size_t>(1, outcomes.size()));
+    row.firstTry *= 100 / n;
+    row.won *= 100 / n;
+    row.medianDeaths = median(deaths);
+    row.medianWinSeconds = median(times);
+    std::vector<std::pair<std::pair<int, int>, Place>> sorted(places.begin(), places.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second.count > b.second.count; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, sorted.size()); ++i) {
+        const auto& [cell, p] = sorted[i];
+        const auto killer = std::max_element(p.byKind.begin(), p.byKind.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        const std::string what = killer->first >= 0 ? g.kinds[orb::KindId(killer->first)].name : "?";
+        char text[160];
+        std::snprintf(text, sizeof text, "%s%.0f %% at %.0f,%.0f (`%s`)", i ? "; " : "", 100.0 * p.count / all,
+                      (cell.first + 0.5) * kPlaceSize, (cell.second + 0.5) * kPlaceSize, what.c_str());
+        row.places += text;
+    }
+    if (row.places.empty()) row.places = "no deaths";
+    row.luck = row.firstTry <= kLuckFirstTry && !sorted.empty() && 100.0 * sorted[0].second.count / all >= kLuckOnePlace;
+    return row;
+}
+
+bool measure(const std::string& room, const Options& o, Row& row, std::string& error) {
+    bool ok = false;
+    const std::string routePath = std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".waypoints";
+    const std::string text = readText(routePath, ok);
+    auto route = parseRoute(ok ? text : "", routePath, error);
+    if (!ok) error = "cannot read '" + routePath + "'";
+    if (!ok || !route) return false;
+    const auto saveDir = std::filesystem::temp_directory_path() / ("orbivane-novice-" + std::to_string(getpid()));
+    auto options = orb::parseCommandLine({"--headless", "--frames", "0", "--room", room, "--set", "gameMode=unlimited",
+                                          "--seed", "1", "--save-dir", saveDir.string()},
+                                         error);
+    auto session = options ? Session::create(*options, error) : nullptr;
+    if (!session) return false;
+    Session& s = *session;
+    Game& g = s.game();
+    g.canvas.setRasterize(false);
+    s.frame();  // the room is entered at the end of the first frame
+    if (g.rt.currentRoomName() != room) {
+        error = "no such level room";
+        return false;
+    }
+    const std::vector<Step> plain = o.secrets ? *route : plainRoute(g, *route);
+    const long long limit = std::llround(o.minutes * 60 * 60);
+    const long long entered = s.framesRun();
+    const std::vector<Outcome> outcomes = forkedAnswers<Outcome>(
+        std::size_t(o.players), o.jobs,
+        [&](std::size_t i) { return play(s, plain, playerFor(room, o.seed, i), limit); }, Outcome{}, "novice");
+    row = summarize(g, outcomes, entered);
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir, ec);
+    return true;
+}
+
+std::string figure(double v, const char* format) {
+    if (v < 0) return "–";
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto o = parseArgs(argc, argv);
+    if (!o) {
+        std::fprintf(stderr,
+                     "usage: novice [ROOM...] [--players N] [--jobs N] [--seed N] [--minutes M] [--with-secrets] "
+                     "[--min-first-try P]\n");
+        return 2;
+    }
+    std::printf("| Room | players | first try %% | won %% | median deaths | median win s | most deaths at | by luck |\n"
+                "|---|---:|---:|---:|---:|---:|---|---|\n");
+    int status = 0;
+    for (const std::string& room : o->rooms) {
+        Row row;
+        std::string error;
+        if (!measure(room, *o, row, error)) {
+            std::fprintf(stderr, "novice: %s: %s\n", room.c_str(), error.c_str());
+            status = 2;
+            continue;
+        }
+        std::printf("| `%s` | %d | %.0f | %.0f | %s | %s | %s | %s |\n", room.c_str(), o->players, row.firstTry, row.won,
+                    figure(row.medianDeaths, "%.1f").c_str(), figure(row.medianWinSeconds, "%.1f").c_str(),
+                    row.places.c_str(), row.luck ? "**yes**" : "no");
+        std::fflush(stdout);
+        if (o->minFirstTry >= 0 && row.firstTry < o->minFirstTry && status == 0) {
+            std::fprintf(stderr, "novice: %s: %.0f %% of new players win on a first try, fewer than %.0f %%\n",
+                         room.c_str(), row.firstTry, o->minFirstTry);
+            status = 1;
+        }
+    }
+    return status;
+}
