@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +264,53 @@ std::string GameProcess::stderrText() const {
     std::stringstream s;
     s << std::ifstream(errFile_).rdbuf();
     return s.str();
+}
+
+KeyTyper::KeyTyper(const XServer& server) {
+    // A socket rather than a pipe, so that a typer that has died fails a send instead of
+    // ending the test with SIGPIPE.
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[0], STDIN_FILENO);
+        ::dup2(fds[0], STDOUT_FILENO);  // the answers of sendAndConfirm
+        ::close(fds[0]);
+        ::close(fds[1]);
+        execWith({"xdotool", "-"}, {"DISPLAY=" + server.display()});
+    }
+    ::close(fds[0]);
+    if (pid < 0) {
+        ::close(fds[1]);
+        return;
+    }
+    pid_ = pid;
+    in_ = fds[1];
+}
+
+KeyTyper::~KeyTyper() {
+    if (in_ >= 0) ::close(in_);  // the end of its script: xdotool ends
+    int raw = 0;
+    if (pid_ > 0 && !reap(pid_, raw, 5s)) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &raw, 0);
+    }
+}
+
+bool KeyTyper::send(const std::string& commands) {
+    if (in_ < 0) return false;
+    const std::string line = commands + "\n";
+    return ::send(in_, line.data(), line.size(), MSG_NOSIGNAL) == ssize_t(line.size());
+}
+
+bool KeyTyper::sendAndConfirm(const std::string& commands) {
+    if (!send(commands + " getmouselocation")) return false;
+    // Its answer is one line; nothing else is ever written back.
+    for (char c = 0; c != '\n';) {
+        pollfd p{in_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0 || ::recv(in_, &c, 1, 0) != 1) return false;
+    }
+    return true;
 }
 
 ImageFrame shrink(const ImageFrame& big, int left, int top, int scale, int width, int height) {

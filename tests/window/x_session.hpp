@@ -81,11 +81,35 @@ public:
     // returns its exit status, or -1 when it had to be killed.
     int stop();
     std::string stderrText() const;
+    pid_t pid() const { return pid_; }  // -1 once it has ended
 
 private:
     pid_t pid_ = -1;
     std::string errFile_;
     const XServer& server_;
+};
+
+// Keys typed without a new process per key: one xdotool that runs each command line as it
+// comes in (its script read from standard input), so a key goes out within a millisecond of
+// being asked for. Ended when destroyed.
+class KeyTyper {
+public:
+    explicit KeyTyper(const XServer& server);
+    ~KeyTyper();
+    KeyTyper(const KeyTyper&) = delete;
+    KeyTyper& operator=(const KeyTyper&) = delete;
+
+    bool running() const { return in_ >= 0; }
+    // One line of xdotool commands, e.g. "keydown --delay 0 space keyup --delay 0 Left".
+    bool send(const std::string& commands);
+    // The same, then a question to the X server whose answer comes back only once the server
+    // has handled the keys before it: when this returns true, the key events are on their way
+    // to the window.
+    bool sendAndConfirm(const std::string& commands);
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
 };
 
 // The picture shrunk by a whole factor, one pixel of every scale x scale block.
