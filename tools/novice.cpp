@@ -11,10 +11,12 @@
 //   - they see the game a reaction time late (12 to 18 frames): the ship as it was, and of
 //     the things that kill only those that were in the view then, where they were then; they
 //     guess where the ship is now from what they pressed since, as a person feels their own
-//     hands, but they foresee nothing of what moves;
+//     hands; of what moves they expect it to go on as it was seen to go (a bar to keep
+//     turning, a shuttle or a bullet to keep its way), never that it turns back or fires;
 //   - every few frames they choose what to press: the plain controller of the route toward
 //     the next waypoint, unless, played forward in their head for the next 45 frames against
-//     what they saw, it flies into something; then the press that keeps clear longest;
+//     what they saw, it flies into something; then the press, or the hover in place, that
+//     keeps clear and comes closest;
 //   - their fingers slip: each press starts and ends up to a few frames late, so it is held
 //     a little too long or too short, and they find out a reaction time later;
 //   - they know the way (the route's waypoints, as the pickup pointer shows the next pickup),
@@ -26,7 +28,8 @@
 // Columns: players; first try (share who win with no death); won (share who win within the
 // limit); median deaths of the winners; median time of the winners' wins; the places where
 // most deaths happen (64 px squares, with what killed there); and "by luck" where almost no
-// one wins on a first try and one place takes a large share of the deaths.
+// one wins on a first try and one place (a square and its neighbours) takes a large share of
+// the deaths: there a newcomer gets through only when the timing happens to fall right.
 // --min-first-try P makes it a check: exit status 1 when a room's first-try share is below P.
 // Each player runs in a forked copy of the game, --jobs at a time.
 #include <unistd.h>
@@ -77,6 +80,7 @@ constexpr double kLuckFirstTry = 10;  // %: at most this share winning on a firs
 constexpr double kLuckOnePlace = 40;  // %: ... while one place takes at least this share of deaths
 constexpr int kKeptDeaths = 200;      // deaths a player reports with place and cause
 constexpr int kHistory = 64;
+constexpr int kMotionLook = 6;        // frames between the two looks that tell how a thing moves
 constexpr double kTakenRadius = 24;   // px: the place of a pickup taken before counts as passed this close          // frames of what was seen and pressed that are kept
 
 const Command kPresses[] = {{false, 0}, {false, 1}, {false, -1}, {true, 0}, {true, 1}, {true, -1}};
@@ -169,39 +173,69 @@ void imagineFrame(Imagined& s, const Command& c, bool thrustBefore, double start
     m.y -= m.speed * std::sin(m.direction * kPi / 180);
 }
 
-// The things a player saw, matched to the game's entities for their shapes; what has gone
-// since (a bullet that hit a wall) is left out.
+// The things a player saw, matched to the game's entities for their shapes, with how they
+// were seen to move: a player expects what moves to go on as it went (a bar to keep turning,
+// a bullet to fly straight), not to turn back or to start. What has gone since (a bullet
+// that hit a wall) is left out.
 struct Danger {
     const Entity* entity;
-    const Seen* seen;
+    Placement at;
+    Box box;
+    double vx = 0, vy = 0, va = 0;  // px and degrees per frame
+    bool moving = false;
 };
 
-std::vector<Danger> dangersOf(Game& g, const Sight& sight) {
+std::vector<Danger> dangersOf(Game& g, const Sight& sight, const Sight* before, int gap) {
     std::unordered_map<int, const Entity*> byId;
     for (const auto& e : g.rt.entities())
         if (e->active && !e->removed) byId.emplace(e->id, e.get());
+    std::unordered_map<int, const Seen*> earlier;
+    if (before)
+        for (const Seen& s : before->lethal) earlier.emplace(s.id, &s);
     std::vector<Danger> out;
-    for (const Seen& s : sight.lethal)
-        if (auto it = byId.find(s.id); it != byId.end()) out.push_back({it->second, &s});
+    for (const Seen& s : sight.lethal) {
+        auto it = byId.find(s.id);
+        if (it == byId.end()) continue;
+        Danger d{it->second, s.at, s.box};
+        if (auto was = earlier.find(s.id); was != earlier.end()) {
+            d.vx = (s.at.x - was->second->at.x) / gap;
+            d.vy = (s.at.y - was->second->at.y) / gap;
+            d.va = wrap180(s.at.angle - was->second->at.angle) / gap;
+            d.moving = d.vx != 0 || d.vy != 0 || d.va != 0;
+        }
+        out.push_back(d);
+    }
     return out;
 }
 
-bool hits(Game& g, const Entity& shipShape, const ShipMotion& m, const std::vector<Danger>& dangers) {
+// Whether the imagined ship touches what was seen, `elapsed` frames after it was seen.
+bool hits(Game& g, const Entity& shipShape, const ShipMotion& m, const std::vector<Danger>& dangers, int elapsed) {
     const bool fixed = g.kinds[shipShape.kind].maskIgnoresAngle;
     Placement at = orb::placementOf(shipShape, fixed);
     at.x = m.x;
     at.y = m.y;
     if (!fixed) at.angle = m.direction - 90;
     const Box box = orb::maskBox(shipShape, at);
-    for (const Danger& d : dangers)
-        if (overlaps(box, d.seen->box) && orb::masksOverlap(shipShape, at, *d.entity, d.seen->at)) return true;
+    for (const Danger& d : dangers) {
+        if (!d.moving) {
+            if (overlaps(box, d.box) && orb::masksOverlap(shipShape, at, *d.entity, d.at)) return true;
+            continue;
+        }
+        Placement there = d.at;
+        there.x += d.vx * elapsed;
+        there.y += d.vy * elapsed;
+        there.angle += d.va * elapsed;
+        if (overlaps(box, orb::maskBox(*d.entity, there)) && orb::masksOverlap(shipShape, at, *d.entity, there))
+            return true;
+    }
     return false;
 }
 
-// A choice: one of the presses held for a moment, then the route's controller; or the
-// controller from the start.
+// A choice: one of the presses held for a moment, then the route's controller; the
+// controller from the start; or hovering where the ship is, to let something pass.
+constexpr int kSteer = -1, kHover = -2;
 struct Choice {
-    int press = -1;  // -1 the controller, else an index into kPresses
+    int press = kSteer;  // kSteer, kHover or an index into kPresses
 };
 
 struct Foresight {
@@ -211,17 +245,19 @@ struct Foresight {
 };
 
 Foresight foresee(Game& g, const Entity& shipShape, Imagined s, bool thrustBefore, const Target& t,
-                  const Choice& c, const std::vector<Danger>& dangers, double startX, double startY) {
+                  const Choice& c, const std::vector<Danger>& dangers, int seenAgo, double startX, double startY) {
     Foresight f;
     double nearest = 1e18;
+    const double holdX = s.m.x, holdY = s.m.y;
     for (int i = 0; i < kForesight; ++i) {
-        Command cmd = c.press >= 0 && i < kDodgeFrames ? kPresses[c.press]
-                                                        : steer(s.m, t.x, t.y, t.speed, t.thrust, t.vmin);
+        Command cmd = c.press == kHover ? steer(s.m, holdX, holdY, t.speed, false)
+                      : c.press >= 0 && i < kDodgeFrames ? kPresses[c.press]
+                                                          : steer(s.m, t.x, t.y, t.speed, t.thrust, t.vmin);
         if (s.waiting) cmd.thrust = !thrustBefore;  // from the start: a fresh press
         if (i < kDecideFrames) f.first[std::size_t(i)] = cmd;
         imagineFrame(s, cmd, thrustBefore, startX, startY);
         thrustBefore = cmd.thrust;
-        if (hits(g, shipShape, s.m, dangers)) {
+        if (hits(g, shipShape, s.m, dangers, seenAgo + i)) {
             f.clearFrames = i;
             f.score = -1e9 + i;
             return f;
@@ -350,11 +386,18 @@ Outcome play(Session& s, const std::vector<Step>& route, Player player, long lon
                     thrustBefore = c.thrust;
                 }
                 const Target t = currentTarget(g, flying, progress);
-                const auto dangers = dangersOf(g, sight);
-                Foresight best = foresee(g, *live, im, thrustBefore, t, Choice{-1}, dangers, startX, startY);
+                const long long beforeAt = seenAt - kMotionLook;
+                const auto dangers =
+                    dangersOf(g, sight, beforeAt >= first ? &sights[std::size_t(beforeAt % kHistory)] : nullptr,
+                              kMotionLook);
+                const int seenAgo = int(now + 1 - seenAt);
+                Foresight best =
+                    foresee(g, *live, im, thrustBefore, t, Choice{kSteer}, dangers, seenAgo, startX, startY);
                 if (best.clearFrames < kForesight) {
-                    for (int c = 0; c < int(std::size(kPresses)); ++c) {
-                        Foresight f = foresee(g, *live, im, thrustBefore, t, Choice{c}, dangers, startX, startY);
+                    for (int c = kHover; c < int(std::size(kPresses)); ++c) {
+                        if (c == kSteer) continue;
+                        Foresight f =
+                            foresee(g, *live, im, thrustBefore, t, Choice{c}, dangers, seenAgo, startX, startY);
                         if (f.score > best.score) best = f;
                     }
                 }
@@ -485,6 +528,7 @@ struct Place {
 struct Row {
     double firstTry = 0, won = 0, medianDeaths = -1, medianWinSeconds = -1;
     std::string places;
+    double onePlace = 0, onePlaceX = 0, onePlaceY = 0;  // the largest share of deaths in one place
     bool luck = false;
 };
 
@@ -527,7 +571,19 @@ Row summarize(Game& g, const std::vector<Outcome>& outcomes, long long entered) 
         row.places += text;
     }
     if (row.places.empty()) row.places = "no deaths";
-    row.luck = row.firstTry <= kLuckFirstTry && !sorted.empty() && 100.0 * sorted[0].second.count / all >= kLuckOnePlace;
+    // One place: a square with its eight neighbours, so that a ledge cut by a square's edge
+    // still counts as one place.
+    for (const auto& [cell, p] : places) {
+        int near = 0;
+        for (const auto& [other, q] : places)
+            if (std::abs(other.first - cell.first) <= 1 && std::abs(other.second - cell.second) <= 1) near += q.count;
+        if (100.0 * near / all > row.onePlace) {
+            row.onePlace = 100.0 * near / all;
+            row.onePlaceX = (cell.first + 0.5) * kPlaceSize;
+            row.onePlaceY = (cell.second + 0.5) * kPlaceSize;
+        }
+    }
+    row.luck = row.firstTry <= kLuckFirstTry && row.onePlace >= kLuckOnePlace;
     return row;
 }
 
@@ -571,6 +627,14 @@ std::string figure(double v, const char* format) {
     return text;
 }
 
+std::string luck(const Row& row) {
+    if (!row.luck) return "no";
+    char text[96];
+    std::snprintf(text, sizeof text, "**yes**: %.0f %% of deaths within 96 px of %.0f,%.0f", row.onePlace,
+                  row.onePlaceX, row.onePlaceY);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -594,7 +658,7 @@ int main(int argc, char** argv) {
         }
         std::printf("| `%s` | %d | %.0f | %.0f | %s | %s | %s | %s |\n", room.c_str(), o->players, row.firstTry, row.won,
                     figure(row.medianDeaths, "%.1f").c_str(), figure(row.medianWinSeconds, "%.1f").c_str(),
-                    row.places.c_str(), row.luck ? "**yes**" : "no");
+                    row.places.c_str(), luck(row).c_str());
         std::fflush(stdout);
         if (o->minFirstTry >= 0 && row.firstTry < o->minFirstTry && status == 0) {
             std::fprintf(stderr, "novice: %s: %.0f %% of new players win on a first try, fewer than %.0f %%\n",
