@@ -26,6 +26,14 @@ struct SpriteDraw {
     double alpha = 1;
 };
 
+// One background layer as the backdrop draws it: its image tiled in both directions from a
+// corner at (x, y) on screen, tinted.
+struct BackdropLayer {
+    const Image* image = nullptr;
+    std::uint32_t tint = 0xFFFFFF;
+    double x = 0, y = 0;
+};
+
 class Canvas {
 public:
     Canvas();
@@ -37,13 +45,16 @@ public:
     // tint, rows split into opaque and partly transparent runs). Without a store, or with
     // fast paths off, every pixel goes through the one general transformation; both ways
     // give the same pixels.
-    void setImageStore(const ImageStore* store) { store_ = store; }
-    void setFastPaths(bool on) { fast_ = on; }
+    void setImageStore(const ImageStore* store) { store_ = store, backdropKept_ = false; }
+    void setFastPaths(bool on) { fast_ = on, backdropKept_ = false; }
     // True when drawing the frame at full opacity covers every pixel it spans with an opaque
     // one, so whatever lies under it can be skipped.
     bool opaque(const ImageFrame& f);
 
     void clear(std::uint32_t colour);
+    // Covers the screen with the layers, back to front, over black. A backdrop the same as the
+    // last one drawn (images, tints, where their tiles fall) is copied from the picture kept of it.
+    void drawBackdrop(const std::vector<BackdropLayer>& backToFront);
     // Room drawing subtracts the view corner; the overlay draws with no offset.
     void setOffset(double ox, double oy) { offX_ = ox; offY_ = oy; }
 
@@ -102,7 +113,20 @@ private:
     void drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256);
     void drawTurned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256);
 
+    // What a kept backdrop was drawn from: each layer from the topmost opaque one on (from the
+    // first when none is opaque).
+    struct BackdropPart {
+        std::uint64_t serial;
+        std::uint32_t tint;
+        double x, y;
+        bool operator==(const BackdropPart&) const = default;
+    };
+    bool backdropKey(const std::vector<BackdropLayer>& layers, std::size_t first, std::vector<BackdropPart>& key) const;
+
     std::vector<Pixel> pixels_;
+    std::vector<BackdropPart> backdropKey_;
+    std::vector<Pixel> backdrop_;
+    bool backdropKept_ = false;
     bool rasterize_ = true;
     bool fast_ = true;
     const ImageStore* store_ = nullptr;

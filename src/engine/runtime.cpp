@@ -499,33 +499,11 @@ const std::vector<Entity*>& Runtime::drawOrder() {
 
 void Runtime::drawLayers() {
     if (!canvas_.rasterize()) return;
-    // Layers tile the whole screen: an opaque one hides the clear and every layer below it.
-    std::size_t first = 0;
-    bool covered = false;
-    for (std::size_t i = layers_.size(); i-- > 0 && !covered;) {
-        const BackgroundLayer& l = layers_[i];
-        if (l.image && !l.image->frames.empty() && canvas_.opaque(l.image->frame(0))) first = i, covered = true;
-    }
-    if (!covered) canvas_.clear(0x000000);
-    canvas_.setOffset(0, 0);
-    for (std::size_t i = first; i < layers_.size(); ++i) {
-        const BackgroundLayer& l = layers_[i];
-        if (!l.image || l.image->frames.empty()) continue;
-        const ImageFrame& f = l.image->frame(0);
-        if (f.width <= 0 || f.height <= 0) continue;
-        // The layer's corner on screen, then tiles in both directions.
-        double sx = std::floor(l.x - viewX), sy = std::floor(l.y - viewY);
-        double startX = sx - std::ceil(sx / f.width) * f.width;
-        double startY = sy - std::ceil(sy / f.height) * f.height;
-        SpriteDraw d;
-        d.tint = l.tint;
-        for (double ty = startY; ty < kScreenHeight; ty += f.height)
-            for (double tx = startX; tx < kScreenWidth; tx += f.width) {
-                d.x = tx + l.image->originX;
-                d.y = ty + l.image->originY;
-                canvas_.drawSprite(*l.image, 0, d);
-            }
-    }
+    std::vector<BackdropLayer> backdrop;
+    backdrop.reserve(layers_.size());
+    for (const BackgroundLayer& l : layers_)
+        backdrop.push_back({l.image, l.tint, std::floor(l.x - viewX), std::floor(l.y - viewY)});
+    canvas_.drawBackdrop(backdrop);
 }
 
 void Runtime::drawRoom() {

@@ -138,5 +138,45 @@ TEST(CanvasPaths, LayersOverAnOpaqueLayerMatchTheFullComposite) {
     }
 }
 
+// A backdrop drawn from the same layers as the last one is copied from the kept picture; any
+// change of image, tint or tile position draws it anew, and one hidden under an opaque layer
+// does not matter.
+TEST(CanvasPaths, KeptBackdropFollowsEveryChangeOfItsLayers) {
+    ImageStore store;
+    const Image* base = store.add(makeImage("base", 50, 40, 0, 0, 0));
+    const Image* clouds = store.add(makeImage("clouds", 70, 30, 0, 0, 1));
+    const Image* stars = store.add(makeImage("stars", 33, 17, 0, 0, 1));
+    const Image* scribble = store.add(makeImage("scribble", 40, 40, 0, 0, 0));
+    std::vector<BackdropLayer> layers = {{base, 0xFFFFFF, 0, 0}, {clouds, 0x2080F0, -3, 5}, {stars, 0xFFFFFF, 7, -2}};
+    using Change = void (*)(std::vector<BackdropLayer>&);
+    const std::pair<const char*, Change> steps[] = {
+        {"first frame", [](std::vector<BackdropLayer>&) {}},
+        {"unchanged", [](std::vector<BackdropLayer>&) {}},
+        {"clouds one pixel on", [](std::vector<BackdropLayer>& l) { l[1].x -= 1; }},
+        {"clouds a whole tile on", [](std::vector<BackdropLayer>& l) { l[1].x -= 70; }},
+        {"stars tinted", [](std::vector<BackdropLayer>& l) { l[2].tint = 0x80FF80; }},
+        {"hidden layer under the base", [](std::vector<BackdropLayer>& l) { l.insert(l.begin(), l[2]); }},
+        {"base made see-through", [](std::vector<BackdropLayer>& l) { l[1].image = l[2].image; }},
+        {"base moved while see-through", [](std::vector<BackdropLayer>& l) { l[0].y += 4; }},
+        {"stars gone", [](std::vector<BackdropLayer>& l) { l.back().image = nullptr; }},
+        {"unchanged again", [](std::vector<BackdropLayer>&) {}},
+        {"no layers at all", [](std::vector<BackdropLayer>& l) { l.clear(); }},
+        {"still none", [](std::vector<BackdropLayer>&) {}},
+    };
+    Canvas kept;
+    kept.setImageStore(&store);
+    for (const auto& [what, change] : steps) {
+        change(layers);
+        Canvas fresh;
+        fresh.setImageStore(&store);
+        fresh.setFastPaths(false);
+        fresh.drawBackdrop(layers);
+        kept.drawBackdrop(layers);
+        EXPECT_TRUE(kept.pixels() == fresh.pixels()) << what;
+        // The frame drawn over the backdrop must not leak into the next one.
+        kept.drawSprite(*scribble, 0, {100, 50, 2, 2, 0, 0xFFFFFF, 1});
+    }
+}
+
 }  // namespace
 }  // namespace orb
