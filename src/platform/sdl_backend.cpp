@@ -24,6 +24,7 @@
 #include "base/screen.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/mixer_audio.hpp"
+#include "platform/renderer_choice.hpp"
 #include "platform/sdl_keys.hpp"
 #include "platform/window_fit.hpp"
 
@@ -105,6 +106,69 @@ bool windowManagerRuns(SDL_Window* w) {
     (void)w;
     return true;
 #endif
+}
+
+// Whether the window's X server offers no way to draw with a graphics card (Xvfb, Xvnc, a
+// server without a GPU driver): no DRI3 or DRI2 for Mesa, no NV-GLX for NVIDIA's own driver.
+// OpenGL there is Mesa rasterizing on the processor, and merely trying it maps its ~90 MB for
+// good, so the renderer is chosen without asking OpenGL.
+bool xServerOffersNoGpu(SDL_Window* w) {
+#if ORBIVANE_HAS_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* d = info.info.x11.display;
+    const auto has = [d](const char* name) {
+        int opcode = 0, event = 0, error = 0;
+        return XQueryExtension(d, name, &opcode, &event, &error) == True;
+    };
+    return !has("DRI3") && !has("DRI2") && !has("NV-GLX");
+#else
+    (void)w;
+    return false;
+#endif
+}
+
+// The GL_RENDERER string of the OpenGL context SDL's renderer made current, or "" when the
+// renderer is not an OpenGL one.
+std::string glRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    if (SDL_GL_GetCurrentContext() == nullptr) return {};
+    constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// SDL's software renderer, drawing straight into the window's own frame buffer (without the
+// hint SDL would open a hidden OpenGL window to decide how to show it).
+SDL_Renderer* softwareRenderer(SDL_Window* w) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Whether the player chose how SDL draws through its environment: a renderer by name, or a
+// renderer behind the window's frame buffer (which SDL's software renderer would then use).
+bool drawingAsked() {
+    if (std::getenv("SDL_RENDER_DRIVER") != nullptr) return true;
+    const char* framebuffer = std::getenv("SDL_FRAMEBUFFER_ACCELERATION");
+    return framebuffer != nullptr && std::strcmp(framebuffer, "0") != 0 && SDL_strcasecmp(framebuffer, "false") != 0;
+}
+
+// A renderer for the window: the one the player asked for, else the accelerated one unless
+// its OpenGL driver rasterizes on the processor, else software.
+SDL_Renderer* createRenderer(SDL_Window* w) {
+    const bool driverAsked = drawingAsked();
+    if (!driverAsked && xServerOffersNoGpu(w)) return softwareRenderer(w);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
+    if (r && !driverAsked && isSoftwareGlRenderer(glRendererOf(r))) {
+        SDL_DestroyRenderer(r);
+        r = softwareRenderer(w);
+    }
+    return r ? r : softwareRenderer(w);
 }
 
 // Calls into the mixer under the audio device's lock; synthesis happens before the lock.
@@ -320,8 +384,7 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
     m.window = SDL_CreateWindow("Orbivane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * 4,
                                 kScreenHeight * 4, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) return error = std::string("cannot open a window: ") + SDL_GetError(), false;
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    m.renderer = createRenderer(m.window);
     if (!m.renderer) return error = std::string("cannot draw in the window: ") + SDL_GetError(), false;
     m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                   kScreenHeight);
@@ -415,6 +478,13 @@ bool SdlBackend::poll(InputState& input) {
 
 void SdlBackend::present(const std::vector<Pixel>& canvas) {
     Impl& m = *impl_;
+    // Shown with its first frame, not before (no empty window at start). Mapped before that
+    // frame is drawn: what is drawn into a window not yet on the screen is lost, and the
+    // player would see black until the second frame.
+    if (!m.shown) {
+        SDL_ShowWindow(m.window);
+        m.shown = true;
+    }
     SDL_UpdateTexture(m.texture, nullptr, canvas.data(), kScreenWidth * int(sizeof(Pixel)));
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
@@ -430,10 +500,6 @@ void SdlBackend::present(const std::vector<Pixel>& canvas) {
     if (m.audioDev) SDL_LockAudioDevice(m.audioDev);
     m.mixer->refreshSources(released);
     if (m.audioDev) SDL_UnlockAudioDevice(m.audioDev);
-    if (!m.shown) {
-        SDL_ShowWindow(m.window);
-        m.shown = true;
-    }
 }
 
 void SdlBackend::pace(double fps) {

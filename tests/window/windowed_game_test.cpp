@@ -289,5 +289,28 @@ TEST_F(WindowedGame, WithAWindowManagerTheWindowFitsAndTheFullScreenIsAskedOf) {
     EXPECT_EQ(game.stop(), 0) << game.stderrText();
 }
 
+// A virtual X screen has no graphics card: OpenGL there would be Mesa rasterizing on the
+// processor, about 90 MB more for the same picture, so the game draws without it and never
+// loads it. A renderer the player names in the environment is still the one that draws.
+TEST_F(WindowedGame, WithoutAGraphicsCardTheGameDrawsWithoutOpenGlUnlessAskedTo) {
+    XServer x(1920, 1080);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    const auto openGlLoaded = [](const std::string& maps) {
+        return maps.find("/libGL") != std::string::npos || maps.find("_dri.so") != std::string::npos;
+    };
+    {
+        GameProcess game(x, dir.string(), {"--room", "level1"});
+        ASSERT_FALSE(game.waitForWindow(ORBIVANE_APP_ID).empty()) << "no window: " << game.stderrText();
+        EXPECT_FALSE(openGlLoaded(game.memoryMap())) << game.memoryMap();
+        EXPECT_EQ(game.stop(), 0) << game.stderrText();
+    }
+    if (!fs::exists("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so") && !fs::exists("/usr/lib/dri/swrast_dri.so"))
+        GTEST_SKIP() << "Mesa's software OpenGL is not installed, so OpenGL cannot be asked for";
+    GameProcess game(x, dir.string(), {"--room", "level1"}, {"SDL_RENDER_DRIVER=opengl"});
+    ASSERT_FALSE(game.waitForWindow(ORBIVANE_APP_ID).empty()) << "no window: " << game.stderrText();
+    EXPECT_TRUE(openGlLoaded(game.memoryMap())) << "SDL_RENDER_DRIVER=opengl was not followed";
+    EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
+
 }  // namespace
 }  // namespace orb::xtest

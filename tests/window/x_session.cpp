@@ -210,7 +210,8 @@ std::optional<ImageFrame> XServer::capture(const std::string& window, const std:
     return readPng(file);
 }
 
-GameProcess::GameProcess(const XServer& server, const std::string& dir, std::vector<std::string> args)
+GameProcess::GameProcess(const XServer& server, const std::string& dir, std::vector<std::string> args,
+                         const std::vector<std::string>& env)
     : errFile_(dir + "/stderr.txt"), server_(server) {
     args.insert(args.begin(), {ORBIVANE_EXE, "--save-dir", dir + "/save"});
     const pid_t pid = ::fork();
@@ -220,7 +221,10 @@ GameProcess::GameProcess(const XServer& server, const std::string& dir, std::vec
         redirect(STDERR_FILENO, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
         // SDL's dummy sound driver: the game plays its sound into nothing, as on a machine
         // with a sound card, without needing one.
-        execWith(args, {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        std::vector<std::string> vars = {"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY",
+                                         "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
+        vars.insert(vars.end(), env.begin(), env.end());
+        execWith(args, vars);
     }
     pid_ = pid;
 }
@@ -311,6 +315,13 @@ bool KeyTyper::sendAndConfirm(const std::string& commands) {
         if (::poll(&p, 1, 5000) <= 0 || ::recv(in_, &c, 1, 0) != 1) return false;
     }
     return true;
+}
+
+std::string GameProcess::memoryMap() const {
+    if (pid_ <= 0) return {};
+    std::stringstream s;
+    s << std::ifstream("/proc/" + std::to_string(pid_) + "/maps").rdbuf();
+    return s.str();
 }
 
 ImageFrame shrink(const ImageFrame& big, int left, int top, int scale, int width, int height) {

@@ -66,10 +66,12 @@ private:
 };
 
 // The windowed game, started on `server` with the save folder DIR/save and its error output
-// in DIR/stderr.txt; ended when destroyed.
+// in DIR/stderr.txt, and extra environment entries ("NAME=VALUE", or "NAME" to unset one);
+// ended when destroyed.
 class GameProcess {
 public:
-    GameProcess(const XServer& server, const std::string& dir, std::vector<std::string> args);
+    GameProcess(const XServer& server, const std::string& dir, std::vector<std::string> args,
+                const std::vector<std::string>& env = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -82,6 +84,8 @@ public:
     int stop();
     std::string stderrText() const;
     pid_t pid() const { return pid_; }  // -1 once it has ended
+    // The running game's memory map (/proc/PID/maps): which libraries it loaded.
+    std::string memoryMap() const;
 
 private:
     pid_t pid_ = -1;
