@@ -32,50 +32,22 @@ bool maskHit(const ImageFrame& f, const Transform& t, double wx, double wy) {
 
 }  // namespace
 
-Placement placementOf(const Entity& e, bool ignoreAngle) {
-    return {e.x, e.y, e.xscale, e.yscale, ignoreAngle ? 0.0 : e.angle};
-}
-
-// The box is the image frame's mask sides, scaled, turned and placed; everything but the
-// placing is kept with the entity while its image, frame, scales and angle stay the same.
-// The corners are worked out with the same operations in the same order either way, so a
-// kept box is the exact box.
-Box maskBox(const Entity& e, const Placement& p) {
+void fillMaskBoxCache(const Entity& e, const Placement& p) {
     MaskBoxCache& m = e.maskBoxCache;
-    const bool same = m.filled && m.sprite == e.sprite && (!e.sprite || m.revision == e.sprite->revision) &&
-                      m.frame == e.frame && m.xscale == p.xscale && m.yscale == p.yscale && m.angle == p.angle;
-    if (!same) {
-        m = MaskBoxCache{};
-        m.sprite = e.sprite;
-        m.frame = e.frame, m.xscale = p.xscale, m.yscale = p.yscale, m.angle = p.angle;
-        // A value that is not a number never equals itself: such a box is worked out every time.
-        m.filled = true;
-        if (e.sprite && !e.sprite->frames.empty()) {
-            m.revision = e.sprite->revision;
-            const ImageFrame& f = e.sprite->frame(clampToInt(e.frame));
-            if (f.maskRight > f.maskLeft) {
-                const Transform t = transformOf(e, p);
-                m.empty = false;
-                m.lx[0] = (f.maskLeft - t.ox) * t.sx, m.lx[1] = (f.maskRight - t.ox) * t.sx;
-                m.ly[0] = (f.maskTop - t.oy) * t.sy, m.ly[1] = (f.maskBottom - t.oy) * t.sy;
-                m.c = t.c, m.s = t.s;
-            }
-        }
-    }
-    if (m.empty) return {};
-    Box b{1e300, 1e300, -1e300, -1e300};
-    for (double u : m.lx) {
-        for (double v : m.ly) {
-            // Local to world: rotate counter-clockwise on screen (y grows downward).
-            double wx = p.x + u * m.c + v * m.s;
-            double wy = p.y - u * m.s + v * m.c;
-            b.left = std::min(b.left, wx);
-            b.right = std::max(b.right, wx);
-            b.top = std::min(b.top, wy);
-            b.bottom = std::max(b.bottom, wy);
-        }
-    }
-    return b;
+    m = MaskBoxCache{};
+    m.sprite = e.sprite;
+    m.frame = e.frame, m.xscale = p.xscale, m.yscale = p.yscale, m.angle = p.angle;
+    // A value that is not a number never equals itself: such a box is worked out every time.
+    m.filled = true;
+    if (!e.sprite || e.sprite->frames.empty()) return;
+    m.revision = e.sprite->revision;
+    const ImageFrame& f = e.sprite->frame(clampToInt(e.frame));
+    if (f.maskRight <= f.maskLeft) return;
+    const Transform t = transformOf(e, p);
+    m.empty = false;
+    m.lx[0] = (f.maskLeft - t.ox) * t.sx, m.lx[1] = (f.maskRight - t.ox) * t.sx;
+    m.ly[0] = (f.maskTop - t.oy) * t.sy, m.ly[1] = (f.maskBottom - t.oy) * t.sy;
+    m.c = t.c, m.s = t.s;
 }
 
 bool masksOverlap(const Entity& a, const Placement& pa, const Entity& b, const Placement& pb) {

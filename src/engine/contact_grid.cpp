@@ -38,6 +38,7 @@ void ContactGrid::build(const std::vector<Item>& items) {
     cell_ = kCellSize;
     // Wide rooms (or far-flung entities) get larger cells rather than a huge grid.
     while ((r - l) / cell_ * ((b - t) / cell_) > kMaxCells) cell_ *= 2;
+    perCell_ = 1 / cell_;
     cols_ = int((r - l) / cell_) + 1;
     rows_ = int((b - t) / cell_) + 1;
     std::vector<int> counts(std::size_t(cols_) * std::size_t(rows_) + 1, 0);
@@ -69,7 +70,7 @@ void ContactGrid::build(const std::vector<Item>& items) {
 // The cells a box covers, clamped to the grid; false for a box that is not finite.
 bool ContactGrid::cellRange(const Box& b, int& cx0, int& cy0, int& cx1, int& cy1) const {
     if (!finiteBox(b) || cols_ == 0) return false;
-    const double perCell = 1 / cell_;
+    const double perCell = perCell_;
     // Clamped first, so truncating is flooring (and needs no library call).
     auto cellOf = [perCell](double v, double origin, int count) {
         const double c = (v - origin) * perCell;
@@ -94,6 +95,15 @@ void ContactGrid::query(const Box& q, std::vector<int>& out) {
     };
     for (int i : large_) consider(i);
     int x0, y0, x1, y1;
+    if (large_.empty() && cellRange(q, x0, y0, x1, y1) && x0 == x1 && y0 == y1) {
+        // One cell (most queries): each item stands in it once, already in ascending order.
+        const std::size_t c = std::size_t(y0) * std::size_t(cols_) + std::size_t(x0);
+        for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+            const Item& it = items_[std::size_t(cellItems_[std::size_t(k)])];
+            if (meet(q, it.box)) out.push_back(it.index);
+        }
+        return;
+    }
     if (!finiteBox(q)) {
         // A query box without finite bounds: test everything.
         for (std::size_t i = 0; i < items_.size(); ++i) consider(int(i));

@@ -33,7 +33,7 @@ private:
     std::vector<Item> items_;
     bool built_ = false;
     std::vector<int> large_;  // items checked for every query
-    double left_ = 0, top_ = 0, cell_ = kCellSize;
+    double left_ = 0, top_ = 0, cell_ = kCellSize, perCell_ = 1 / kCellSize;
     int cols_ = 0, rows_ = 0;
     std::vector<int> cellStart_;  // items of cell c: cellItems_[cellStart_[c] .. cellStart_[c + 1]]
     std::vector<int> cellItems_;  // positions in items_

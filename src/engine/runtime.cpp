@@ -296,10 +296,10 @@ bool Runtime::fewWithHandler(Handler KindInfo::*member, bool presentOnly, std::v
     if (membersDirty_ || tracked_.size() != kinds_.size()) rebuildMembers();
     const std::size_t limit = entities_.size() / kFewDivisor;
     for (std::size_t k = 0; k < ownKind_.size(); ++k) {
-        if (!(kinds_[KindId(k)].*member)) continue;
+        if (ownKind_[k].empty() || !(kinds_[KindId(k)].*member)) continue;
+        if (out.size() + ownKind_[k].size() > limit) return false;
         for (Entity* e : ownKind_[k])
             if (!e->removed && (e->active || !presentOnly)) out.push_back(e);
-        if (out.size() > limit) return false;
     }
     std::sort(out.begin(), out.end(), [](const Entity* a, const Entity* b) { return a->id < b->id; });
     return true;
@@ -339,6 +339,8 @@ void Runtime::runTimers() {
     inPhase_ = true;
     for (std::size_t i = 0; i < entities_.size(); ++i) {
         Entity& e = *entities_[i];
+        // Most entities have no timer set: one look at all four passes them by.
+        if ((e.timers[0] & e.timers[1] & e.timers[2] & e.timers[3]) < 0) continue;
         for (int t = 0; t < kTimerCount; ++t) {
             if (!present(e) || e.timers[std::size_t(t)] < 0) continue;
             if (--e.timers[std::size_t(t)] > 0) continue;
@@ -418,14 +420,11 @@ void Runtime::runContacts() {
     join();
 }
 
-bool Runtime::isContactTarget(KindId kind) const {
-    if (targetKind_.size() != kinds_.size()) {
-        targetKind_.assign(kinds_.size(), 0);
-        for (std::size_t k = 0; k < kinds_.size(); ++k)
-            for (const auto& t : contactTargets_)
-                if (kinds_.isA(KindId(k), t.kind)) targetKind_[k] = 1;
-    }
-    return std::size_t(kind) < targetKind_.size() ? targetKind_[std::size_t(kind)] != 0 : false;
+void Runtime::fillTargetKinds() const {
+    targetKind_.assign(kinds_.size(), 0);
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+        for (const auto& t : contactTargets_)
+            if (kinds_.isA(KindId(k), t.kind)) targetKind_[k] = 1;
 }
 
 ContactGrid& Runtime::contactGrid(KindId target) {
@@ -510,7 +509,9 @@ void Runtime::drawRoom() {
     drawLayers();
     inPhase_ = true;
     canvas_.setOffset(std::floor(viewX), std::floor(viewY));
-    const std::vector<Entity*> order = drawOrder();
+    // A copy, since handlers may have the order made again; its buffer is kept between frames.
+    std::vector<Entity*> order = std::move(drawVisits_);
+    order = drawOrder();
     for (Entity* e : order) {
         if (!present(*e)) continue;
         if (Handler h = kinds_[e->kind].draw) {
@@ -520,6 +521,7 @@ void Runtime::drawRoom() {
         }
     }
     inPhase_ = false;
+    drawVisits_ = std::move(order);
     join();
     canvas_.setOffset(0, 0);
     if (canvas_.rasterize()) gameImage_.pixels = canvas_.pixels();

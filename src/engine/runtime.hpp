@@ -137,7 +137,11 @@ private:
     // The broad phase of the contacts phase: one grid per kind that contact rules name.
     ContactGrid& contactGrid(KindId target);
     void noteContactChange(const Entity& e, std::size_t index);
-    bool isContactTarget(KindId kind) const;
+    bool isContactTarget(KindId kind) const {
+        if (targetKind_.size() != kinds_.size()) fillTargetKinds();
+        return std::size_t(kind) < targetKind_.size() && targetKind_[std::size_t(kind)] != 0;
+    }
+    void fillTargetKinds() const;
     void drawRoom();
     void drawLayers();
     const std::vector<Entity*>& drawOrder();
@@ -160,7 +164,7 @@ private:
         bool operator==(const DrawKey&) const = default;
     };
     std::vector<DrawKey> drawKeySorted_;  // what drawOrder_ was sorted from
-    std::vector<Entity*> phaseVisits_;
+    std::vector<Entity*> phaseVisits_, drawVisits_;
     std::uint64_t kindTurns_ = 0;  // kind changes so far
     std::vector<Entity*> drawOrder_;
     std::vector<BackgroundLayer> layers_;
