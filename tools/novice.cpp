@@ -5,7 +5,7 @@
 // win costs, who gives up, and where and by what they die most.
 //
 //   novice [NAME...] [--players N] [--jobs N] [--seed N] [--minutes M] [--with-secrets]
-//          [--min-first-try P]
+//          [--min-first-try P] [--room-file FILE]...
 //
 // What a player is (all of it seeded per player, so the table is the same on every run):
 //   - they see the game a reaction time late (12 to 18 frames): the ship as it was, and of
@@ -463,6 +463,7 @@ struct Options {
     double minutes = kDefaultMinutes;
     bool secrets = false;
     double minFirstTry = -1;
+    std::vector<std::string> roomFiles;  // layouts in place of those in data/rooms
 };
 
 std::optional<Options> parseArgs(int argc, char** argv) {
@@ -479,6 +480,10 @@ std::optional<Options> parseArgs(int argc, char** argv) {
         }
         if (i + 1 >= argc) return std::nullopt;
         const std::string v = argv[++i];
+        if (a == "--room-file") {
+            o.roomFiles.push_back(v);
+            continue;
+        }
         char* end = nullptr;
         const double n = std::strtod(v.c_str(), &end);
         if (end == v.c_str() || *end != '\0' || !std::isfinite(n)) return std::nullopt;
@@ -595,9 +600,10 @@ bool measure(const std::string& room, const Options& o, Row& row, std::string& e
     if (!ok) error = "cannot read '" + routePath + "'";
     if (!ok || !route) return false;
     const auto saveDir = std::filesystem::temp_directory_path() / ("orbivane-novice-" + std::to_string(getpid()));
-    auto options = orb::parseCommandLine({"--headless", "--frames", "0", "--room", room, "--set", "gameMode=unlimited",
-                                          "--seed", "1", "--save-dir", saveDir.string()},
-                                         error);
+    std::vector<std::string> cl = {"--headless", "--frames", "0", "--room", room, "--set", "gameMode=unlimited",
+                                   "--seed", "1", "--save-dir", saveDir.string()};
+    for (const auto& f : o.roomFiles) cl.insert(cl.end(), {"--room-file", f});
+    auto options = orb::parseCommandLine(cl, error);
     auto session = options ? Session::create(*options, error) : nullptr;
     if (!session) return false;
     Session& s = *session;
@@ -642,7 +648,7 @@ int main(int argc, char** argv) {
     if (!o) {
         std::fprintf(stderr,
                      "usage: novice [ROOM...] [--players N] [--jobs N] [--seed N] [--minutes M] [--with-secrets] "
-                     "[--min-first-try P]\n");
+                     "[--min-first-try P] [--room-file FILE]...\n");
         return 2;
     }
     std::printf("| Room | players | first try %% | won %% | median deaths | median win s | most deaths at | by luck |\n"
