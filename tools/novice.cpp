@@ -72,6 +72,8 @@ constexpr int kSlipMin = 2, kSlipMax = 6;            // frames a press may start
 constexpr int kDecideFrames = 4;                     // frames between choices
 constexpr int kForesight = 45;                       // frames a player plays forward in their head
 constexpr int kDodgeFrames = 10;                     // frames of a dodging press before steering again
+constexpr double kRoom = 6;                          // px a player keeps between the ship and what moves
+constexpr double kAside = 32;                        // px: how far to one side of a waypoint a player may aim
 constexpr double kDefaultMinutes = 3;
 constexpr int kDefaultPlayers = 32;
 constexpr double kSecretNear = 20;   // px: a go point this close to a secret pickup is the detour to it
@@ -221,21 +223,31 @@ bool hits(Game& g, const Entity& shipShape, const ShipMotion& m, const std::vect
             if (overlaps(box, d.box) && orb::masksOverlap(shipShape, at, *d.entity, d.at)) return true;
             continue;
         }
+        // What moves is given room: the ship counts as touching it a few px short of it.
         Placement there = d.at;
         there.x += d.vx * elapsed;
         there.y += d.vy * elapsed;
         there.angle += d.va * elapsed;
-        if (overlaps(box, orb::maskBox(*d.entity, there)) && orb::masksOverlap(shipShape, at, *d.entity, there))
-            return true;
+        const Box near{box.left - kRoom, box.top - kRoom, box.right + kRoom, box.bottom + kRoom};
+        if (!overlaps(near, orb::maskBox(*d.entity, there))) continue;
+        for (auto [ox, oy] : {std::pair{0.0, 0.0}, {kRoom, 0.0}, {-kRoom, 0.0}, {0.0, kRoom}, {0.0, -kRoom}}) {
+            Placement moved = at;
+            moved.x += ox;
+            moved.y += oy;
+            if (orb::masksOverlap(shipShape, moved, *d.entity, there)) return true;
+        }
     }
     return false;
 }
 
 // A choice: one of the presses held for a moment, then the route's controller; the
-// controller from the start; or hovering where the ship is, to let something pass.
-constexpr int kSteer = -1, kHover = -2;
+// controller from the start; hovering where the ship is, to let something pass; or the
+// controller aimed a little to one side of the waypoint, as a player picks the open side of
+// a gap.
+constexpr int kSteer = -1, kHover = -2, kLeftOf = -3, kRightOf = -4;
+constexpr int kFirstChoice = kRightOf;
 struct Choice {
-    int press = kSteer;  // kSteer, kHover or an index into kPresses
+    int press = kSteer;  // kSteer, kHover, kLeftOf, kRightOf or an index into kPresses
 };
 
 struct Foresight {
@@ -249,10 +261,14 @@ Foresight foresee(Game& g, const Entity& shipShape, Imagined s, bool thrustBefor
     Foresight f;
     double nearest = 1e18;
     const double holdX = s.m.x, holdY = s.m.y;
+    // The side aims: across the line to the waypoint, on either hand.
+    const double dist = std::max(1.0, std::hypot(t.x - s.m.x, t.y - s.m.y));
+    const double side = c.press == kLeftOf ? kAside : c.press == kRightOf ? -kAside : 0;
+    const double aimX = t.x - (t.y - s.m.y) / dist * side, aimY = t.y + (t.x - s.m.x) / dist * side;
     for (int i = 0; i < kForesight; ++i) {
         Command cmd = c.press == kHover ? steer(s.m, holdX, holdY, t.speed, false)
                       : c.press >= 0 && i < kDodgeFrames ? kPresses[c.press]
-                                                          : steer(s.m, t.x, t.y, t.speed, t.thrust, t.vmin);
+                                                          : steer(s.m, aimX, aimY, t.speed, t.thrust, t.vmin);
         if (s.waiting) cmd.thrust = !thrustBefore;  // from the start: a fresh press
         if (i < kDecideFrames) f.first[std::size_t(i)] = cmd;
         imagineFrame(s, cmd, thrustBefore, startX, startY);
@@ -394,7 +410,7 @@ Outcome play(Session& s, const std::vector<Step>& route, Player player, long lon
                 Foresight best =
                     foresee(g, *live, im, thrustBefore, t, Choice{kSteer}, dangers, seenAgo, startX, startY);
                 if (best.clearFrames < kForesight) {
-                    for (int c = kHover; c < int(std::size(kPresses)); ++c) {
+                    for (int c = kFirstChoice; c < int(std::size(kPresses)); ++c) {
                         if (c == kSteer) continue;
                         Foresight f =
                             foresee(g, *live, im, thrustBefore, t, Choice{c}, dangers, seenAgo, startX, startY);
