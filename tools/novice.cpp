@@ -81,9 +81,10 @@ constexpr double kPlaceSize = 64;    // px: deaths are counted in squares of thi
 constexpr double kLuckFirstTry = 10;  // %: at most this share winning on a first try ...
 constexpr double kLuckOnePlace = 40;  // %: ... while one place takes at least this share of deaths
 constexpr int kKeptDeaths = 200;      // deaths a player reports with place and cause
-constexpr int kHistory = 64;
+constexpr int kHistory = 64;          // frames of what was seen and pressed that are kept
 constexpr int kMotionLook = 6;        // frames between the two looks that tell how a thing moves
-constexpr double kTakenRadius = 24;   // px: the place of a pickup taken before counts as passed this close          // frames of what was seen and pressed that are kept
+constexpr long long kTraceEvery = 120;  // frames between the lines NOVICE_VERBOSE prints of the flight
+constexpr double kTakenRadius = 24;   // px: the place of a pickup taken before counts as passed this close
 
 const Command kPresses[] = {{false, 0}, {false, 1}, {false, -1}, {true, 0}, {true, 1}, {true, -1}};
 
@@ -367,65 +368,109 @@ orb::KindId killerOf(Game& g, const Box& lastBox, orb::KindId touched) {
     return kind;
 }
 
-Outcome play(Session& s, const std::vector<Step>& route, Player player, long long limit) {
-    std::vector<Step> flying = route;  // the route as flown now
-    Game& g = s.game();
-    const bool verbose = std::getenv("NOVICE_VERBOSE") != nullptr;
-    Outcome out;
-    std::vector<Sight> sights(kHistory);
-    std::vector<Command> meant(kHistory);
+// A player's memory and hands through one whole attempt.
+struct Attempt {
+    std::vector<Step> route;          // the route as flown now
+    std::vector<Sight> sights = std::vector<Sight>(kHistory);   // what the view showed, by frame
+    std::vector<Command> meant = std::vector<Command>(kHistory);  // what the player meant to press, by frame
     Fingers fingers;
     Keys held;
     Progress progress;
-    const double startX = g.g.startX, startY = g.g.startY;
-    const long long first = s.framesRun();
+    long long first = 0;  // the frame the attempt began after
     std::array<Command, kDecideFrames> plan{};
     int planAt = kDecideFrames;
-    Box lastBox{};
-    orb::KindId touched = orb::kNoKind;
-    double deaths = g.g.deaths;
-    sights[std::size_t(first % kHistory)] = look(g);
-    while (s.framesRun() - first < limit) {
-        const long long now = s.framesRun();  // frames run; the next is now + 1
-        const long long seenAt = std::max(first, now + 1 - player.reaction);
-        const Sight& sight = sights[std::size_t(seenAt % kHistory)];
-        Command want;
-        Entity* live = ship(g);
-        if (sight.ship != ShipSeen::none && live) {
-            if (planAt >= kDecideFrames) {
-                // Where the ship is now, by what was seen and what was pressed since.
-                Imagined im{sight.ship == ShipSeen::waiting, sight.motion};
-                bool thrustBefore = seenAt > first && meant[std::size_t((seenAt) % kHistory)].thrust;
-                for (long long f = seenAt + 1; f <= now; ++f) {
-                    const Command& c = meant[std::size_t(f % kHistory)];
-                    imagineFrame(im, c, thrustBefore, startX, startY);
-                    thrustBefore = c.thrust;
-                }
-                const Target t = currentTarget(g, flying, progress);
-                const long long beforeAt = seenAt - kMotionLook;
-                const auto dangers =
-                    dangersOf(g, sight, beforeAt >= first ? &sights[std::size_t(beforeAt % kHistory)] : nullptr,
-                              kMotionLook);
-                const int seenAgo = int(now + 1 - seenAt);
-                Foresight best =
-                    foresee(g, *live, im, thrustBefore, t, Choice{kSteer}, dangers, seenAgo, startX, startY);
-                if (best.clearFrames < kForesight) {
-                    for (int c = kFirstChoice; c < int(std::size(kPresses)); ++c) {
-                        if (c == kSteer) continue;
-                        Foresight f =
-                            foresee(g, *live, im, thrustBefore, t, Choice{c}, dangers, seenAgo, startX, startY);
-                        if (f.score > best.score) best = f;
-                    }
-                }
-                plan = best.first;
-                planAt = 0;
-            }
-            want = plan[std::size_t(planAt++)];
-        } else {
-            planAt = kDecideFrames;  // no ship to fly: hands off, and a fresh look once there is
+    Box lastBox{};  // the ship's box at the end of the last frame it lived
+    orb::KindId touched = orb::kNoKind;  // what it touched there
+};
+
+// What the player means to press in the frame after `now`: the next press of the plan, and
+// a new plan every few frames, from what the view showed a reaction time ago.
+Command choose(Game& g, Attempt& a, const Player& player, long long now) {
+    const long long seenAt = std::max(a.first, now + 1 - player.reaction);
+    const Sight& sight = a.sights[std::size_t(seenAt % kHistory)];
+    Entity* live = ship(g);
+    if (sight.ship == ShipSeen::none || !live) {
+        a.planAt = kDecideFrames;  // no ship to fly: hands off, and a fresh look once there is
+        return {};
+    }
+    if (a.planAt < kDecideFrames) return a.plan[std::size_t(a.planAt++)];
+    // Where the ship is now, by what was seen and what was pressed since.
+    const double startX = g.g.startX, startY = g.g.startY;
+    Imagined im{sight.ship == ShipSeen::waiting, sight.motion};
+    bool thrustBefore = seenAt > a.first && a.meant[std::size_t(seenAt % kHistory)].thrust;
+    for (long long f = seenAt + 1; f <= now; ++f) {
+        const Command& c = a.meant[std::size_t(f % kHistory)];
+        imagineFrame(im, c, thrustBefore, startX, startY);
+        thrustBefore = c.thrust;
+    }
+    const Target t = currentTarget(g, a.route, a.progress);
+    const long long beforeAt = seenAt - kMotionLook;
+    const auto dangers = dangersOf(g, sight, beforeAt >= a.first ? &a.sights[std::size_t(beforeAt % kHistory)] : nullptr,
+                                   kMotionLook);
+    const int seenAgo = int(now + 1 - seenAt);
+    Foresight best = foresee(g, *live, im, thrustBefore, t, Choice{kSteer}, dangers, seenAgo, startX, startY);
+    if (best.clearFrames < kForesight) {
+        for (int c = kFirstChoice; c < int(std::size(kPresses)); ++c) {
+            if (c == kSteer) continue;
+            Foresight f = foresee(g, *live, im, thrustBefore, t, Choice{c}, dangers, seenAgo, startX, startY);
+            if (f.score > best.score) best = f;
         }
-        meant[std::size_t((now + 1) % kHistory)] = want;
-        apply(s, held, fingers.at(now + 1, want, player), nullptr);
+    }
+    a.plan = best.first;
+    a.planAt = 1;
+    return a.plan[0];
+}
+
+std::int16_t clampedPixel(double v) { return std::int16_t(std::clamp(std::lround(v), -32768L, 32767L)); }
+
+// A death: kept with its place and cause; the route is flown again from the start.
+void noteDeath(Game& g, Attempt& a, const std::vector<Step>& route, Outcome& out, bool verbose, long long frame) {
+    ++out.deaths;
+    const orb::KindId k = killerOf(g, a.lastBox, a.touched);
+    const double x = (a.lastBox.left + a.lastBox.right) / 2, y = (a.lastBox.top + a.lastBox.bottom) / 2;
+    if (out.kept < kKeptDeaths)
+        out.death[out.kept++] = {clampedPixel(x), clampedPixel(y), std::int16_t(k == orb::kNoKind ? -1 : int(k))};
+    if (verbose) {
+        const Target t = currentTarget(g, a.route, a.progress);
+        std::fprintf(stderr, "death %d at frame %lld near %.0f,%.0f by %s, flying to %.0f,%.0f (step %zu)\n",
+                     out.deaths, frame, x, y, k == orb::kNoKind ? "?" : g.kinds[k].name.c_str(), t.x, t.y,
+                     a.progress.step);
+    }
+    a.route = routeAgain(g, route, a.progress);
+}
+
+// After a frame: what the ship touches where it stands, the route's progress, and the view.
+void watch(Game& g, Attempt& a, long long frame, bool verbose) {
+    if (Entity* e = ship(g)) {
+        a.lastBox = g.rt.boundingBox(*e);
+        Entity* k = g.rt.touching(*e, g.k.wall);
+        if (!k) k = g.rt.touching(*e, g.k.bullet);
+        a.touched = k ? k->kind : orb::kNoKind;
+        advance(g, a.route, a.progress);
+    }
+    a.sights[std::size_t(frame % kHistory)] = look(g);
+    if (verbose && frame % kTraceEvery == 0) {
+        const Target t = currentTarget(g, a.route, a.progress);
+        const Entity* e = ship(g);
+        std::fprintf(stderr, "frame %lld ship %.0f,%.0f target %.0f,%.0f step %zu\n", frame, e ? e->x : 0,
+                     e ? e->y : 0, t.x, t.y, a.progress.step);
+    }
+}
+
+Outcome play(Session& s, const std::vector<Step>& route, Player player, long long limit) {
+    Game& g = s.game();
+    const bool verbose = std::getenv("NOVICE_VERBOSE") != nullptr;
+    Outcome out;
+    Attempt a;
+    a.route = route;
+    a.first = s.framesRun();
+    a.sights[std::size_t(a.first % kHistory)] = look(g);
+    double deaths = g.g.deaths;
+    while (s.framesRun() - a.first < limit) {
+        const long long now = s.framesRun();  // frames run; the next is now + 1
+        const Command want = choose(g, a, player, now);
+        a.meant[std::size_t((now + 1) % kHistory)] = want;
+        apply(s, a.held, a.fingers.at(now + 1, want, player), nullptr);
         s.frame();
         if (won(g)) {
             out.wonAt = int(s.framesRun());
@@ -433,39 +478,9 @@ Outcome play(Session& s, const std::vector<Step>& route, Player player, long lon
         }
         if (g.g.deaths > deaths) {
             deaths = g.g.deaths;
-            if (out.kept < kKeptDeaths) {
-                const orb::KindId k = killerOf(g, lastBox, touched);
-                out.death[out.kept++] = {std::int16_t(std::lround((lastBox.left + lastBox.right) / 2)),
-                                         std::int16_t(std::lround((lastBox.top + lastBox.bottom) / 2)),
-                                         std::int16_t(k == orb::kNoKind ? -1 : int(k))};
-            }
-            ++out.deaths;
-            if (verbose) {
-                const Target t = currentTarget(g, flying, progress);
-                std::fprintf(stderr, "death %d at frame %lld near %.0f,%.0f by %s, flying to %.0f,%.0f (step %zu)\n",
-                             out.deaths, s.framesRun(), (lastBox.left + lastBox.right) / 2,
-                             (lastBox.top + lastBox.bottom) / 2,
-                             out.kept > 0 && out.death[out.kept - 1].kind >= 0
-                                 ? g.kinds[orb::KindId(out.death[out.kept - 1].kind)].name.c_str()
-                                 : "?",
-                             t.x, t.y, progress.step);
-            }
-            flying = routeAgain(g, route, progress);
+            noteDeath(g, a, route, out, verbose, s.framesRun());
         }
-        if (Entity* e = ship(g)) {
-            lastBox = g.rt.boundingBox(*e);
-            Entity* k = g.rt.touching(*e, g.k.wall);
-            if (!k) k = g.rt.touching(*e, g.k.bullet);
-            touched = k ? k->kind : orb::kNoKind;
-            advance(g, flying, progress);
-        }
-        sights[std::size_t(s.framesRun() % kHistory)] = look(g);
-        if (verbose && s.framesRun() % 120 == 0) {
-            const Target t = currentTarget(g, flying, progress);
-            const Entity* e = ship(g);
-            std::fprintf(stderr, "frame %lld ship %.0f,%.0f target %.0f,%.0f step %zu\n", s.framesRun(), e ? e->x : 0,
-                         e ? e->y : 0, t.x, t.y, progress.step);
-        }
+        watch(g, a, s.framesRun(), verbose);
     }
     return out;
 }

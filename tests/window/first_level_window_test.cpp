@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 constexpr auto kFramePoll = std::chrono::microseconds(250);  // a frame is 16.7 ms
 constexpr long long kAfterLastPress = 240;  // frames the win may come after the last press
 constexpr long long kLevelEndFrames = 120;   // the level-won fade and the change of room, with room to spare
+constexpr int kAttempts = 3;
 
 struct Press {
     long long frame = 0;
@@ -77,18 +79,17 @@ Headless playHeadless(const fs::path& recording, const fs::path& saveDir, long l
     return h;
 }
 
-TEST(WindowFirstLevel, Level1IsWonByTypedKeysAndItsRecordingWinsHeadless) {
-    if (const std::string missing = missingTools(); !missing.empty())
-        GTEST_SKIP() << "the windowed game checks need " << missing;
-    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / "window" / "WindowFirstLevel";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
-    const fs::path recording = dir / "received.input";
-    const std::vector<Press> presses = pressesOf(std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input");
-    ASSERT_GT(presses.size(), 10u);
+struct WindowRun {
+    int late = 0;  // presses typed after the frame they were meant for
+    bool won = false;
+    std::uint64_t deaths = 0;
+    long long frame = 0;  // the window's frame when the win (or a death) was seen
+};
 
-    XServer x(1920, 1080);
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+// One attempt in the window: the presses typed against the game's frame counter until the
+// level is won or the ship dies.
+void playInWindow(const XServer& x, const fs::path& dir, const fs::path& recording, const std::vector<Press>& presses,
+                  WindowRun& run) {
     GameProcess game(x, dir.string(),
                      {"--room", "level1", "--set", "gameMode=unlimited", "--record", recording.string()});
     const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
@@ -114,7 +115,6 @@ TEST(WindowFirstLevel, Level1IsWonByTypedKeysAndItsRecordingWinsHeadless) {
     // Replay frame F is meant for window frame base + F: it is typed once frame base + F − 1
     // has run, so it waits for the next frame's look at the keys.
     const long long base = (long long)block->fields.frame;
-    int late = 0;
     for (const Press& p : presses) {
         const long long due = base + p.frame - 1;
         // Polled far more often than waitUntil polls: a frame is only 16.7 ms.
@@ -126,27 +126,53 @@ TEST(WindowFirstLevel, Level1IsWonByTypedKeysAndItsRecordingWinsHeadless) {
         // The game is held still while the keys go out, so that its next look at them, which
         // comes after it has shown the frame just counted, finds them whatever the machine's load.
         ::kill(game.pid(), SIGSTOP);
-        if (read() && (long long)block->fields.frame > due) ++late;
+        if (read() && (long long)block->fields.frame > due) ++run.late;
         const bool sent = typer.sendAndConfirm(p.commands);
         ::kill(game.pid(), SIGCONT);
         ASSERT_TRUE(sent) << "xdotool did not type " << p.commands;
     }
     // The win: the level-won fade starts, with no death on the way.
     const long long lastDue = base + presses.back().frame + kAfterLastPress;
-    EXPECT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return !read() || (block->fields.flags & splitterFlag::levelWon) != 0 || block->fields.deaths > 0 ||
                (long long)block->fields.frame > lastDue;
     })) << "the game stopped counting frames";
     ASSERT_TRUE(block) << readErrorText(readError, game.pid());
-    EXPECT_NE(block->fields.flags & splitterFlag::levelWon, 0) << "level 1 was not won in the window by frame "
-                                                                << block->fields.frame << "; " << late
-                                                                << " presses were typed a frame late";
-    EXPECT_EQ(block->fields.deaths, 0u) << late << " presses were typed a frame late";
-    const long long wonAt = (long long)block->fields.frame;
+    run.won = (block->fields.flags & splitterFlag::levelWon) != 0;
+    run.deaths = block->fields.deaths;
+    run.frame = (long long)block->fields.frame;
     EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
 
-    ASSERT_TRUE(fs::exists(recording)) << "no recording: " << game.stderrText();
-    const Headless h = playHeadless(recording, dir / "headless", wonAt + kLevelEndFrames);
+TEST(WindowFirstLevel, Level1IsWonByTypedKeysAndItsRecordingWinsHeadless) {
+    if (const std::string missing = missingTools(); !missing.empty())
+        GTEST_SKIP() << "the windowed game checks need " << missing;
+    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / "window" / "WindowFirstLevel";
+    const fs::path recording = dir / "received.input";
+    const std::vector<Press> presses = pressesOf(std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input");
+    ASSERT_GT(presses.size(), 10u);
+    XServer x(1920, 1080);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+
+    // A loaded machine may keep this test from running for a whole frame, so that a press
+    // goes out a frame late and the window plays another flight than the replay: such an
+    // attempt says nothing of the game and is made again, a few times at most.
+    WindowRun run;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "save");
+        run = {};
+        playInWindow(x, dir, recording, presses, run);
+        if (HasFatalFailure() || run.late == 0) break;
+        std::printf("attempt %d: %d presses were typed a frame late; trying again\n", attempt, run.late);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(run.late, 0) << "every attempt had presses typed a frame late";
+    EXPECT_TRUE(run.won) << "level 1 was not won in the window by frame " << run.frame;
+    EXPECT_EQ(run.deaths, 0u);
+
+    ASSERT_TRUE(fs::exists(recording)) << "no recording";
+    const Headless h = playHeadless(recording, dir / "headless", run.frame + kLevelEndFrames);
     EXPECT_TRUE(h.won) << "the recording (" << recording << ") does not win headless";
     EXPECT_EQ(h.deaths, 0);
     EXPECT_EQ(h.roomAfter, "level2") << "the level end never came";
