@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "game/core/game.hpp"
 #include "game/app/session.hpp"
 
@@ -33,8 +35,25 @@ inline std::string flightScript(int first, int frames) {
     return s;
 }
 
+// A save folder of this process's own, emptied for every session (what one run or another
+// benchmark process saved, progress, bests and settings, would change what later ones play)
+// and removed at exit.
+inline const std::filesystem::path& saveDir() {
+    static const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("orbivane-bench-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path;
+}
+
 inline std::unique_ptr<Session> makeSession(const std::string& room, const std::string& script = {}) {
-    auto dir = std::filesystem::temp_directory_path() / "orbivane-bench";
+    const std::filesystem::path& dir = saveDir();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
     std::filesystem::create_directories(dir);
     std::string error;
     auto options = parseCommandLine({"--headless", "--frames", "0", "--room", room, "--save-dir", dir.string()}, error);

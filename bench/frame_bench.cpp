@@ -2,6 +2,7 @@
 // explosion on its own; and the floor every drawn frame pays (clear the screen and composite
 // three full-screen layers) measured in the same run for comparison.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 #if defined(__SSE2__)
@@ -102,6 +103,31 @@ void BM_LayerFloor(benchmark::State& state) {
     times.report(state);
 }
 BENCHMARK(BM_LayerFloor)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// A room's backdrop drawn anew every frame, as while the view scrolls: every layer moves by
+// its parallax share of a pixel-a-frame scroll, so the kept picture never serves.
+void BM_BackdropDrawing(benchmark::State& state) {
+    const char* room = kLevelRooms[std::size_t(state.range(0))];
+    auto session = orb::bench::makeSession(room);
+    if (!session) return state.SkipWithError("no session");
+    orb::Game& game = session->game();
+    for (int f = 0; f < kWarmFrames; ++f) session->frame();
+    game.canvas.setRasterize(true);
+    std::vector<orb::BackdropLayer> layers;
+    for (const char* name : {"backgroundLayer", "midLayer", "highlight"})
+        if (const orb::BackgroundLayer* l = game.rt.layer(name)) layers.push_back({l->image, l->tint, 0, 0});
+    const double parallax[] = {0.25, 0.5, 0.75};  // how far each layer moves on screen per view pixel
+    FrameTimes times(std::size_t(state.max_iterations));
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (std::size_t i = 0; i < layers.size(); ++i) layers[i].x = layers[i].y = -std::floor(frame * parallax[i]);
+        times.time([&] { game.canvas.drawBackdrop(layers); });
+    }
+    state.SetLabel(room);
+    times.report(state);
+}
+BENCHMARK(BM_BackdropDrawing)->DenseRange(0, int(kLevelRooms.size()) - 1)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
