@@ -4,7 +4,10 @@
 // picture: it is kept and copied instead of blending three screens of pixels again.
 #include <cmath>
 
+#include <algorithm>
+
 #include "base/image_store.hpp"
+#include "engine/blend.hpp"
 #include "engine/canvas.hpp"
 
 namespace orb {
@@ -42,12 +45,22 @@ void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
         if (l.image && !l.image->frames.empty() && opaque(l.image->frame(0))) first = i, covered = true;
     }
     std::vector<BackdropPart> key;
-    const bool keep = fast_ && backdropKey(backToFront, covered ? first : 0, key);
-    if (keep && backdropKept_ && key == backdropKey_) {
-        pixels_ = backdrop_;
+    const bool keyed = fast_ && backdropKey(backToFront, covered ? first : 0, key);
+    const bool same = keyed && key == backdropKey_;
+    if (same && backdropKept_) {
+        blend::copyPixels(pixels_.data(), backdrop_.data(), pixels_.size());
+        framesSinceBackdropCopy_ = 0;
         return;
     }
+    // Keeping a picture costs a copy of the screen. While the view scrolls on and on, no kept
+    // picture is used again, so after a while one is only kept once the backdrop has stayed
+    // the same for a frame; a view that moves every other frame still gets every other one.
+    constexpr int kKeepWhileCopiedWithin = 8;  // frames
+    const bool keep = same || framesSinceBackdropCopy_ < kKeepWhileCopiedWithin;
+    if (framesSinceBackdropCopy_ < kKeepWhileCopiedWithin) ++framesSinceBackdropCopy_;
+    backdropKey_ = std::move(key);
     backdropKept_ = false;
+    if (!keyed) backdropKey_.clear();
     if (!covered) clear(0x000000);
     for (std::size_t i = first; i < backToFront.size(); ++i) {
         const BackdropLayer& l = backToFront[i];
@@ -55,6 +68,7 @@ void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
         const ImageFrame& f = l.image->frame(0);
         if (f.width <= 0 || f.height <= 0) continue;
         const double startX = tileStart(l.x, f.width), startY = tileStart(l.y, f.height);
+        if (tileLayer(*l.image, l.tint, startX, startY)) continue;
         SpriteDraw d;
         d.tint = l.tint;
         for (double ty = startY; ty < kScreenHeight; ty += f.height)
@@ -65,9 +79,37 @@ void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
             }
     }
     if (!keep) return;
-    backdrop_ = pixels_;
-    backdropKey_ = std::move(key);
+    copyPixelsTo(backdrop_);
     backdropKept_ = true;
+}
+
+// A layer at scale 1 with a whole-numbered origin and tile corner: screen pixel (x, y) shows
+// source pixel ((x - startX) mod width, (y - startY) mod height), which is what the general
+// transformation picks for it (every sum in it is exact), so each screen row is drawn from
+// one image row's runs, tile after tile. False, drawing nothing, for any other layer.
+bool Canvas::tileLayer(const Image& img, std::uint32_t tint, double startX, double startY) {
+    const ImageFrame& f = img.frame(0);
+    const int w = f.width, h = f.height;
+    auto whole = [](double v) { return v == std::floor(v) && std::fabs(v) < 1e6; };
+    if (!whole(img.originX) || !whole(img.originY) || !(startX > -w && startX <= 0) || !(startY > -h && startY <= 0) ||
+        !whole(startX) || !whole(startY))
+        return false;
+    const Prepared* prep = fast_ ? prepared(f, tint) : nullptr;
+    if (!prep) return false;
+    const int x0 = int(startX), y0 = int(startY);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const int sy = (y - y0) % h;
+        Pixel* dst = &pixels_[std::size_t(y) * kScreenWidth];
+        const Pixel* src = prep->pixels + std::size_t(sy) * std::size_t(w);
+        const int spansBegin = prep->rowFirst[std::size_t(sy)], spansEnd = prep->rowFirst[std::size_t(sy) + 1];
+        for (int tx = x0; tx < kScreenWidth; tx += w)
+            for (int i = spansBegin; i < spansEnd; ++i) {
+                const Span& sp = prep->spans[std::size_t(i)];
+                const int b = std::max(sp.begin + tx, 0), e = std::min(sp.end + tx, kScreenWidth);
+                if (b < e) blend::blendRun(dst + b, src + (b - tx), e - b, sp.opaque, 256);
+            }
+    }
+    return true;
 }
 
 }  // namespace orb

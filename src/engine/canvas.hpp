@@ -82,12 +82,17 @@ public:
     static int textHeight(std::string_view text);
 
     const std::vector<Pixel>& pixels() const { return pixels_; }
+    // The picture into `out` (resized to the screen), faster than assigning the vector.
+    void copyPixelsTo(std::vector<Pixel>& out) const;
 
-private:
+    // A run of one image row drawn in one go: copied when opaque, else blended (it may then
+    // hold transparent pixels too).
     struct Span {
         int begin, end;  // source columns, end exclusive
         bool opaque;     // every pixel of the span has alpha 255
     };
+
+private:
     // A stored frame tinted once, with its rows as runs of visible pixels.
     struct Prepared {
         std::vector<Pixel> tinted;  // empty for white: the frame's own pixels serve
@@ -122,11 +127,13 @@ private:
         bool operator==(const BackdropPart&) const = default;
     };
     bool backdropKey(const std::vector<BackdropLayer>& layers, std::size_t first, std::vector<BackdropPart>& key) const;
+    bool tileLayer(const Image& img, std::uint32_t tint, double startX, double startY);
 
     std::vector<Pixel> pixels_;
-    std::vector<BackdropPart> backdropKey_;
+    std::vector<BackdropPart> backdropKey_;  // the last backdrop drawn
     std::vector<Pixel> backdrop_;
-    bool backdropKept_ = false;
+    bool backdropKept_ = false;  // backdrop_ holds the picture of backdropKey_
+    int framesSinceBackdropCopy_ = 0;
     bool rasterize_ = true;
     bool fast_ = true;
     const ImageStore* store_ = nullptr;

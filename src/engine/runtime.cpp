@@ -524,7 +524,7 @@ void Runtime::drawRoom() {
     drawVisits_ = std::move(order);
     join();
     canvas_.setOffset(0, 0);
-    if (canvas_.rasterize()) gameImage_.pixels = canvas_.pixels();
+    if (canvas_.rasterize()) canvas_.copyPixelsTo(gameImage_.pixels);
 }
 
 void Runtime::drawRoomFrom(double vx, double vy) {

@@ -147,11 +147,16 @@ TEST(CanvasPaths, KeptBackdropFollowsEveryChangeOfItsLayers) {
     const Image* clouds = store.add(makeImage("clouds", 70, 30, 0, 0, 1));
     const Image* stars = store.add(makeImage("stars", 33, 17, 0, 0, 1));
     const Image* scribble = store.add(makeImage("scribble", 40, 40, 0, 0, 0));
+    static const Image* shifted;  // whole-numbered origin
+    static const Image* offGrid;  // an origin between pixels
+    shifted = store.add(makeImage("shifted", 45, 28, 5, 3, 1));
+    offGrid = store.add(makeImage("offGrid", 31, 19, 2.5, 0.25, 1));
     std::vector<BackdropLayer> layers = {{base, 0xFFFFFF, 0, 0}, {clouds, 0x2080F0, -3, 5}, {stars, 0xFFFFFF, 7, -2}};
     using Change = void (*)(std::vector<BackdropLayer>&);
     const std::pair<const char*, Change> steps[] = {
         {"first frame", [](std::vector<BackdropLayer>&) {}},
         {"unchanged", [](std::vector<BackdropLayer>&) {}},
+        {"unchanged, kept", [](std::vector<BackdropLayer>&) {}},
         {"clouds one pixel on", [](std::vector<BackdropLayer>& l) { l[1].x -= 1; }},
         {"clouds a whole tile on", [](std::vector<BackdropLayer>& l) { l[1].x -= 70; }},
         {"stars tinted", [](std::vector<BackdropLayer>& l) { l[2].tint = 0x80FF80; }},
@@ -160,6 +165,11 @@ TEST(CanvasPaths, KeptBackdropFollowsEveryChangeOfItsLayers) {
         {"base moved while see-through", [](std::vector<BackdropLayer>& l) { l[0].y += 4; }},
         {"stars gone", [](std::vector<BackdropLayer>& l) { l.back().image = nullptr; }},
         {"unchanged again", [](std::vector<BackdropLayer>&) {}},
+        {"and kept again", [](std::vector<BackdropLayer>&) {}},
+        {"an image with a whole origin", [](std::vector<BackdropLayer>& l) { l[1].image = shifted; }},
+        {"an image with an origin between pixels", [](std::vector<BackdropLayer>& l) { l[2].image = offGrid; }},
+        {"both kept", [](std::vector<BackdropLayer>&) {}},
+        {"both kept and copied", [](std::vector<BackdropLayer>&) {}},
         {"no layers at all", [](std::vector<BackdropLayer>& l) { l.clear(); }},
         {"still none", [](std::vector<BackdropLayer>&) {}},
     };

@@ -1,0 +1,144 @@
+#pragma once
+// Blending a run of already tinted pixels onto the screen, exactly as one pixel at a time
+// would: the routines the canvas and the backdrop share. Colours are pixels (base/image.hpp).
+#include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/image.hpp"
+
+namespace orb::blend {
+
+// n / 255 rounded down, for 0 <= n < 65536.
+constexpr unsigned div255(unsigned n) { return (n + 1 + (n >> 8)) >> 8; }
+
+// Blends an already tinted source pixel onto d with opacity alpha256 (0 .. 256).
+inline void blendOnto(Pixel& d, Pixel src, int alpha256) {
+    const unsigned sa = pixelA(src);
+    if (sa == 0 || alpha256 <= 0) return;
+    const unsigned r = pixelR(src), g = pixelG(src), b = pixelB(src);
+    if (alpha256 >= 256) {
+        if (sa == 255) {
+            d = makePixel(r, g, b);
+            return;
+        }
+        // Coverage sa/255: (s*sa*256 + d*(255-sa)*256 + 32640) / 65280 is (s*sa + d*(255-sa) + 127) / 255.
+        const unsigned inv = 255 - sa;
+        auto mix = [sa, inv](unsigned s, unsigned dst) { return div255(s * sa + dst * inv + 127); };
+        d = makePixel(mix(r, pixelR(d)), mix(g, pixelG(d)), mix(b, pixelB(d)));
+        return;
+    }
+    // Coverage 0 .. 65280 (255 * 256).
+    const unsigned a = sa * unsigned(alpha256);
+    const unsigned inv = 65280 - a;
+    auto mix = [a, inv](unsigned s, unsigned dst) { return (s * a + dst * inv + 32640) / 65280; };
+    d = makePixel(mix(r, pixelR(d)), mix(g, pixelG(d)), mix(b, pixelB(d)));
+}
+
+#if defined(__SSE2__)
+// Four pixels at once, in 16-bit lanes; the sums are those of blendOnto, exact.
+// Full opacity: (s*sa + d*(255-sa) + 127) / 255 per channel, which also gives s for sa = 255
+// and d for sa = 0.
+inline __m128i blend4Full(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i m = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+        m = _mm_add_epi16(m, round);
+        m = _mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8));
+        out[half] = _mm_srli_epi16(m, 8);
+    }
+    return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
+}
+
+// Opacity alpha256 below 256: coverage a = sa * alpha256 (at most 65025), and
+// (s*a + d*(65280-a) + 32640) / 65280 as ((that sum) / 256) / 255, the sum in 32-bit lanes.
+// For sa = 0 it gives d, as skipping the pixel does.
+inline __m128i blend4Alpha(__m128i s, __m128i d, __m128i alpha16) {
+    const __m128i zero = _mm_setzero_si128(), coverageFull = _mm_set1_epi16(short(65280u - 65536u));
+    const __m128i half32 = _mm_set1_epi32(32640), bias32 = _mm_set1_epi32(32768), bias16 = _mm_set1_epi16(short(-32768));
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        const __m128i a = _mm_mullo_epi16(sa, alpha16);
+        const __m128i inv = _mm_sub_epi16(coverageFull, a);
+        const __m128i p1lo = _mm_mullo_epi16(s16, a), p1hi = _mm_mulhi_epu16(s16, a);
+        const __m128i p2lo = _mm_mullo_epi16(d16, inv), p2hi = _mm_mulhi_epu16(d16, inv);
+        __m128i n32[2];
+        for (int q = 0; q < 2; ++q) {
+            const __m128i x1 = q ? _mm_unpackhi_epi16(p1lo, p1hi) : _mm_unpacklo_epi16(p1lo, p1hi);
+            const __m128i x2 = q ? _mm_unpackhi_epi16(p2lo, p2hi) : _mm_unpacklo_epi16(p2lo, p2hi);
+            const __m128i x = _mm_srli_epi32(_mm_add_epi32(_mm_add_epi32(x1, x2), half32), 8);  // <= 65152
+            n32[q] = _mm_sub_epi32(x, bias32);
+        }
+        const __m128i n = _mm_add_epi16(_mm_packs_epi32(n32[0], n32[1]), bias16);
+        out[half] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
+    }
+    return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
+}
+#endif
+
+// As many whole groups of four as fit; returns how many pixels were done.
+inline int blendRun4(Pixel* dst, const Pixel* src, bool sameSource, int n, int alpha256) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alpha16 = _mm_set1_epi16(short(alpha256));
+    const __m128i one = _mm_set1_epi32(int(src[0]));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = sameSource ? one : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), alpha256 >= 256 ? blend4Full(s, d) : blend4Alpha(s, d, alpha16));
+    }
+#else
+    (void)dst, (void)src, (void)sameSource, (void)n, (void)alpha256;
+#endif
+    return i;
+}
+
+// A run of tinted source pixels onto the screen; opaque runs at full opacity are copies.
+inline void blendRun(Pixel* dst, const Pixel* src, int n, bool opaque, int alpha256) {
+    if (opaque && alpha256 >= 256) {
+        std::memcpy(dst, src, std::size_t(n) * sizeof(Pixel));
+        return;
+    }
+    if (alpha256 <= 0) return;
+    for (int i = blendRun4(dst, src, false, n, alpha256); i < n; ++i) blendOnto(dst[i], src[i], alpha256);
+}
+
+// One source pixel over n destination pixels.
+inline void fillRun(Pixel* dst, int n, Pixel src, int alpha256) {
+    const unsigned sa = pixelA(src);
+    if (sa == 0 || alpha256 <= 0) return;
+    if (sa == 255 && alpha256 >= 256) {
+        std::fill(dst, dst + n, src);
+        return;
+    }
+    for (int i = blendRun4(dst, &src, true, n, alpha256); i < n; ++i) blendOnto(dst[i], src, alpha256);
+}
+
+// Copies n pixels with plain vector moves. A screen's worth through memcpy can take ten times
+// as long on some processors (string moves between buffers at unlucky relative addresses,
+// as heap blocks often are); this loop takes the same time wherever the buffers lie.
+inline void copyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
+}  // namespace orb::blend
