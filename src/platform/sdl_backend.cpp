@@ -162,11 +162,13 @@ bool drawingAsked() {
 // its OpenGL driver rasterizes on the processor, else software.
 SDL_Renderer* createRenderer(SDL_Window* w) {
     const bool driverAsked = drawingAsked();
-    if (!driverAsked && xServerOffersNoGpu(w)) return softwareRenderer(w);
+    if (!driverAsked && xServerOffersNoGpu(w))
+        if (SDL_Renderer* r = softwareRenderer(w)) return r;  // else whatever SDL can make
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
     if (r && !driverAsked && isSoftwareGlRenderer(glRendererOf(r))) {
-        SDL_DestroyRenderer(r);
-        r = softwareRenderer(w);
+        SDL_DestroyRenderer(r);  // a window holds one renderer at a time
+        if (SDL_Renderer* software = softwareRenderer(w)) return software;
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED);
     }
     return r ? r : softwareRenderer(w);
 }
