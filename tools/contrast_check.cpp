@@ -29,6 +29,7 @@
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
+#include "level_rooms.hpp"
 
 namespace {
 
@@ -42,11 +43,6 @@ constexpr double kCoreShare = 0.75;
 constexpr double kSecretShare = 0.5;
 constexpr std::size_t kMinPixels = 4;      // fewer visible pixels than this: the entity is off view
 
-const char* const kLevelRooms[] = {
-    "level1",       "level2",       "level3",       "level4",       "level5",      "level6",     "level7",
-    "level8",       "level9",       "level10",      "level11",      "levelFinale", "secretLevel1", "secretLevel2",
-    "secretLevel3", "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
-};
 
 // The room whose solids are meant to hide: secretLevel2 is the dark room, where the balls
 // warm up only as the ship comes near. Its pickups still count.
@@ -305,7 +301,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contrast_check: the threshold must be a positive colour difference\n");
         return 2;
     }
-    if (rooms.empty()) rooms.assign(std::begin(kLevelRooms), std::end(kLevelRooms));
+    if (rooms.empty()) rooms = orb::tools::levelRooms();
     if (!roomFile.empty() && rooms.size() != 1) {
         std::fprintf(stderr, "contrast_check: --room-file needs exactly one room\n");
         return 2;

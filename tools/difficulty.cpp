@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "forked_trials.hpp"
+#include "level_rooms.hpp"
 #include "seeded_rng.hpp"
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
@@ -56,12 +57,6 @@ using orb::Session;
 using orb::tools::nameHash;
 using orb::tools::Rng;
 
-const char* const kLevelRooms[] = {
-    "level1",       "level2",       "level3",       "level4",       "level5",
-    "level6",       "level7",       "level8",       "level9",       "level10",
-    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
-    "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
-};
 
 constexpr long long kAfterLastInput = 600;  // frames a replay may coast after its last event
 constexpr double kNearHazard = 64;         // px: a hazard this close to the path is passed
@@ -384,7 +379,7 @@ std::optional<Options> parseArgs(int argc, char** argv) {
         else if (a == "--min-start" && n >= 0 && n <= 100) o.minStart = n;
         else return std::nullopt;
     }
-    if (o.rooms.empty()) o.rooms.assign(std::begin(kLevelRooms), std::end(kLevelRooms));
+    if (o.rooms.empty()) o.rooms = orb::tools::levelRooms();
     return o;
 }
 

@@ -51,6 +51,7 @@
 
 #include "engine/collision.hpp"
 #include "forked_trials.hpp"
+#include "level_rooms.hpp"
 #include "route.hpp"
 #include "seeded_rng.hpp"
 
@@ -60,12 +61,6 @@ using namespace orb::tools;
 using orb::Box;
 using orb::Placement;
 
-const char* const kLevelRooms[] = {
-    "level1",       "level2",       "level3",       "level4",       "level5",
-    "level6",       "level7",       "level8",       "level9",       "level10",
-    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
-    "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
-};
 
 constexpr int kReactionMin = 12, kReactionMax = 18;  // frames from what the view shows to a press
 constexpr int kSlipMin = 2, kSlipMax = 6;            // frames a press may start or end late, at most
@@ -525,7 +520,7 @@ std::optional<Options> parseArgs(int argc, char** argv) {
         else if (a == "--min-first-try" && n >= 0 && n <= 100) o.minFirstTry = n;
         else return std::nullopt;
     }
-    if (o.rooms.empty()) o.rooms.assign(std::begin(kLevelRooms), std::end(kLevelRooms));
+    if (o.rooms.empty()) o.rooms = orb::tools::levelRooms();
     return o;
 }
 
