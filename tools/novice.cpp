@@ -618,6 +618,14 @@ Row summarize(Game& g, const std::vector<Outcome>& outcomes, long long entered) 
     return row;
 }
 
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 bool measure(const std::string& room, const Options& o, Row& row, std::string& error) {
     bool ok = false;
     const std::string routePath = std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".waypoints";
@@ -626,6 +634,7 @@ bool measure(const std::string& room, const Options& o, Row& row, std::string& e
     if (!ok) error = "cannot read '" + routePath + "'";
     if (!ok || !route) return false;
     const auto saveDir = std::filesystem::temp_directory_path() / ("orbivane-novice-" + std::to_string(getpid()));
+    const ScratchFolder scratch{saveDir};  // declared before the session, so removed after it
     std::vector<std::string> cl = {"--headless", "--frames", "0", "--room", room, "--set", "gameMode=unlimited",
                                    "--seed", "1", "--save-dir", saveDir.string()};
     for (const auto& f : o.roomFiles) cl.insert(cl.end(), {"--room-file", f});
@@ -643,12 +652,17 @@ bool measure(const std::string& room, const Options& o, Row& row, std::string& e
     const std::vector<Step> plain = o.secrets ? *route : plainRoute(g, *route);
     const long long limit = std::llround(o.minutes * 60 * 60);
     const long long entered = s.framesRun();
+    Outcome lost;  // the answer of a copy of the game that ended without one
+    lost.deaths = -1;
     const std::vector<Outcome> outcomes = forkedAnswers<Outcome>(
         std::size_t(o.players), o.jobs,
-        [&](std::size_t i) { return play(s, plain, playerFor(room, o.seed, i), limit); }, Outcome{}, "novice");
+        [&](std::size_t i) { return play(s, plain, playerFor(room, o.seed, i), limit); }, lost, "novice");
+    const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const Outcome& x) { return x.deaths < 0; });
+    if (failed > 0) {
+        error = std::to_string(failed) + " of the players' copies of the game ended without an answer";
+        return false;
+    }
     row = summarize(g, outcomes, entered);
-    std::error_code ec;
-    std::filesystem::remove_all(saveDir, ec);
     return true;
 }
 
