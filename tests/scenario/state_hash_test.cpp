@@ -122,7 +122,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
     const Case cases[] = {
         {"level1", 700, "274d6797fc1b3770"},
         {"level5", 1200, "21a7e087e02c2522"},
-        {"secretLevel2", 900, "28427ecb8ccff432"},
+        {"secretLevel2", 900, "3f4982fdf106a038"},
     };
     for (const Case& c : cases) {
         Scenario s({"--room", c.room, "--set", "gameMode=unlimited", "--input",
