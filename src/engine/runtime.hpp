@@ -83,12 +83,16 @@ public:
     std::vector<Entity*> allEntities();  // every entity, present or not, creation order
     // Makes every entity active (or inactive), all but `except`: the pause freezes the room.
     void setAllActive(bool active, const Entity* except = nullptr);
+    // Visits the entities of `kind` present when the walk starts; `f` may create entities
+    // (they join the waiting list, which may grow and move, so the walk goes by index and
+    // stops at the length it began with) and remove them.
     template <class F>
     void forEach(KindId kind, F&& f) {
-        for (auto& e : entities_)
-            if (present(*e) && kinds_.isA(e->kind, kind)) f(*e);
-        for (auto& e : pending_)
-            if (present(*e) && kinds_.isA(e->kind, kind)) f(*e);
+        for (std::vector<std::unique_ptr<Entity>>* all : {&entities_, &pending_})
+            for (std::size_t i = 0, n = all->size(); i < n; ++i) {
+                Entity& e = *(*all)[i];
+                if (present(e) && kinds_.isA(e.kind, kind)) f(e);
+            }
     }
 
     // --- view and layers ---

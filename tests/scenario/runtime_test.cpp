@@ -119,6 +119,21 @@ TEST_F(RuntimeFrame, RemovedEntitiesAreGoneAtOnce) {
     EXPECT_EQ(g.rt.first(a), nullptr);
 }
 
+// A walk over one kind may create entities (the list they wait in grows and moves) and
+// remove them; it visits exactly those present when it began.
+TEST_F(RuntimeFrame, WalkingAKindMayCreateAndRemove) {
+    Game& g = s.game();
+    for (int i = 0; i < 3; ++i) g.rt.create(a, i, 0, 0);
+    int visited = 0;
+    g.rt.forEach(a, [&](Entity& e) {
+        ++visited;
+        for (int i = 0; i < 40; ++i) g.rt.create(a, 100, 100, 0);
+        g.rt.destroy(e);
+    });
+    EXPECT_EQ(visited, 3);
+    EXPECT_EQ(g.rt.count(a), 120);
+}
+
 // count goes through lists by kind: it must follow creation (also of a kind added late, and
 // of a member of a family), turning into another kind, removal and the sweep at a phase end.
 TEST_F(RuntimeFrame, CountFollowsEveryChangeOfWhoIsWhat) {
