@@ -2,7 +2,6 @@
 // Blending a run of already tinted pixels onto the screen, exactly as one pixel at a time
 // would: the routines the canvas and the backdrop share. Colours are pixels (base/image.hpp).
 #include <algorithm>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -104,10 +103,26 @@ inline int blendRun4(Pixel* dst, const Pixel* src, bool sameSource, int n, int a
     return i;
 }
 
+// Copies n pixels with plain vector moves. A screen's worth through memcpy can take ten times
+// as long on some processors (string moves between buffers at unlucky relative addresses,
+// as heap blocks often are); this loop takes the same time wherever the buffers lie.
+inline void copyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = src[i];
+}
+
 // A run of tinted source pixels onto the screen; opaque runs at full opacity are copies.
 inline void blendRun(Pixel* dst, const Pixel* src, int n, bool opaque, int alpha256) {
     if (opaque && alpha256 >= 256) {
-        std::memcpy(dst, src, std::size_t(n) * sizeof(Pixel));
+        copyPixels(dst, src, std::size_t(n));
         return;
     }
     if (alpha256 <= 0) return;
@@ -123,22 +138,6 @@ inline void fillRun(Pixel* dst, int n, Pixel src, int alpha256) {
         return;
     }
     for (int i = blendRun4(dst, &src, true, n, alpha256); i < n; ++i) blendOnto(dst[i], src, alpha256);
-}
-
-// Copies n pixels with plain vector moves. A screen's worth through memcpy can take ten times
-// as long on some processors (string moves between buffers at unlucky relative addresses,
-// as heap blocks often are); this loop takes the same time wherever the buffers lie.
-inline void copyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 8 <= n; i += 8) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
-    }
-#endif
-    for (; i < n; ++i) dst[i] = src[i];
 }
 
 }  // namespace orb::blend

@@ -99,6 +99,24 @@ void addSpan(std::vector<Canvas::Span>& spans, int rowStart, Canvas::Span s) {
     spans.push_back(s);
 }
 
+// Blended runs are done four pixels at a time and the odd ones one by one, which costs
+// several times as much a pixel. Blending a transparent pixel leaves the screen as it was,
+// so each blended run of a row is widened to a multiple of four into the transparent gap
+// after it (or before it) where there is room.
+void widenBlendSpans(std::vector<Canvas::Span>& spans, int rowStart, int width) {
+    for (std::size_t i = std::size_t(rowStart); i < spans.size(); ++i) {
+        Canvas::Span& sp = spans[i];
+        const int need = (4 - (sp.end - sp.begin) % 4) % 4;
+        if (sp.opaque || need == 0) continue;
+        const int after = (i + 1 < spans.size() ? spans[i + 1].begin : width) - sp.end;
+        const int before = sp.begin - (i > std::size_t(rowStart) ? spans[i - 1].end : 0);
+        if (after >= need)
+            sp.end += need;
+        else if (before >= need)
+            sp.begin -= need;
+    }
+}
+
 // Tinted copies kept for drawing, in pixels (4 bytes each).
 constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
 
@@ -389,6 +407,7 @@ const Canvas::Prepared* Canvas::prepared(const ImageFrame& f, std::uint32_t tint
             }
             x = e;
         }
+        widenBlendSpans(p.spans, p.rowFirst.back(), f.width);
         p.sameFirst.push_back(int(p.sameRuns.size()));
         const Pixel* trow = p.pixels + std::size_t(y) * std::size_t(f.width);
         for (int x = 0; x < f.width;) {

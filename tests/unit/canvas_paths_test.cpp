@@ -22,7 +22,8 @@ std::uint32_t hashAt(int x, int y, std::uint32_t seed) {
     return h ^ (h >> 15);
 }
 
-// Opaque with varied colours; partly transparent with runs of every kind; wholly transparent.
+// Opaque with varied colours; partly transparent with runs of every kind; wholly transparent;
+// short soft runs.
 Image makeImage(const std::string& name, int w, int h, double ox, double oy, int kind) {
     Image img;
     img.name = name;
@@ -35,6 +36,8 @@ Image makeImage(const std::string& name, int w, int h, double ox, double oy, int
             unsigned a = 255;
             if (kind == 1) a = (x + y) % 7 == 0 ? 0 : (x < w / 3 ? 255 : (x > 2 * w / 3 ? 0 : v >> 24));
             if (kind == 2) a = 0;
+            // Soft runs of two and five with wide gaps, from the row's start to its end.
+            if (kind == 3) a = x % 14 >= 9 || x < 2 ? (v >> 24) | 1 : 0;
             // Flat colour in the middle rows so runs of one value show up too.
             if (y > h / 3 && y < 2 * h / 3 && x > 2 && x < w - 2) v = 0x00C0A080;
             f.at(x, y) = makePixel(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, a);
@@ -68,7 +71,8 @@ TEST(CanvasPaths, EveryShortcutPutsTheGeneralPixels) {
     ImageStore store;
     const Image* images[] = {store.add(makeImage("opaque", 13, 9, 0, 0, 0)),
                              store.add(makeImage("partial", 17, 11, 8.5, 5.25, 1)),
-                             store.add(makeImage("clear", 6, 6, 3, 3, 2))};
+                             store.add(makeImage("clear", 6, 6, 3, 3, 2)),
+                             store.add(makeImage("stripes", 28, 9, 0, 0, 3))};
     const Image background = makeImage("background", kScreenWidth, kScreenHeight, 0, 0, 1);
     struct Where { double x, y; };
     const Where places[] = {{20, 30}, {20.25, 30.5}, {19.7, 31.3}, {-5, -3}, {380, 210}};
@@ -118,7 +122,9 @@ TEST(CanvasPaths, LayersOverAnOpaqueLayerMatchTheFullComposite) {
     const Image* clouds = store.add(makeImage("clouds", 70, 30, 0, 0, 1));
     const Image* clear = store.add(makeImage("clear", 16, 16, 0, 0, 2));
     struct Stack { const Image *bottom, *mid, *top; };
-    for (Stack st : {Stack{base, clouds, clear}, Stack{clouds, base, clouds}, Stack{clouds, clear, nullptr}}) {
+    const Image* stripes = store.add(makeImage("stripes", 28, 9, 0, 0, 3));
+    for (Stack st : {Stack{base, clouds, clear}, Stack{clouds, base, clouds}, Stack{clouds, clear, nullptr},
+                     Stack{base, stripes, clouds}}) {
         std::vector<Pixel> results[2];
         for (bool fast : {true, false}) {
             KindTable kinds;
