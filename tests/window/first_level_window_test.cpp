@@ -84,6 +84,7 @@ struct WindowRun {
     bool won = false;
     std::uint64_t deaths = 0;
     long long frame = 0;  // the window's frame when the win (or a death) was seen
+    std::string notPermitted;  // why this machine does not let the test read the game's memory
 };
 
 // One attempt in the window: the presses typed against the game's frame counter until the
@@ -103,10 +104,15 @@ void playInWindow(const XServer& x, const fs::path& dir, const fs::path& recordi
     ReadError readError{};
     std::optional<FoundBlock> found;
     std::optional<SplitterLayout> block;
-    ASSERT_TRUE(waitUntil([&] {
+    const bool counting = waitUntil([&] {
         found = findSplitterBlock(game.pid(), readError);
-        return found && found->block.fields.frame >= 2;
-    })) << "the game's frame counter: " << readErrorText(readError, game.pid());
+        return (found && found->block.fields.frame >= 2) || readError == ReadError::notPermitted;
+    });
+    if (readError == ReadError::notPermitted) {
+        run.notPermitted = readErrorText(readError, game.pid());
+        return;
+    }
+    ASSERT_TRUE(counting) << "the game's frame counter: " << readErrorText(readError, game.pid());
     auto read = [&] {
         block = readSplitterBlock(game.pid(), found->address, readError);
         return block.has_value();
@@ -163,6 +169,7 @@ TEST(WindowFirstLevel, Level1IsWonByTypedKeysAndItsRecordingWinsHeadless) {
         fs::create_directories(dir / "save");
         run = {};
         playInWindow(x, dir, recording, presses, run);
+        if (!run.notPermitted.empty()) GTEST_SKIP() << "the game's frame counter: " << run.notPermitted;
         if (HasFatalFailure() || run.late == 0) break;
         std::printf("attempt %d: %d presses were typed a frame late; trying again\n", attempt, run.late);
     }
