@@ -27,7 +27,8 @@
 //
 // Columns: players; first try (share who win with no death); won (share who win within the
 // limit); median deaths of the winners; median time of the winners' wins; the places where
-// most deaths happen (64 px squares, with what killed there); and "by luck" where almost no
+// most deaths happen (64 px squares, with what killed there); unseen, the share of deaths by
+// something that was not in the view a reaction time before; and "by luck" where almost no
 // one wins on a first try and one place (a square and its neighbours) takes a large share of
 // the deaths: there a newcomer gets through only when the timing happens to fall right.
 // --min-first-try P makes it a check: exit status 1 when a room's first-try share is below P.
@@ -286,6 +287,7 @@ Foresight foresee(Game& g, const Entity& shipShape, Imagined s, bool thrustBefor
 struct Death {
     std::int16_t x = 0, y = 0;
     std::int16_t kind = -1;  // what killed, -1 not known
+    bool unseen = false;     // it was not in the view a reaction time before
 };
 
 struct Outcome {
@@ -347,20 +349,25 @@ std::vector<Step> routeAgain(Game& g, const std::vector<Step>& route, Progress& 
 
 // What killed the ship: what it touched where it stood last, or else the nearest lethal thing
 // (a hazard that moved into it in the frame of the death).
-orb::KindId killerOf(Game& g, const Box& lastBox, orb::KindId touched) {
-    if (touched != orb::kNoKind) return touched;
-    double best = 1e18;
+struct Killer {
     orb::KindId kind = orb::kNoKind;
+    int id = -1;
+};
+
+Killer killerOf(Game& g, const Box& lastBox, const Killer& touched) {
+    if (touched.kind != orb::kNoKind) return touched;
+    double best = 1e18;
+    Killer k;
     auto consider = [&](Entity& o) {
         const double gap = orb::boxGap(lastBox, g.rt.boundingBox(o));
         if (gap < best) {
             best = gap;
-            kind = o.kind;
+            k = {o.kind, o.id};
         }
     };
     g.rt.forEach(g.k.wall, consider);
     g.rt.forEach(g.k.bullet, consider);
-    return kind;
+    return k;
 }
 
 // A player's memory and hands through one whole attempt.
@@ -375,7 +382,7 @@ struct Attempt {
     std::array<Command, kDecideFrames> plan{};
     int planAt = kDecideFrames;
     Box lastBox{};  // the ship's box at the end of the last frame it lived
-    orb::KindId touched = orb::kNoKind;  // what it touched there
+    Killer touched;  // what it touched there
 };
 
 // What the player means to press in the frame after `now`: the next press of the plan, and
@@ -418,18 +425,29 @@ Command choose(Game& g, Attempt& a, const Player& player, long long now) {
 
 std::int16_t clampedPixel(double v) { return std::int16_t(std::clamp(std::lround(v), -32768L, 32767L)); }
 
+// Whether what killed was in the view a reaction time before the death: if not, no player
+// could have seen it coming.
+bool seenInTime(const Attempt& a, const Player& player, long long frame, int id) {
+    const Sight& then = a.sights[std::size_t(std::max(a.first, frame - player.reaction) % kHistory)];
+    return std::any_of(then.lethal.begin(), then.lethal.end(), [id](const Seen& s) { return s.id == id; });
+}
+
 // A death: kept with its place and cause; the route is flown again from the start.
-void noteDeath(Game& g, Attempt& a, const std::vector<Step>& route, Outcome& out, bool verbose, long long frame) {
+void noteDeath(Game& g, Attempt& a, const Player& player, const std::vector<Step>& route, Outcome& out, bool verbose,
+               long long frame) {
     ++out.deaths;
-    const orb::KindId k = killerOf(g, a.lastBox, a.touched);
+    const Killer killer = killerOf(g, a.lastBox, a.touched);
+    const orb::KindId k = killer.kind;
+    const bool unseen = killer.id >= 0 && !seenInTime(a, player, frame, killer.id);
     const double x = (a.lastBox.left + a.lastBox.right) / 2, y = (a.lastBox.top + a.lastBox.bottom) / 2;
     if (out.kept < kKeptDeaths)
-        out.death[out.kept++] = {clampedPixel(x), clampedPixel(y), std::int16_t(k == orb::kNoKind ? -1 : int(k))};
+        out.death[out.kept++] = {clampedPixel(x), clampedPixel(y), std::int16_t(k == orb::kNoKind ? -1 : int(k)),
+                                 unseen};
     if (verbose) {
         const Target t = currentTarget(g, a.route, a.progress);
-        std::fprintf(stderr, "death %d at frame %lld near %.0f,%.0f by %s, flying to %.0f,%.0f (step %zu)\n",
-                     out.deaths, frame, x, y, k == orb::kNoKind ? "?" : g.kinds[k].name.c_str(), t.x, t.y,
-                     a.progress.step);
+        std::fprintf(stderr, "death %d at frame %lld near %.0f,%.0f by %s%s, flying to %.0f,%.0f (step %zu)\n",
+                     out.deaths, frame, x, y, k == orb::kNoKind ? "?" : g.kinds[k].name.c_str(),
+                     unseen ? " (not in view in time)" : "", t.x, t.y, a.progress.step);
     }
     a.route = routeAgain(g, route, a.progress);
 }
@@ -440,7 +458,7 @@ void watch(Game& g, Attempt& a, long long frame, bool verbose) {
         a.lastBox = g.rt.boundingBox(*e);
         Entity* k = g.rt.touching(*e, g.k.wall);
         if (!k) k = g.rt.touching(*e, g.k.bullet);
-        a.touched = k ? k->kind : orb::kNoKind;
+        a.touched = k ? Killer{k->kind, k->id} : Killer{};
         advance(g, a.route, a.progress);
     }
     a.sights[std::size_t(frame % kHistory)] = look(g);
@@ -473,7 +491,7 @@ Outcome play(Session& s, const std::vector<Step>& route, Player player, long lon
         }
         if (g.g.deaths > deaths) {
             deaths = g.g.deaths;
-            noteDeath(g, a, route, out, verbose, s.framesRun());
+            noteDeath(g, a, player, route, out, verbose, s.framesRun());
         }
         watch(g, a, s.framesRun(), verbose);
     }
@@ -558,6 +576,7 @@ struct Place {
 
 struct Row {
     double firstTry = 0, won = 0, medianDeaths = -1, medianWinSeconds = -1;
+    double unseen = 0;  // share of deaths by something not in the view a reaction time before
     std::string places;
     double onePlace = 0, onePlaceX = 0, onePlaceY = 0;  // the largest share of deaths in one place
     bool luck = false;
@@ -581,11 +600,13 @@ Row summarize(Game& g, const std::vector<Outcome>& outcomes, long long entered) 
             ++p.count;
             ++p.byKind[d.kind];
             ++all;
+            if (d.unseen) row.unseen += 1;
         }
     }
     const double n = double(std::max<std::size_t>(1, outcomes.size()));
     row.firstTry *= 100 / n;
     row.won *= 100 / n;
+    row.unseen = all > 0 ? 100 * row.unseen / all : -1;
     row.medianDeaths = median(deaths);
     row.medianWinSeconds = median(times);
     std::vector<std::pair<std::pair<int, int>, Place>> sorted(places.begin(), places.end());
@@ -691,8 +712,8 @@ int main(int argc, char** argv) {
                      "[--min-first-try P] [--room-file FILE]...\n");
         return 2;
     }
-    std::printf("| Room | players | first try %% | won %% | median deaths | median win s | most deaths at | by luck |\n"
-                "|---|---:|---:|---:|---:|---:|---|---|\n");
+    std::printf("| Room | players | first try %% | won %% | median deaths | median win s | most deaths at | unseen %% | "
+                "by luck |\n|---|---:|---:|---:|---:|---:|---|---:|---|\n");
     int status = 0;
     for (const std::string& room : o->rooms) {
         Row row;
@@ -702,9 +723,9 @@ int main(int argc, char** argv) {
             status = 2;
             continue;
         }
-        std::printf("| `%s` | %d | %.0f | %.0f | %s | %s | %s | %s |\n", room.c_str(), o->players, row.firstTry, row.won,
-                    figure(row.medianDeaths, "%.1f").c_str(), figure(row.medianWinSeconds, "%.1f").c_str(),
-                    row.places.c_str(), luck(row).c_str());
+        std::printf("| `%s` | %d | %.0f | %.0f | %s | %s | %s | %s | %s |\n", room.c_str(), o->players, row.firstTry,
+                    row.won, figure(row.medianDeaths, "%.1f").c_str(), figure(row.medianWinSeconds, "%.1f").c_str(),
+                    row.places.c_str(), figure(row.unseen, "%.0f").c_str(), luck(row).c_str());
         std::fflush(stdout);
         if (o->minFirstTry >= 0 && row.firstTry < o->minFirstTry && status == 0) {
             std::fprintf(stderr, "novice: %s: %.0f %% of new players win on a first try, fewer than %.0f %%\n",
