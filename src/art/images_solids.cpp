@@ -60,8 +60,8 @@ int wrapTile(int v) { return ((v % kTile) + kTile) % kTile; }
 // ---- Basic pieces --------------------------------------------------------------------
 
 // The plain square also stands alone (the patrolling blocks), so its border is its edge; but
-// rooms also lay it as long walls, where it repeats, so its edge is only hinted at: the wall
-// reads as faint blocks, where a strong bevel would draw a seam between every two squares.
+// rooms also stack it, stretched, into long walls, so its edge is only hinted at: a strong
+// bevel would draw a seam between every two squares.
 ImageFrame plainSolid() {
     ImageFrame f(kTile, kTile, grey(kSolidBase));
     paint::bevel(f, 1, kSquareLight, kSquareDark, true);
