@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -347,18 +346,11 @@ ImageFrame sl5Solid() {
     return f;
 }
 
-// A wall material: repeated over a long wall, not stretched.
-Image texture(std::string name, ImageFrame tile) {
-    Image img = imageTopLeft(std::move(name), {std::move(tile)});
-    img.repeats = true;
-    return img;
-}
-
 }  // namespace
 
 void addSolidImages(ImageStore& store) {
-    store.add(texture("spr_solid", plainSolid()));
-    store.add(texture("spr_wall", brickWall()));
+    store.add(imageTopLeft("spr_solid", {plainSolid()}));
+    store.add(imageTopLeft("spr_wall", {brickWall()}));
     store.add(imageTopLeft("spr_solid_33", {slope33()}));
     store.add(imageTopLeft("spr_solid_45", {slope45()}));
     store.add(imageTopLeft("spr_solid_angularCurve", {angularCurve()}));
@@ -369,24 +361,24 @@ void addSolidImages(ImageStore& store) {
     store.add(imageTopLeft("spr_solid_fullhump", {fullHump()}));
     store.add(imageTopLeft("spr_solid_halfHump", {halfHump()}));
 
-    store.add(texture("spr_lv0_solid", lv0Solid()));
-    store.add(texture("spr_lv1_solid", lv1Solid()));
-    store.add(texture("spr_lv1_solid_textured", lv1Textured()));
-    store.add(texture("spr_lv3_solid", lv3Solid()));
-    store.add(texture("spr_lv3a_solid", lv3aSolid()));
-    store.add(texture("spr_lv3b_solid", lv3bSolid()));
-    store.add(texture("spr_lv4_solid", lv4Solid()));
-    store.add(texture("spr_lv5_solid", lv5Solid()));
-    store.add(texture("spr_lv6_solid", lv6Solid()));
-    store.add(texture("spr_lv7_solid", lv7Solid()));
-    store.add(texture("spr_lv8_solid", lv8Solid()));
-    store.add(texture("spr_lv9_solid", lv9Solid()));
-    store.add(texture("spr_lv10_solid", lv10Solid()));
-    store.add(texture("spr_secretLevel1_solid", secretLevel1Solid()));
-    store.add(texture("spr_secretLevel3_solid", secretLevel3Solid()));
-    store.add(texture("spr_secretLevel4_solid", secretLevel4Solid()));
-    store.add(texture("spr_sl3_solid", sl3Solid()));
-    store.add(texture("spr_sl5_solid", sl5Solid()));
+    store.add(imageTopLeft("spr_lv0_solid", {lv0Solid()}));
+    store.add(imageTopLeft("spr_lv1_solid", {lv1Solid()}));
+    store.add(imageTopLeft("spr_lv1_solid_textured", {lv1Textured()}));
+    store.add(imageTopLeft("spr_lv3_solid", {lv3Solid()}));
+    store.add(imageTopLeft("spr_lv3a_solid", {lv3aSolid()}));
+    store.add(imageTopLeft("spr_lv3b_solid", {lv3bSolid()}));
+    store.add(imageTopLeft("spr_lv4_solid", {lv4Solid()}));
+    store.add(imageTopLeft("spr_lv5_solid", {lv5Solid()}));
+    store.add(imageTopLeft("spr_lv6_solid", {lv6Solid()}));
+    store.add(imageTopLeft("spr_lv7_solid", {lv7Solid()}));
+    store.add(imageTopLeft("spr_lv8_solid", {lv8Solid()}));
+    store.add(imageTopLeft("spr_lv9_solid", {lv9Solid()}));
+    store.add(imageTopLeft("spr_lv10_solid", {lv10Solid()}));
+    store.add(imageTopLeft("spr_secretLevel1_solid", {secretLevel1Solid()}));
+    store.add(imageTopLeft("spr_secretLevel3_solid", {secretLevel3Solid()}));
+    store.add(imageTopLeft("spr_secretLevel4_solid", {secretLevel4Solid()}));
+    store.add(imageTopLeft("spr_sl3_solid", {sl3Solid()}));
+    store.add(imageTopLeft("spr_sl5_solid", {sl5Solid()}));
 }
 
 }  // namespace orb::art

@@ -43,9 +43,6 @@ struct Image {
     // Grows each time the store replaces the image under its handle, so what was worked out
     // from the old frames (an entity's mask box) is known to be stale.
     std::uint64_t revision = 0;
-    // A seamless texture (a wall's material): a wall many times its size repeats it instead of
-    // stretching its pixels into bands.
-    bool repeats = false;
 
     int width() const { return frames.empty() ? 0 : frames[0].width; }
     int height() const { return frames.empty() ? 0 : frames[0].height; }
