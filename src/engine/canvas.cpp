@@ -117,6 +117,10 @@ void widenBlendSpans(std::vector<Canvas::Span>& spans, int rowStart, int width) 
     }
 }
 
+// Below this scale along the screen's rows, a quarter-turned sprite's runs of one source pixel
+// are too short to fill one by one.
+constexpr double kGatherBelowScale = 2;
+
 // Tinted copies kept for drawing, in pixels (4 bytes each).
 constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
 
@@ -159,10 +163,6 @@ int Canvas::alphaFixed(double alpha) {
 void Canvas::blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256) {
     if (pixelA(src) == 0 || alpha256 <= 0) return;
     blendOnto(pixels_[std::size_t(y) * kScreenWidth + std::size_t(x)], tinted(src, tint), alpha256);
-}
-
-void Canvas::blendSolid(int x, int y, std::uint32_t colour, double alpha) {
-    blend(x, y, makePixel(255, 255, 255), colour, alpha);
 }
 
 // The destination box of a sprite drawing and the numbers that map a destination pixel
@@ -318,7 +318,16 @@ void Canvas::drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Pl
             }
             continue;
         }
-        // A quarter turn: runs of destination columns share one source pixel.
+        // A quarter turn near scale 1: the source column's pixels gathered, then blended in one go.
+        if (std::fabs(p.yscale) < kGatherBelowScale) {
+            rowBuffer_.resize(std::size_t(kScreenWidth));
+            Pixel* row = rowBuffer_.data();
+            for (int x = xa; x < xb; ++x)
+                row[x - xa] = prep.pixels[std::size_t(colIndex_[std::size_t(x)]) * w + std::size_t(ry)];
+            blendRun(dst + xa, row, xb - xa, false, alpha256);
+            continue;
+        }
+        // A larger quarter turn: runs of destination columns share one source pixel.
         for (int x = xa; x < xb;) {
             const int col = colIndex_[std::size_t(x)];
             int e = x + 1;
@@ -474,8 +483,10 @@ void Canvas::fillRect(double x1, double y1, double x2, double y2, std::uint32_t 
     int r = std::min(kScreenWidth, offsetIndex(std::max(x1, x2) - offX_) + 1);
     int t = std::max(0, offsetIndex(std::min(y1, y2) - offY_));
     int b = std::min(kScreenHeight, offsetIndex(std::max(y1, y2) - offY_) + 1);
-    for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x) blendSolid(x, y, colour, alpha);
+    if (l >= r) return;
+    const Pixel solid = tinted(makePixel(255, 255, 255), colour);
+    const int alpha256 = alphaFixed(alpha);
+    for (int y = t; y < b; ++y) fillRun(&pixels_[std::size_t(y) * kScreenWidth + std::size_t(l)], r - l, solid, alpha256);
 }
 
 int Canvas::textWidth(std::string_view text) {
@@ -489,6 +500,9 @@ int Canvas::textHeight(std::string_view text) { return int(splitLines(text).size
 void Canvas::drawText(double x, double y, std::string_view text) {
     if (textWatcher_ && alpha_ > 0) textWatcher_(x, y, colour_, text);
     if (!rasterize_ || alpha_ <= 0) return;
+    // Every lit glyph pixel is the same tinted white at the same opacity.
+    const Pixel solid = tinted(makePixel(255, 255, 255), colour_);
+    const int alpha256 = alphaFixed(alpha_);
     auto lines = splitLines(text);
     double top = y;
     double total = double(lines.size()) * kFontLineHeight;
@@ -509,7 +523,7 @@ void Canvas::drawText(double x, double y, std::string_view text) {
                 for (int col = 0; col < g.width; ++col) {
                     if (!((g.rows[row] >> (g.width - 1 - col)) & 1)) continue;
                     int xx = gx + col;
-                    if (xx >= 0 && xx < kScreenWidth) blendSolid(xx, yy, colour_, alpha_);
+                    if (xx >= 0 && xx < kScreenWidth) blendOnto(pixels_[std::size_t(yy) * kScreenWidth + std::size_t(xx)], solid, alpha256);
                 }
             }
             gx += g.width + kFontLetterSpacing;

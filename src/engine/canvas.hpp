@@ -111,7 +111,6 @@ private:
     void blend(int x, int y, Pixel src, std::uint32_t tint, double alpha);
     void blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256);
     static int alphaFixed(double alpha);
-    void blendSolid(int x, int y, std::uint32_t colour, double alpha);
     const Prepared* prepared(const ImageFrame& f, std::uint32_t tint);
     void evictPrepared();
     void drawGeneral(const ImageFrame& f, const Placed& p, std::uint32_t tint, double alpha);
