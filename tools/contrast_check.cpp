@@ -44,9 +44,6 @@ constexpr double kSecretShare = 0.5;
 constexpr std::size_t kMinPixels = 4;      // fewer visible pixels than this: the entity is off view
 
 
-// The room whose solids are meant to hide: secretLevel2 is the dark room, where the balls
-// warm up only as the ship comes near. Its pickups still count.
-bool solidsMayHide(const std::string& room) { return room == "secretLevel2"; }
 
 double linear(unsigned c) {
     double v = c / 255.0;
@@ -147,7 +144,8 @@ public:
         for (orb::Entity* e : entities) {
             int g = groupOf(game_, *e);
             if (g < 0 || (g == solids && !withWalls)) continue;
-            if ((g == solids || g == hazards) && solidsMayHide(game_.rt.currentRoomName())) continue;
+            // In the dark room the solids and balls are meant to hide; its pickups still count.
+            if ((g == solids || g == hazards) && orb::tools::solidsHide(game_.rt.currentRoomName())) continue;
             measureOne(*e, g, frame);
         }
         game_.rt.viewX = viewX;

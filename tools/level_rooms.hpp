@@ -16,4 +16,8 @@ inline std::vector<std::string> levelRooms() {
     return rooms;
 }
 
+// The room whose solids are meant to hide: secretLevel2 is the dark room, where the walls
+// are as dark as the backdrop and the balls warm up only as the ship comes near.
+inline bool solidsHide(const std::string& room) { return room == "secretLevel2"; }
+
 }  // namespace orb::tools

@@ -9,7 +9,8 @@
 //
 // What a player is (all of it seeded per player, so the table is the same on every run):
 //   - they see the game a reaction time late (12 to 18 frames): the ship as it was, and of
-//     the things that kill only those that were in the view then, where they were then; they
+//     the things that kill only those that were in the view then (in the dark room, only
+//     those near the ship), where they were then; they
 //     guess where the ship is now from what they pressed since, as a person feels their own
 //     hands; of what moves they expect it to go on as it was seen to go (a bar to keep
 //     turning, a shuttle or a bullet to keep its way), never that it turns back or fires;
@@ -69,6 +70,7 @@ constexpr int kDecideFrames = 4;                     // frames between choices
 constexpr int kForesight = 45;                       // frames a player plays forward in their head
 constexpr int kDodgeFrames = 10;                     // frames of a dodging press before steering again
 constexpr double kRoom = 6;                          // px a player keeps between the ship and what moves
+constexpr double kDarkSight = 60;  // px: in the dark room a ball has warmed a third of the way to its colour this near
 constexpr double kAside = 32;                        // px: how far to one side of a waypoint a player may aim
 constexpr double kDefaultMinutes = 3;
 constexpr int kDefaultPlayers = 32;
@@ -128,10 +130,16 @@ Sight look(Game& g) {
         s.motion = motionOf(*e);
     }
     const Box view{g.rt.viewX, g.rt.viewY, g.rt.viewX + g.rt.viewWidth, g.rt.viewY + g.rt.viewHeight};
+    // In the dark room only what is near the ship shows.
+    const Entity* e = ship(g);
+    const bool dark = solidsHide(g.rt.currentRoomName());
+    const Box shipBox = e ? g.rt.boundingBox(*e) : Box{};
     auto see = [&](Entity& o) {
         const Placement at = orb::placementOf(o, g.kinds[o.kind].maskIgnoresAngle);
         const Box box = orb::maskBox(o, at);
-        if (!box.empty() && overlaps(box, view)) s.lethal.push_back({o.id, at, box});
+        if (box.empty() || !overlaps(box, view)) return;
+        if (dark && (!e || orb::boxGap(box, shipBox) > kDarkSight)) return;
+        s.lethal.push_back({o.id, at, box});
     };
     g.rt.forEach(g.k.wall, see);
     g.rt.forEach(g.k.bullet, see);
