@@ -84,6 +84,44 @@ inline __m128i blend4Alpha(__m128i s, __m128i d, __m128i alpha16) {
     }
     return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
 }
+
+// One source pixel over many at opacity below full, as blend4Alpha: the source's share of each
+// sum (s*a + 32640, 32-bit) and the destination's coverage worked out once for the run.
+struct SolidAlpha {
+    __m128i inv[2];      // 65280 - a per channel, 16-bit, for the low and high two pixels
+    __m128i share[2][2]; // s*a + 32640 per channel, 32-bit, by half and quarter
+};
+
+inline SolidAlpha solidAlpha(__m128i s, __m128i alpha16) {
+    const __m128i zero = _mm_setzero_si128(), coverageFull = _mm_set1_epi16(short(65280u - 65536u));
+    const __m128i half32 = _mm_set1_epi32(32640);
+    SolidAlpha c;
+    for (int half = 0; half < 2; ++half) {
+        const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
+        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        const __m128i a = _mm_mullo_epi16(sa, alpha16);
+        c.inv[half] = _mm_sub_epi16(coverageFull, a);
+        const __m128i lo = _mm_mullo_epi16(s16, a), hi = _mm_mulhi_epu16(s16, a);
+        c.share[half][0] = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), half32);
+        c.share[half][1] = _mm_add_epi32(_mm_unpackhi_epi16(lo, hi), half32);
+    }
+    return c;
+}
+
+inline __m128i blend4Solid(const SolidAlpha& c, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), bias32 = _mm_set1_epi32(32768), bias16 = _mm_set1_epi16(short(-32768));
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
+        const __m128i lo = _mm_mullo_epi16(d16, c.inv[half]), hi = _mm_mulhi_epu16(d16, c.inv[half]);
+        const __m128i x0 = _mm_srli_epi32(_mm_add_epi32(c.share[half][0], _mm_unpacklo_epi16(lo, hi)), 8);
+        const __m128i x1 = _mm_srli_epi32(_mm_add_epi32(c.share[half][1], _mm_unpackhi_epi16(lo, hi)), 8);
+        const __m128i n = _mm_add_epi16(_mm_packs_epi32(_mm_sub_epi32(x0, bias32), _mm_sub_epi32(x1, bias32)), bias16);
+        out[half] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
+    }
+    return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
+}
 #endif
 
 // As many whole groups of four as fit; returns how many pixels were done.
@@ -92,6 +130,14 @@ inline int blendRun4(Pixel* dst, const Pixel* src, bool sameSource, int n, int a
 #if defined(__SSE2__)
     const __m128i alpha16 = _mm_set1_epi16(short(alpha256));
     const __m128i one = _mm_set1_epi32(int(src[0]));
+    if (sameSource && alpha256 < 256 && n >= 8) {
+        const SolidAlpha c = solidAlpha(one, alpha16);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), blend4Solid(c, d));
+        }
+        return i;
+    }
     for (; i + 4 <= n; i += 4) {
         const __m128i s = sameSource ? one : _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));

@@ -345,7 +345,7 @@ void Canvas::drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Pl
 void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256) {
     const std::int64_t width = std::int64_t(f.width) << kFraction, height = std::int64_t(f.height) << kFraction;
     const int n = p.x1 - p.x0;
-    constexpr std::int64_t kLongRun = (std::int64_t(1) << kFraction) / 6;  // runs of about six pixels or more
+    constexpr std::int64_t kLongRun = (std::int64_t(1) << kFraction) / 32;  // runs of about 32 pixels or more
     const bool byRuns = std::max(std::abs(p.uPerX), std::abs(p.vPerX)) <= kLongRun;
     rowBuffer_.resize(std::size_t(kScreenWidth));
     const std::size_t w = std::size_t(f.width);

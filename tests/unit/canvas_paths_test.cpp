@@ -80,8 +80,9 @@ TEST(CanvasPaths, EveryShortcutPutsTheGeneralPixels) {
     const Shape shapes[] = {{1, 1, 0},     {2, 3, 0},     {-1, 1, 0},     {-2.5, 1.5, 0},  {0.5, 0.75, 0},
                             {1, -2, 180},  {1.5, 1, 90},  {2, -2, 270},   {1, 1, 360},     {1, 1, 33},
                             {3.7, -2.2, 147}, {40, 40, 12}, {0.3, 0.3, 200}, {60, 25, 0}, {-33, 44, 90},
-                            // turned: source pixels about as wide as the switch from gathering to runs
-                            {6, 6, 45},    {-7, 5, 300},  {5.5, -9, 93}};
+                            // turned, scaled a few times; then either side of the switch from gathering
+                            // a row's source pixels to filling runs of one (about 32 pixels a run)
+                            {6, 6, 45},    {-7, 5, 300},  {5.5, -9, 93}, {30, 34, 20}, {-36, 33, 15}};
     const std::uint32_t tints[] = {0xFFFFFF, 0x40FF80, 0x000000};
     const double alphas[] = {1, 0.6, 0.01};
     for (const Image* img : images)
