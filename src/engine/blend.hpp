@@ -124,13 +124,24 @@ inline __m128i blend4Solid(const SolidAlpha& c, __m128i d) {
 }
 #endif
 
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ORB_WIDE_BLEND 1
+// Eight pixels at a time with AVX2 (blend_wide.cpp), the same sums; as many whole groups of
+// eight as fit. Only where wideBlending() says the processor has it.
+int blendRun8(Pixel* dst, const Pixel* src, bool sameSource, int n, int alpha256);
+bool wideBlending();
+#endif
+
 // As many whole groups of four as fit; returns how many pixels were done.
 inline int blendRun4(Pixel* dst, const Pixel* src, bool sameSource, int n, int alpha256) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i alpha16 = _mm_set1_epi16(short(alpha256));
     const __m128i one = _mm_set1_epi32(int(src[0]));
-    if (sameSource && alpha256 < 256 && n >= 8) {
+#if defined(ORB_WIDE_BLEND)
+    if (n >= 16 && wideBlending()) i = blendRun8(dst, src, sameSource, n, alpha256);
+#endif
+    if (sameSource && alpha256 < 256 && n - i >= 8) {
         const SolidAlpha c = solidAlpha(one, alpha16);
         for (; i + 4 <= n; i += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));

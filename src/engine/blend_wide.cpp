@@ -1,0 +1,77 @@
+// Blending eight pixels at a time where the processor has AVX2, chosen at run time (the build
+// itself targets SSE2 only). The sums are those of the four-pixel routines in blend.hpp, lane
+// for lane, so the pixels are the same on every processor.
+#include "engine/blend.hpp"
+
+#if defined(ORB_WIDE_BLEND)
+#include <immintrin.h>
+
+namespace orb::blend {
+
+namespace {
+
+__attribute__((target("avx2"))) inline __m256i blend8Full(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255), round = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    __m256i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a)));
+        m = _mm256_add_epi16(m, round);
+        m = _mm256_add_epi16(_mm256_add_epi16(m, one), _mm256_srli_epi16(m, 8));
+        out[half] = _mm256_srli_epi16(m, 8);
+    }
+    return _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+__attribute__((target("avx2"))) inline __m256i blend8Alpha(__m256i s, __m256i d, __m256i alpha16) {
+    const __m256i zero = _mm256_setzero_si256(), coverageFull = _mm256_set1_epi16(short(65280u - 65536u));
+    const __m256i half32 = _mm256_set1_epi32(32640), bias32 = _mm256_set1_epi32(32768);
+    const __m256i bias16 = _mm256_set1_epi16(short(-32768)), one = _mm256_set1_epi16(1);
+    __m256i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+        const __m256i a = _mm256_mullo_epi16(sa, alpha16);
+        const __m256i inv = _mm256_sub_epi16(coverageFull, a);
+        const __m256i p1lo = _mm256_mullo_epi16(s16, a), p1hi = _mm256_mulhi_epu16(s16, a);
+        const __m256i p2lo = _mm256_mullo_epi16(d16, inv), p2hi = _mm256_mulhi_epu16(d16, inv);
+        __m256i n32[2];
+        for (int q = 0; q < 2; ++q) {
+            const __m256i x1 = q ? _mm256_unpackhi_epi16(p1lo, p1hi) : _mm256_unpacklo_epi16(p1lo, p1hi);
+            const __m256i x2 = q ? _mm256_unpackhi_epi16(p2lo, p2hi) : _mm256_unpacklo_epi16(p2lo, p2hi);
+            const __m256i x = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(x1, x2), half32), 8);
+            n32[q] = _mm256_sub_epi32(x, bias32);
+        }
+        const __m256i n = _mm256_add_epi16(_mm256_packs_epi32(n32[0], n32[1]), bias16);
+        out[half] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(n, one), _mm256_srli_epi16(n, 8)), 8);
+    }
+    return _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), _mm256_set1_epi32(int(0xFF000000u)));
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) int blendRun8(Pixel* dst, const Pixel* src, bool sameSource, int n, int alpha256) {
+    const __m256i alpha16 = _mm256_set1_epi16(short(alpha256));
+    const __m256i one = _mm256_set1_epi32(int(src[0]));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = sameSource ? one : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            alpha256 >= 256 ? blend8Full(s, d) : blend8Alpha(s, d, alpha16));
+    }
+    return i;
+}
+
+bool wideBlending() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace orb::blend
+
+#endif
