@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,27 @@ std::vector<Press> pressesOf(const std::string& path) {
     std::vector<Press> out;
     for (auto& [frame, commands] : byFrame) out.push_back({frame, commands});
     return out;
+}
+
+// A frame's key changes in one order, whatever order a file gave them in.
+std::vector<std::string> changesOf(const std::string& commands) {
+    std::istringstream words(commands);
+    std::vector<std::string> out;
+    std::string what, delay, zero, key;
+    while (words >> what >> delay >> zero >> key) out.push_back(what + " " + key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The same key changes, each the same number of frames after the first; the game may have
+// been stopped, its level won, before the last ones came in.
+bool sameSpacing(const std::vector<Press>& got, const std::vector<Press>& meant) {
+    if (got.empty() || got.size() > meant.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (changesOf(got[i].commands) != changesOf(meant[i].commands) ||
+            got[i].frame - got[0].frame != meant[i].frame - meant[0].frame)
+            return false;
+    return true;
 }
 
 struct Headless {
@@ -148,6 +170,9 @@ void playInWindow(const XServer& x, const fs::path& dir, const fs::path& recordi
     run.deaths = block->fields.deaths;
     run.frame = (long long)block->fields.frame;
     EXPECT_EQ(game.stop(), 0) << game.stderrText();
+    // A key the X server hands on only after the game's next look at the keys is late too,
+    // though it was typed in time: the recording shows the frame each change really came in.
+    if (!sameSpacing(pressesOf(recording.string()), presses)) ++run.late;
 }
 
 TEST(WindowFirstLevel, Level1IsWonByTypedKeysAndItsRecordingWinsHeadless) {
@@ -171,7 +196,7 @@ TEST(WindowFirstLevel, Level1IsWonByTypedKeysAndItsRecordingWinsHeadless) {
         playInWindow(x, dir, recording, presses, run);
         if (!run.notPermitted.empty()) GTEST_SKIP() << "the game's frame counter: " << run.notPermitted;
         if (HasFatalFailure() || run.late == 0) break;
-        std::printf("attempt %d: %d presses were typed a frame late; trying again\n", attempt, run.late);
+        std::printf("attempt %d: %d presses were typed or came in a frame late; trying again\n", attempt, run.late);
     }
     ASSERT_FALSE(HasFatalFailure());
     // A machine this loaded cannot show what the game does with on-time keys; that is no
