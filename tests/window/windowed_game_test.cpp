@@ -239,6 +239,7 @@ TEST_F(WindowedGame, AClickOnTheLetterboxedFullScreenPressesTheKeyUnderIt) {
     XServer x(1366, 768);
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     const ImageFrame paused = reference({"--room", "level1"}, 60, "30 down Escape\n31 up Escape\n");
+    const ImageFrame idle = reference({"--room", "level1"}, 60);
     std::ofstream(dir / "save" / "config.cfg") << "[options]\nfullscreen=1\n";
     GameProcess game(x, dir.string(), {"--room", "level1"});
     const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
@@ -247,6 +248,11 @@ TEST_F(WindowedGame, AClickOnTheLetterboxedFullScreenPressesTheKeyUnderIt) {
         const auto g = x.geometry(w);
         return g && g->width == 1366 && g->height == 768;
     }));
+    // Clicked only once the game shows the level letterboxed: on a busy machine the window can
+    // have its full size a few frames before the game has taken the new size in.
+    double idleShare = 1;
+    ASSERT_TRUE(shows(x, "root", "fullscreen", idle, 3, idleShare, {107, 60, 0, 0}))
+        << "the full screen differs by " << idleShare;
     // The pause key's centre, canvas (192, 22), at scale 3 with the border of 107 by 60.
     x.tool({"xdotool", "mousemove", std::to_string(107 + 192 * 3), std::to_string(60 + 22 * 3), "click", "1"});
     double share = 0;
