@@ -44,6 +44,7 @@
 
 #include "forked_trials.hpp"
 #include "level_rooms.hpp"
+#include "room_table.hpp"
 #include "seeded_rng.hpp"
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
@@ -393,28 +394,25 @@ int main(int argc, char** argv) {
                      "[--min-start P] [--points]\n");
         return 2;
     }
-    std::printf("| Room | frames | route px | hazards | clear px | tight %% | slip±2 %% | slip±4 %% | start±1 %% | "
-                "worst slip±2 |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
-    int status = 0;
-    for (const std::string& room : o->rooms) {
-        std::string error;
-        const std::string path = std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input";
-        auto replay = readReplay(path, error);
-        Row row;
-        if (!replay || !measureRoute(room, *replay, *o, row, error) || !measureOpening(room, *replay, *o, row, error)) {
-            std::fprintf(stderr, "difficulty: %s: %s\n", room.c_str(), error.c_str());
-            status = 2;
-            continue;
-        }
-        std::printf("| `%s` | %lld | %.0f | %d | %.0f | %.1f | %.0f | %.0f | %.0f | %.0f %% at frame %lld, %.0f,%.0f |\n",
-                    room.c_str(), row.wonAt, row.route, row.hazards, row.clear, row.tight, row.local2, row.local4,
-                    row.opening, row.worst, row.worstFrame, row.worstX, row.worstY);
-        std::fflush(stdout);
-        if ((o->minSlip >= 0 && row.local2 < o->minSlip) || (o->minStart >= 0 && row.opening < o->minStart)) {
-            std::fprintf(stderr, "difficulty: %s is less forgiving than asked (slip±2 %.0f%%, start±1 %.0f%%)\n",
-                         room.c_str(), row.local2, row.opening);
-            if (status == 0) status = 1;
-        }
-    }
-    return status;
+    return orb::tools::printRoomTable(
+        "difficulty",
+        "| Room | frames | route px | hazards | clear px | tight % | slip±2 % | slip±4 % | start±1 % | worst slip±2 |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n",
+        o->rooms, [&](const std::string& room, std::string& why) {
+            const std::string path = std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input";
+            auto replay = readReplay(path, why);
+            Row row;
+            if (!replay || !measureRoute(room, *replay, *o, row, why) || !measureOpening(room, *replay, *o, row, why))
+                return orb::tools::RoomOutcome::failed;
+            std::printf("| `%s` | %lld | %.0f | %d | %.0f | %.1f | %.0f | %.0f | %.0f | %.0f %% at frame %lld, %.0f,%.0f |\n",
+                        room.c_str(), row.wonAt, row.route, row.hazards, row.clear, row.tight, row.local2, row.local4,
+                        row.opening, row.worst, row.worstFrame, row.worstX, row.worstY);
+            if ((o->minSlip < 0 || row.local2 >= o->minSlip) && (o->minStart < 0 || row.opening >= o->minStart))
+                return orb::tools::RoomOutcome::measured;
+            char text[96];
+            std::snprintf(text, sizeof text, "less forgiving than asked (slip±2 %.0f%%, start±1 %.0f%%)", row.local2,
+                          row.opening);
+            why = text;
+            return orb::tools::RoomOutcome::belowBound;
+        });
 }

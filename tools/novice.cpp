@@ -54,6 +54,7 @@
 #include "engine/collision.hpp"
 #include "forked_trials.hpp"
 #include "level_rooms.hpp"
+#include "room_table.hpp"
 #include "route.hpp"
 #include "seeded_rng.hpp"
 
@@ -720,26 +721,22 @@ int main(int argc, char** argv) {
                      "[--min-first-try P] [--room-file FILE]...\n");
         return 2;
     }
-    std::printf("| Room | players | first try %% | won %% | median deaths | median win s | most deaths at | unseen %% | "
-                "by luck |\n|---|---:|---:|---:|---:|---:|---|---:|---|\n");
-    int status = 0;
-    for (const std::string& room : o->rooms) {
-        Row row;
-        std::string error;
-        if (!measure(room, *o, row, error)) {
-            std::fprintf(stderr, "novice: %s: %s\n", room.c_str(), error.c_str());
-            status = 2;
-            continue;
-        }
-        std::printf("| `%s` | %d | %.0f | %.0f | %s | %s | %s | %s | %s |\n", room.c_str(), o->players, row.firstTry,
-                    row.won, figure(row.medianDeaths, "%.1f").c_str(), figure(row.medianWinSeconds, "%.1f").c_str(),
-                    row.places.c_str(), figure(row.unseen, "%.0f").c_str(), luck(row).c_str());
-        std::fflush(stdout);
-        if (o->minFirstTry >= 0 && row.firstTry < o->minFirstTry && status == 0) {
-            std::fprintf(stderr, "novice: %s: %.0f %% of new players win on a first try, fewer than %.0f %%\n",
-                         room.c_str(), row.firstTry, o->minFirstTry);
-            status = 1;
-        }
-    }
-    return status;
+    return orb::tools::printRoomTable(
+        "novice",
+        "| Room | players | first try % | won % | median deaths | median win s | most deaths at | unseen % | by luck |\n"
+        "|---|---:|---:|---:|---:|---:|---|---:|---|\n",
+        o->rooms, [&](const std::string& room, std::string& why) {
+            Row row;
+            if (!measure(room, *o, row, why)) return orb::tools::RoomOutcome::failed;
+            std::printf("| `%s` | %d | %.0f | %.0f | %s | %s | %s | %s | %s |\n", room.c_str(), o->players,
+                        row.firstTry, row.won, figure(row.medianDeaths, "%.1f").c_str(),
+                        figure(row.medianWinSeconds, "%.1f").c_str(), row.places.c_str(),
+                        figure(row.unseen, "%.0f").c_str(), luck(row).c_str());
+            if (o->minFirstTry < 0 || row.firstTry >= o->minFirstTry) return orb::tools::RoomOutcome::measured;
+            char text[96];
+            std::snprintf(text, sizeof text, "%.0f %% of new players win on a first try, fewer than %.0f %%",
+                          row.firstTry, o->minFirstTry);
+            why = text;
+            return orb::tools::RoomOutcome::belowBound;
+        });
 }
