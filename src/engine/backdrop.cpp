@@ -3,6 +3,7 @@
 // so a backdrop drawn from the same images, tints and corners as the last one is the same
 // picture: it is kept and copied instead of blending three screens of pixels again.
 #include <cmath>
+#include <utility>
 
 #include <algorithm>
 
@@ -44,9 +45,9 @@ void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
         const BackdropLayer& l = backToFront[i];
         if (l.image && !l.image->frames.empty() && opaque(l.image->frame(0))) first = i, covered = true;
     }
-    std::vector<BackdropPart> key;
-    const bool keyed = fast_ && backdropKey(backToFront, covered ? first : 0, key);
-    const bool same = keyed && key == backdropKey_;
+    // The key is built in a buffer kept from frame to frame: no allocation per frame.
+    const bool keyed = fast_ && backdropKey(backToFront, covered ? first : 0, backdropKeyNew_);
+    const bool same = keyed && backdropKeyNew_ == backdropKey_;
     if (same && backdropKept_) {
         blend::copyPixels(pixels_.data(), backdrop_.data(), pixels_.size());
         framesSinceBackdropCopy_ = 0;
@@ -58,7 +59,7 @@ void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
     constexpr int kKeepWhileCopiedWithin = 8;  // frames
     const bool keep = same || framesSinceBackdropCopy_ < kKeepWhileCopiedWithin;
     if (framesSinceBackdropCopy_ < kKeepWhileCopiedWithin) ++framesSinceBackdropCopy_;
-    backdropKey_ = std::move(key);
+    std::swap(backdropKey_, backdropKeyNew_);
     backdropKept_ = false;
     if (!keyed) backdropKey_.clear();
     if (!covered) clear(0x000000);

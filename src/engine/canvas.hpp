@@ -129,7 +129,8 @@ private:
     bool tileLayer(const Image& img, std::uint32_t tint, double startX, double startY);
 
     std::vector<Pixel> pixels_;
-    std::vector<BackdropPart> backdropKey_;  // the last backdrop drawn
+    std::vector<BackdropPart> backdropKey_;     // the last backdrop drawn
+    std::vector<BackdropPart> backdropKeyNew_;  // scratch: this frame's key
     std::vector<Pixel> backdrop_;
     bool backdropKept_ = false;  // backdrop_ holds the picture of backdropKey_
     int framesSinceBackdropCopy_ = 0;

@@ -498,11 +498,10 @@ const std::vector<Entity*>& Runtime::drawOrder() {
 
 void Runtime::drawLayers() {
     if (!canvas_.rasterize()) return;
-    std::vector<BackdropLayer> backdrop;
-    backdrop.reserve(layers_.size());
+    backdropLayers_.clear();
     for (const BackgroundLayer& l : layers_)
-        backdrop.push_back({l.image, l.tint, std::floor(l.x - viewX), std::floor(l.y - viewY)});
-    canvas_.drawBackdrop(backdrop);
+        backdropLayers_.push_back({l.image, l.tint, std::floor(l.x - viewX), std::floor(l.y - viewY)});
+    canvas_.drawBackdrop(backdropLayers_);
 }
 
 void Runtime::drawRoom() {

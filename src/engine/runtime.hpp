@@ -172,6 +172,7 @@ private:
     std::uint64_t kindTurns_ = 0;  // kind changes so far
     std::vector<Entity*> drawOrder_;
     std::vector<BackgroundLayer> layers_;
+    std::vector<BackdropLayer> backdropLayers_;  // scratch: the layers as the canvas draws them
     mutable std::vector<std::vector<Entity*>> members_;  // kind -> present-or-not entities that are one
     mutable std::vector<char> tracked_;                   // kind -> members_ is kept for it
     mutable std::vector<std::vector<KindId>> trackedAbove_;  // kind -> the tracked kinds it is one of
