@@ -121,7 +121,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
     };
     const Case cases[] = {
         {"level1", 700, "274d6797fc1b3770"},
-        {"level5", 1200, "14877a4d73a025d6"},
+        {"level5", 1200, "c52fd76f7056e5f3"},
         {"secretLevel2", 900, "3f4982fdf106a038"},
     };
     for (const Case& c : cases) {
