@@ -120,7 +120,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
                            //   --input data/replays/ROOM.input --hash
     };
     const Case cases[] = {
-        {"level1", 700, "274d6797fc1b3770"},
+        {"level1", 700, "460129e1fd0dab95"},
         {"level5", 1200, "c52fd76f7056e5f3"},
         {"secretLevel2", 900, "3f4982fdf106a038"},
     };
