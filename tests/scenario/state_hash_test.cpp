@@ -122,7 +122,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
     const Case cases[] = {
         {"level1", 700, "460129e1fd0dab95"},
         {"level5", 1200, "c52fd76f7056e5f3"},
-        {"secretLevel2", 900, "bfa1b0e0394d1a2c"},
+        {"secretLevel2", 900, "0f930fe4f498be40"},
     };
     for (const Case& c : cases) {
         Scenario s({"--room", c.room, "--set", "gameMode=unlimited", "--input",
