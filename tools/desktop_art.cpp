@@ -11,6 +11,7 @@
 #include "art/images.hpp"
 #include "base/image_store.hpp"
 #include "platform/png_file.hpp"
+#include "number_arg.hpp"
 
 namespace {
 
@@ -76,11 +77,12 @@ std::vector<orb::Pixel> resample(const orb::ImageFrame& master, int size) {
 }
 
 int icon(const std::string& sizeText, const std::string& out) {
-    const int size = std::atoi(sizeText.c_str());
-    if (size < 16 || size > kMasterSize) {
+    const auto asked = orb::tools::wholeNumberArg(sizeText, 16, kMasterSize);
+    if (!asked) {
         std::fprintf(stderr, "desktop_art: icon size must be 16 to %d, got '%s'\n", kMasterSize, sizeText.c_str());
         return 2;
     }
+    const int size = int(*asked);
     orb::ImageStore store;
     orb::generateImages(store);
     const orb::Image* ship = store.find("spr_ship_default");
@@ -96,11 +98,12 @@ int icon(const std::string& sizeText, const std::string& out) {
 }
 
 int scale(const std::string& in, const std::string& out, const std::string& factorText) {
-    const int n = std::atoi(factorText.c_str());
-    if (n < 1 || n > kMaxScale) {
+    const auto asked = orb::tools::wholeNumberArg(factorText, 1, kMaxScale);
+    if (!asked) {
         std::fprintf(stderr, "desktop_art: scale factor must be 1 to %d, got '%s'\n", kMaxScale, factorText.c_str());
         return 2;
     }
+    const int n = int(*asked);
     const auto picture = orb::readPng(in);
     if (!picture) {
         std::fprintf(stderr, "desktop_art: cannot read '%s'\n", in.c_str());

@@ -17,10 +17,13 @@
 #include <cstring>
 #include <vector>
 
+#include "number_arg.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kTimeoutMs = 20000;
+constexpr long long kMaxRuns = 100;
 
 // Milliseconds from the start of `argv` to its first window mapped on `d`, or -1.
 double timeOneRun(Display* d, char** argv) {
@@ -52,18 +55,22 @@ double timeOneRun(Display* d, char** argv) {
     return ms;
 }
 
+int usage() {
+    std::fprintf(stderr, "usage: first_frame_time [--runs N] PROGRAM [ARGS...]   (N: 1 to %lld)\n", kMaxRuns);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = 1, first = 1;
     if (argc > 2 && std::strcmp(argv[1], "--runs") == 0) {
-        runs = std::clamp(std::atoi(argv[2]), 1, 100);
+        const auto n = orb::tools::wholeNumberArg(argv[2], 1, kMaxRuns);
+        if (!n) return usage();
+        runs = int(*n);
         first = 3;
     }
-    if (first >= argc) {
-        std::fprintf(stderr, "usage: first_frame_time [--runs N] PROGRAM [ARGS...]\n");
-        return 2;
-    }
+    if (first >= argc) return usage();
     Display* d = XOpenDisplay(nullptr);
     if (!d) {
         std::fprintf(stderr, "first_frame_time: cannot open the X display (is DISPLAY set?)\n");

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "forked_trials.hpp"
+#include "number_arg.hpp"
 #include "route.hpp"
 
 namespace {
@@ -43,6 +44,8 @@ constexpr int kStepFrames = 5;          // frames between decisions
 constexpr int kLookahead = 100;         // frames the controller flies after each try
 constexpr int kWaits[] = {0, 20, 50};   // frames of hovering before the controller flies on
 constexpr long long kDefaultMaxFrames = 20000;
+constexpr long long kMaxFramesLimit = 60LL * 60 * 60;  // an hour of play
+constexpr long long kMaxJobs = 256;
 constexpr double kWin = 1e12, kDeath = -1e12, kPerWaypoint = 1e6;
 constexpr int kImminent = 60;           // frames: a death this soon after a try rules the try out
 constexpr double kLateDeath = kPerWaypoint / 2;
@@ -162,8 +165,15 @@ std::optional<Args> parseArgs(int argc, char** argv) {
         else if (flag == "--room-file") a.roomFiles.push_back(value);
         else if (flag == "--set") a.sets.push_back(value);
         else if (flag == "--seed") a.seed = value;
-        else if (flag == "--jobs") a.jobs = std::max(1, std::atoi(value.c_str()));
-        else if (flag == "--max-frames") a.maxFrames = std::atoll(value.c_str());
+        else if (flag == "--jobs") {
+            const auto n = orb::tools::wholeNumberArg(value, 1, kMaxJobs);
+            if (!n) return std::nullopt;
+            a.jobs = int(*n);
+        } else if (flag == "--max-frames") {
+            const auto n = orb::tools::wholeNumberArg(value, 1, kMaxFramesLimit);
+            if (!n) return std::nullopt;
+            a.maxFrames = *n;
+        }
         else return std::nullopt;
     }
     if (argc % 2 != 0) return std::nullopt;

@@ -14,8 +14,13 @@
 #include "game/core/game.hpp"
 #include "game/app/session.hpp"
 #include "platform/png_file.hpp"
+#include "number_arg.hpp"
 
 namespace {
+
+// Bounds of the flags: an hour of play, and a thumbnail still a few pixels across.
+constexpr long long kMaxFrames = 60LL * 60 * 60;
+constexpr long long kMaxShrink = 32;
 
 // The picture `shrink` times smaller; w and h become the new size.
 std::vector<orb::Pixel> shrunk(const std::vector<orb::Pixel>& in, int& w, int& h, int shrink) {
@@ -39,22 +44,30 @@ std::vector<orb::Pixel> shrunk(const std::vector<orb::Pixel>& in, int& w, int& h
     return out;
 }
 
+int usage() {
+    std::fprintf(stderr, "usage: room_overview ROOM OUT.png [--room-file FILE] [--frames N] [--shrink N]\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: room_overview ROOM OUT.png [--room-file FILE] [--frames N]\n");
-        return 2;
-    }
+    if (argc < 3 || argc % 2 == 0) return usage();
     const std::string room = argv[1], out = argv[2];
     std::vector<std::string> args = {"--headless", "--frames", "0", "--room", room, "--store", "none"};
     long long frames = 1;
     int shrink = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
-        std::string flag = argv[i];
-        if (flag == "--room-file") args.insert(args.end(), {"--room-file", argv[i + 1]});
-        else if (flag == "--frames") frames = std::stoll(argv[i + 1]);
-        else if (flag == "--shrink") shrink = std::max(1, std::atoi(argv[i + 1]));
+        const std::string flag = argv[i];
+        if (flag == "--room-file") {
+            args.insert(args.end(), {"--room-file", argv[i + 1]});
+            continue;
+        }
+        const auto n = orb::tools::wholeNumberArg(argv[i + 1], flag == "--frames" ? 0 : 1, kMaxFrames);
+        if (!n || (flag == "--shrink" && *n > kMaxShrink)) return usage();
+        if (flag == "--frames") frames = *n;
+        else if (flag == "--shrink") shrink = int(*n);
+        else return usage();
     }
     auto saveDir = std::filesystem::temp_directory_path() / "orbivane-room-overview";
     args.insert(args.end(), {"--save-dir", saveDir.string()});
@@ -81,6 +94,7 @@ int main(int argc, char** argv) {
                         px[std::size_t(y) * orb::kScreenWidth + std::size_t(x)];
         }
     }
+    shrink = std::min(shrink, std::min(w, h));  // a tiny room still gives one pixel
     if (shrink > 1) picture = shrunk(picture, w, h, shrink);
     if (!orb::writePng(out, w, h, picture)) {
         std::fprintf(stderr, "room_overview: cannot write '%s'\n", out.c_str());
