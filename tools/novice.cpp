@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "engine/collision.hpp"
+#include "platform/atomic_file.hpp"
 #include "forked_trials.hpp"
 #include "level_rooms.hpp"
 #include "room_table.hpp"
@@ -551,14 +552,6 @@ std::optional<Options> parseArgs(int argc, char** argv) {
     return o;
 }
 
-std::string readText(const std::string& path, bool& ok) {
-    std::ifstream in(path);
-    ok = bool(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // The route a new player follows: the stored one, without the detours to secret pickups.
 std::vector<Step> plainRoute(Game& g, std::vector<Step> route) {
     std::vector<std::pair<double, double>> secrets;
@@ -657,12 +650,14 @@ struct ScratchFolder {
 };
 
 bool measure(const std::string& room, const Options& o, Row& row, std::string& error) {
-    bool ok = false;
     const std::string routePath = std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".waypoints";
-    const std::string text = readText(routePath, ok);
-    auto route = parseRoute(ok ? text : "", routePath, error);
-    if (!ok) error = "cannot read '" + routePath + "'";
-    if (!ok || !route) return false;
+    const auto text = orb::readWholeFile(routePath);
+    if (!text) {
+        error = "cannot read '" + routePath + "'";
+        return false;
+    }
+    auto route = parseRoute(*text, routePath, error);
+    if (!route) return false;
     const auto saveDir = std::filesystem::temp_directory_path() / ("orbivane-novice-" + std::to_string(getpid()));
     const ScratchFolder scratch{saveDir};  // declared before the session, so removed after it
     std::vector<std::string> cl = {"--headless", "--frames", "0", "--room", room, "--set", "gameMode=unlimited",

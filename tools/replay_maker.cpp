@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.hpp"
 #include "forked_trials.hpp"
 #include "number_arg.hpp"
 #include "route.hpp"
@@ -180,14 +181,6 @@ std::optional<Args> parseArgs(int argc, char** argv) {
     return a;
 }
 
-std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream in(path);
-    ok = bool(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool writeReplay(const std::string& path, const Args& args, const std::string& log, const std::string& what) {
     std::ofstream out(path);
     out << "# " << args.room << ": made by replay_maker from its route; " << what << "\n";
@@ -206,10 +199,10 @@ int main(int argc, char** argv) {
                      "[--seed N] [--jobs N] [--max-frames N]\n");
         return 2;
     }
-    bool ok = false;
     std::string error;
-    const std::string routeText = readFile(args->route, ok);
-    auto route = parseRoute(ok ? routeText : "", args->route, error);
+    const auto routeText = orb::readWholeFile(args->route);
+    if (!routeText) error = "cannot read '" + args->route + "'";
+    auto route = routeText ? parseRoute(*routeText, args->route, error) : std::nullopt;
     if (!route) {
         std::fprintf(stderr, "replay_maker: %s\n", error.c_str());
         return 2;

@@ -81,16 +81,24 @@ bool buttonOf(Uint8 b, PadButton& out) {
 
 double axisValue(Sint16 v) { return std::clamp(double(v) / 32767.0, -1.0, 1.0); }
 
+#if ORBIVANE_HAS_X11
+// The X display the window lives on, or null when it is not an X11 window.
+Display* x11DisplayOf(SDL_Window* w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+#endif
+
 // Whether a window manager looks after the window. Full screen is a request to it (SDL asks
 // for it through _NET_WM_STATE); on a bare X server (a kiosk, a virtual screen) nobody
 // answers and the window would stay small while SDL draws as if it filled the screen. Any
 // display but X11 has its own compositor, so only X11 is asked.
 bool windowManagerRuns(SDL_Window* w) {
 #if ORBIVANE_HAS_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* d = info.info.x11.display;
+    Display* d = x11DisplayOf(w);
+    if (!d) return true;
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
@@ -114,10 +122,8 @@ bool windowManagerRuns(SDL_Window* w) {
 // good, so the renderer is chosen without asking OpenGL.
 bool xServerOffersNoGpu(SDL_Window* w) {
 #if ORBIVANE_HAS_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* d = info.info.x11.display;
+    Display* d = x11DisplayOf(w);
+    if (!d) return false;
     const auto has = [d](const char* name) {
         int opcode = 0, event = 0, error = 0;
         return XQueryExtension(d, name, &opcode, &event, &error) == True;
