@@ -133,7 +133,7 @@ bool processExists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 }  // namespace
 
-FileRead readFile(const std::string& path) {
+FileRead readFile(const std::string& path, std::size_t maxBytes) {
     FileRead result;
     // Without O_NONBLOCK opening a pipe with no writer would wait forever.
     Descriptor fd(openRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -143,6 +143,8 @@ FileRead readFile(const std::string& path) {
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
+    const auto tooLarge = [] { return FileRead{ReadStatus::TooLarge, {}}; };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
 
     char chunk[kReadChunkBytes];
     for (;;) {
@@ -150,6 +152,8 @@ FileRead readFile(const std::string& path) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return FileRead{};
         if (got == 0) break;
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(got) > maxBytes - result.content.size()) return tooLarge();
         result.content.append(chunk, static_cast<std::size_t>(got));
     }
     result.status = ReadStatus::Ok;

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes for the saved-data folder.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@ namespace orb {
 // What a read found. Only `Missing` means "there is no such file"; `Failed` covers every other
 // way of not getting the bytes (no permission, an I/O error, a folder, a pipe or a device in
 // the file's place), so a caller can tell a file it may start afresh from one it must not touch.
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
 struct FileRead {
     ReadStatus status = ReadStatus::Failed;
@@ -17,8 +19,9 @@ struct FileRead {
 };
 
 // Reads a regular file whole. It never blocks on a pipe or a device: the file is opened without
-// waiting and anything but a regular file is refused at once.
-FileRead readFile(const std::string& path);
+// waiting and anything but a regular file is refused at once. A file of more than `maxBytes`
+// is `TooLarge`, found without reading (or holding) more than `maxBytes` + 1 of it.
+FileRead readFile(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
 // The file's bytes, or nullopt when it is missing, not a regular file or cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);

@@ -2,7 +2,10 @@
 // with the line it is on.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "game/modes/replay_file.hpp"
+#include "platform/temp_folder.hpp"
 
 namespace orb {
 namespace {
@@ -73,6 +76,43 @@ TEST(ReplayFile, RefusesBrokenFilesNamingTheLine) {
         std::string error;
         EXPECT_FALSE(parseReplayFile(text, "t.replay", error)) << c.to;
         EXPECT_NE(error.find(c.problem), std::string::npos) << c.to << " gave: " << error;
+    }
+}
+
+TEST(ReplayFile, ByteOrderMarksBeforeTheFirstLineAreNotText) {
+    const std::string text = replayFileText(sample());
+    for (const std::string& mark : {std::string("\xEF\xBB\xBF"), std::string("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
+        std::string error;
+        auto r = parseReplayFile(mark + text, "t.replay", error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(replayFileText(*r), text);
+    }
+    std::string error;
+    EXPECT_FALSE(parseReplayFile("x\xEF\xBB\xBF" + text, "t.replay", error));  // only at the very start
+}
+
+// A replay is as large as the attempt log lets one be; the ghost and --verify read no larger
+// file, in memory or on disk, whatever else it holds.
+TEST(ReplayFile, FilesOverTheBoundAreRefusedWhole) {
+    const std::string good = replayFileText(sample());
+    auto padded = [&](std::size_t size) {
+        std::string comment = "# " + std::string(size - good.size() - 3, 'x') + "\n";
+        return good + comment;
+    };
+    TemporaryFolder scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = scratch.path() + "/best_level3.replay";
+    for (const std::size_t size : {kMaxReplayBytes, kMaxReplayBytes + 1}) {
+        const std::string text = padded(size);
+        ASSERT_EQ(text.size(), size);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        const bool fits = size <= kMaxReplayBytes;
+        std::string error;
+        EXPECT_EQ(parseReplayFile(text, "t.replay", error).has_value(), fits) << size << ": " << error;
+        EXPECT_EQ(readReplayFile(path, error).has_value(), fits) << size << ": " << error;
+        if (!fits) {
+            EXPECT_NE(error.find("larger than a replay can be"), std::string::npos) << error;
+        }
     }
 }
 

@@ -13,10 +13,6 @@ namespace orb {
 
 namespace {
 
-// An attempt whose input grows beyond this is no longer logged (hours of mashing keys); its
-// record still counts, only its proof is not kept.
-constexpr std::size_t kMaxEventBytes = 8u << 20;
-
 // Timed single-level attempts and full speedruns keep their proof.
 bool keepsProof(const GameGlobals& g) {
     const ModeRules& r = modeRules(g);
@@ -84,7 +80,9 @@ void attemptFrameStart(Game& game, const InputState& input, long long frame) {
     }
     if (!a.active) return;
     const long long f = frame - a.offset;
-    if (f > kReplayMaxFrames || a.events.text().size() > kMaxEventBytes) {
+    // An attempt past the bounds of a replay file is no longer logged: its record still
+    // counts, only its proof is not kept.
+    if (f > kReplayMaxFrames || a.events.text().size() > kMaxReplayEventBytes) {
         a.active = false;
         a.events = InputRecorder();
         a.hashes.clear();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "game/core/state_hash.hpp"
 #include "platform/atomic_file.hpp"
@@ -16,6 +17,13 @@ constexpr const char* kEventsLine = "events";
 constexpr int kHashDigits = 16;
 // Anything a run can reach is far below this; larger values only guard the conversions.
 constexpr double kMaxFigure = 1e9;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without the byte-order marks an editor put before it (some put two).
+std::string_view withoutByteOrderMark(std::string_view text) {
+    while (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
 
 template <typename T>
 bool wholeNumber(const std::string& s, T& v) {
@@ -115,7 +123,12 @@ std::string headerComplete(const ReplayFile& r, const Seen& seen) {
 
 }  // namespace
 
-std::optional<ReplayFile> parseReplayFile(const std::string& text, const std::string& name, std::string& error) {
+std::optional<ReplayFile> parseReplayFile(const std::string& file, const std::string& name, std::string& error) {
+    if (file.size() > kMaxReplayBytes) {
+        error = name + ": larger than a replay can be (" + std::to_string(kMaxReplayBytes) + " bytes)";
+        return std::nullopt;
+    }
+    const std::string text(withoutByteOrderMark(file));
     ReplayFile r;
     Seen seen;
     std::istringstream in(text);
@@ -161,12 +174,16 @@ std::optional<ReplayFile> parseReplayFile(const std::string& text, const std::st
 }
 
 std::optional<ReplayFile> readReplayFile(const std::string& path, std::string& error) {
-    auto text = readWholeFile(path);
-    if (!text) {
+    FileRead read = readFile(path, kMaxReplayBytes);
+    if (read.status == ReadStatus::TooLarge) {
+        error = path + ": larger than a replay can be (" + std::to_string(kMaxReplayBytes) + " bytes)";
+        return std::nullopt;
+    }
+    if (read.status != ReadStatus::Ok) {
         error = "cannot read replay '" + path + "'";
         return std::nullopt;
     }
-    return parseReplayFile(*text, path, error);
+    return parseReplayFile(read.content, path, error);
 }
 
 std::string replayFileText(const ReplayFile& r) {

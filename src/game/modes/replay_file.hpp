@@ -21,6 +21,7 @@
 // with the `set` values, in a saved-data folder of its own: frame 1 is the start-up room,
 // which hands over to ROOM at its end, so frame 2 (kReplayFirstRoomFrame) is the run's first
 // frame in its room.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,12 @@ constexpr long long kReplayCheckpointFrames = 300;  // 5 s at 60 frames per seco
 constexpr long long kReplayFirstRoomFrame = 2;
 // No run is kept beyond this (two hours): bounds the memory a running attempt's log holds.
 constexpr long long kReplayMaxFrames = 2LL * 60 * 60 * 60;
+// A running attempt stops logging once its input has grown past this (hours of mashing keys).
+constexpr std::size_t kMaxReplayEventBytes = std::size_t{8} << 20;
+// The largest replay file the game reads: the attempt log's input bound, one frame's input
+// beyond it, and the header (a checkpoint every 5 s of two hours is under 40 KB). A larger
+// file is no replay this game wrote and is refused unread.
+constexpr std::size_t kMaxReplayBytes = kMaxReplayEventBytes + (std::size_t{1} << 20);
 
 struct ReplayCheckpoint {
     long long frame = 0;
@@ -60,8 +67,10 @@ struct ReplayFile {
 };
 
 // Parses a replay file's text; on failure returns nullopt and sets error to "NAME:LINE: problem".
+// A byte-order mark before the first line (editors add one) is not part of the text.
 std::optional<ReplayFile> parseReplayFile(const std::string& text, const std::string& name, std::string& error);
-// Reads and parses the file at `path`; a file that is missing or cannot be read is an error too.
+// Reads and parses the file at `path`; a file that is missing, cannot be read or is larger
+// than kMaxReplayBytes is an error too.
 std::optional<ReplayFile> readReplayFile(const std::string& path, std::string& error);
 // The file's text; parseReplayFile gives back an equal record.
 std::string replayFileText(const ReplayFile& replay);
