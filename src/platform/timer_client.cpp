@@ -15,6 +15,9 @@ namespace orb {
 namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr std::size_t kReplyChunk = 512;
+// The commands we send have no replies worth reading, and a timer answers a few lines at
+// most: a peer that sends more than this in one frame floods, and is dropped.
+constexpr std::size_t kRepliesPerFrame = 4096;
 }  // namespace
 
 TimerClient::TimerClient(int port) : port_(port) { poll(); }
@@ -94,14 +97,22 @@ void TimerClient::flush() {
 
 void TimerClient::drainReplies() {
     char buffer[kReplyChunk];
-    for (;;) {
+    std::size_t taken = 0;
+    while (taken <= kRepliesPerFrame) {
         const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n > 0) continue;  // the commands we send have no replies worth reading
+        if (n > 0) {
+            taken += static_cast<std::size_t>(n);  // read and forgotten
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
         closeSocket();  // the timer closed the connection
         return;
     }
+    // Reading a peer that writes faster than we read would never let the frame end (nor the
+    // window close): it is dropped, and tried again only after the usual wait.
+    closeSocket();
+    nextAttempt_ = Clock::now() + kRetryInterval;
 }
 
 void TimerClient::closeSocket() {

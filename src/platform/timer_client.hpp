@@ -2,7 +2,7 @@
 // A client of the speedrun timer's text server on this machine (TCP, 127.0.0.1, one command
 // a line, CR LF). It never makes a frame wait: the connection is opened without blocking and
 // tried again only every few seconds while nothing listens; lines that cannot go out at once
-// wait in a bounded queue. While no timer is connected, lines are dropped, so a game with
+// wait in a bounded queue, and no more than a few kilobytes are read a frame. While no timer is connected, lines are dropped, so a game with
 // nothing listening behaves exactly as one without the client.
 #include <chrono>
 #include <cstddef>
@@ -30,7 +30,8 @@ public:
     // being connected to, or when the queue is full.
     void send(std::string_view line);
     // Moves the connection on without waiting: finishes or starts a connect, sends what the
-    // socket takes, reads and forgets the timer's replies, notices a closed connection.
+    // socket takes, reads and forgets the timer's replies (a bounded amount: a peer that sends
+// more in one frame floods and is dropped), notices a closed connection.
     void poll();
     bool connected() const { return state_ == State::connected; }
 

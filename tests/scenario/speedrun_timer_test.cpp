@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "game/app/speedrun_link.hpp"
+#include "platform/timer_client.hpp"
 #include "scenario.hpp"
 #include "stored_replay.hpp"
 
@@ -73,6 +76,39 @@ private:
     LoopbackSocket socket_;
     std::thread thread_;
     std::string received_;
+};
+
+// Accepts one client and writes `limit` bytes at it as fast as the socket takes them (or until
+// the client hangs up); then holds the connection open until the client closes it.
+class FloodingServer {
+public:
+    explicit FloodingServer(std::size_t limit) : socket_(true) {
+        thread_ = std::thread([this, limit] {
+            pollfd p{socket_.fd, POLLIN, 0};
+            if (::poll(&p, 1, kAcceptWaitMs) != 1) return;
+            const int client = ::accept(socket_.fd, nullptr, nullptr);
+            if (client < 0) return;
+            const std::string junk(64 * 1024, 'x');
+            for (std::size_t sent = 0; sent < limit;) {
+                const ssize_t n = ::send(client, junk.data(), std::min(junk.size(), limit - sent), MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += std::size_t(n);
+            }
+            char c;
+            while (::recv(client, &c, 1, 0) > 0) {
+            }
+            hungUp_ = true;
+            ::close(client);
+        });
+    }
+    ~FloodingServer() { thread_.join(); }
+    int port() const { return socket_.port; }
+    bool hungUp() const { return hungUp_; }
+
+private:
+    LoopbackSocket socket_;
+    std::atomic<bool> hungUp_{false};
+    std::thread thread_;
 };
 
 std::string gameTime(double frames) { return "setgametime " + timerTimeText(frames); }
@@ -173,6 +209,24 @@ TEST(TimerServer, ATimerThatHangsUpLeavesTheRunAsItWas) {
     ::close(client);
     s.run(600);
     EXPECT_EQ(s.room(), "level2") << "the replay still wins level 1";
+}
+
+// A peer that writes more than a timer ever answers is dropped within a few frames, and the
+// frames it was read in ended: its bytes cost a frame a bounded amount.
+TEST(TimerServer, APeerThatFloodsIsDropped) {
+    FloodingServer server(4 << 20);
+    ASSERT_NE(server.port(), 0);
+    TimerClient client(server.port());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool wasConnected = false;
+    while (std::chrono::steady_clock::now() < deadline && !server.hungUp()) {
+        client.poll();
+        wasConnected = wasConnected || client.connected();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(wasConnected);
+    EXPECT_TRUE(server.hungUp()) << "the flooding peer was read on and kept";
+    EXPECT_FALSE(client.connected());
 }
 
 TEST(TimerServer, NothingListeningChangesNothing) {
