@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -29,6 +28,7 @@
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
+#include "platform/temp_folder.hpp"
 #include "level_rooms.hpp"
 
 namespace {
@@ -218,8 +218,14 @@ bool measureRoom(const std::string& room, const std::string& roomFile, long long
     const std::string replay = std::string(ORBIVANE_DATA_DIR) + "/replays/" + room + ".input";
     if (roomFile.empty() && fileExists(replay)) args.insert(args.end(), {"--input", replay});
     if (!roomFile.empty()) args.insert(args.end(), {"--room-file", roomFile});
-    auto saveDir = std::filesystem::temp_directory_path() / "orbivane-contrast-check";
-    args.insert(args.end(), {"--save-dir", saveDir.string()});
+    // Saved data in a private folder of this run, gone when the room is measured: runs of
+    // other users, or the suite's runs side by side, never share or leave files.
+    const orb::TemporaryFolder saveDir;
+    if (saveDir.path().empty()) {
+        std::fprintf(stderr, "contrast_check: %s: cannot make a scratch folder\n", room.c_str());
+        return false;
+    }
+    args.insert(args.end(), {"--save-dir", saveDir.path()});
     std::string error;
     auto options = orb::parseCommandLine(args, error);
     auto session = options ? orb::Session::create(*options, error) : nullptr;

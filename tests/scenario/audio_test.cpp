@@ -26,7 +26,7 @@ TEST(Music, RoomFileMusicIsATrackOrKeep) {
                   {"music 1", false}, {"music 9", false}, {"music 0", false}, {"music 29", false}};
     for (const auto& c : kCases) {
         const std::string room = writeRoom(std::string(c.line) + "\nplayer 100 100\ncollectible 300 100\n");
-        std::vector<std::string> args = {"--headless", "--frames", "1", "--room-file", room};
+        std::vector<std::string> args = {"--headless", "--frames", "1", "--room-file", room, "--save-dir", freshSaveDir()};
         std::string error;
         auto options = parseCommandLine(args, error);
         ASSERT_TRUE(options) << error;

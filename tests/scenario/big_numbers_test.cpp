@@ -37,7 +37,7 @@ TEST(BigNumbers, HandEditedSettingsAreClampedWhileFlying) {
 
 TEST(BigNumbers, SetRefusesValuesTooLargeToMeanAnything) {
     for (const char* set : {"timeCounter=1e300", "deaths=-1e300", "startX=3e9", "shipSprite=1e10"}) {
-        std::vector<std::string> args = {"--headless", "--frames", "1", "--set", set};
+        std::vector<std::string> args = {"--headless", "--frames", "1", "--set", set, "--save-dir", freshSaveDir()};
         std::string error;
         auto options = parseCommandLine(args, error);
         ASSERT_TRUE(options) << error;

@@ -62,7 +62,7 @@ TEST(HazardsTurret, RoomFilesPlaceTheTenTurretsButNotTheirFamily) {
         EXPECT_EQ(s->count(kind), 1) << kind;
     }
     const std::string room = writeRoom("wall 0 0\nturretBarrel 100 100\n");
-    std::vector<std::string> args = {"--headless", "--frames", "1", "--room-file", room};
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--room-file", room, "--save-dir", freshSaveDir()};
     std::string error;
     auto options = parseCommandLine(args, error);
     ASSERT_TRUE(options) << error;

@@ -269,7 +269,8 @@ TEST_F(WindowedGame, WithAWindowManagerTheWindowFitsAndTheFullScreenIsAskedOf) {
     if (!onPath("openbox")) GTEST_SKIP() << "needs openbox (Debian: openbox, as tools/deps.sh installs)";
     XServer x(1366, 768);
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    ASSERT_TRUE(x.startWindowManager()) << "openbox did not start";
+    fs::create_directories(dir / "wm");
+    ASSERT_TRUE(x.startWindowManager((dir / "wm").string())) << "openbox did not start";
     const ImageFrame idle = reference({"--room", "level1"}, 60);
     {
         GameProcess game(x, dir.string(), {"--room", "level1"});

@@ -144,13 +144,17 @@ XServer::XServer(int width, int height) {
     if (const auto nl = number.find('\n'); nl != std::string::npos && nl > 0) display_ = ":" + number.substr(0, nl);
 }
 
-bool XServer::startWindowManager() {
+bool XServer::startWindowManager(const std::string& home) {
     const pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
         redirect(STDOUT_FILENO, "/dev/null", O_WRONLY);
         redirect(STDERR_FILENO, "/dev/null", O_WRONLY);
-        execWith({"openbox"}, {"DISPLAY=" + display_});
+        // openbox keeps a cache and reads a configuration under the home folder: the test's
+        // own folder stands in, so the player's files are never touched.
+        execWith({"openbox"}, {"DISPLAY=" + display_, "HOME=" + home, "XDG_CACHE_HOME=" + home + "/.cache",
+                               "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
+                               "XDG_STATE_HOME=" + home + "/.local/state"});
     }
     windowManager_ = pid;
     // A window manager that follows the desktop conventions names its check window on the root.

@@ -48,7 +48,8 @@ public:
 
     bool running() const { return !display_.empty(); }
     // Starts a window manager (openbox) on the screen and waits until it looks after windows.
-    bool startWindowManager();
+    // Its home and its cache, configuration and data folders are `home`, the test's own folder.
+    bool startWindowManager(const std::string& home);
     const std::string& display() const { return display_; }  // ":N"
     ToolResult tool(const std::vector<std::string>& argv) const;
     // The game's windows that are mapped, by the launcher id in their class.
