@@ -63,6 +63,7 @@ TEST(AchievementToast, RisesFlashesSinksAndEnds) {
 
 TEST(AchievementToast, OutlivesTheRoomAndFreezesWhilePaused) {
     Scenario s({"--room-file", fixture("level/level1.room"), "--room", "level1"});
+    keepAsShipped(s);
     s.run(1);
     unlockAchievement(s.game(), ach::noSlowMotion);
     Entity* e = s.first("achievementToast");

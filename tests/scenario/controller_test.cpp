@@ -57,6 +57,7 @@ TEST(Controller, InputKeepsTheDemoAwakeAndNonDemoBuildsNeverRestart) {
 TEST(Controller, ShipThroughTheGateWinsAndOpensTheSecretRoute) {
     std::string dir = freshSaveDir();
     Scenario s({"--room-file", fixture("level/gate.room"), "--room", "level11", "--set", "secretCollectibles=10"}, dir);
+    keepAsShipped(s);
     s.run(1);
     s.script("3 down Space\n");
     for (int i = 0; i < 60 && s.count("win") == 0; ++i) s.run(1);

@@ -26,6 +26,7 @@ Scenario winIn(const std::string& fixtureName, const std::string& mode, const st
     const std::string room = fixtureName.substr(fixtureName.find("once_") + 5, fixtureName.find(".room") - fixtureName.find("once_") - 5);
     Scenario s({"--room-file", fixture("level/" + fixtureName), "--room", room, "--set", "gameMode=" + mode, "--set",
                 "soloMode=" + soloMode});
+    keepAsShipped(s);
     s.run(2);
     s.game().g.timeCounter = 2699;
     s.run(61);

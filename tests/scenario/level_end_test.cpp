@@ -46,6 +46,7 @@ struct Outcome {
 class LevelPlayer {
 public:
     explicit LevelPlayer(const std::string& dir = freshSaveDir()) : dir_(dir), s_(arguments(), dir) {
+        keepAsShipped(s_);
         s_.run(1);
     }
     const std::string& dir() const { return dir_; }

@@ -90,6 +90,10 @@ private:
     std::unique_ptr<Session> session_;
 };
 
+// For a test whose fixture layout stands in for a shipped level: the game keeps what the
+// level earns (records, achievements, best replays, uploads) as it does for its own layouts.
+inline void keepAsShipped(Scenario& s) { s.game().ownLayouts = true; }
+
 // Whether `sound` is among the sounds playing now.
 inline bool playing(Scenario& s, int sound) {
     for (const PlayingSound& p : s.game().audio().playing())

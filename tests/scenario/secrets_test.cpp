@@ -34,6 +34,7 @@ TEST(SecretPickup, OnlyTheTenthOfARunEarnsTheAchievement) {
     for (Case c : {Case{8, 0}, Case{9, 1}, Case{10, 0}}) {
         Scenario s = inRoom("secrets/secret_pickup.room", "testRoom",
                             {"--set", "secretCollectibles=" + std::to_string(int(c.before))});
+        keepAsShipped(s);
         ASSERT_EQ(s.count("secretCollectible"), 1);
         s.run(1);
         EXPECT_EQ(s.count("secretCollectible"), 0) << c.before;

@@ -179,6 +179,7 @@ TEST(ShipState, RideTheCircleAfter1800UnbrokenThrustFrames) {
     };
     for (const Case& c : cases) {
         Scenario s = inRoom(c.file, c.room);
+        keepAsShipped(s);
         // Keep the ship circling inside the room.
         s.script(c.script + "2 down Left\n");
         s.run(c.frames);

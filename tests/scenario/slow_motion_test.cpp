@@ -147,6 +147,7 @@ namespace {
 TEST(SlowMotion, OneFrameCostsTheNoSlowMotionAchievementAtTheLevelEnd) {
     for (int slowFrames : {0, 1}) {
         Scenario s = inRoom("flight/open_room.room", "testRoom", {"--set", "gameMode=unlimited"});
+        keepAsShipped(s);
         if (slowFrames > 0) s.script("2 down X\n3 up X\n");
         s.run(3);
         EXPECT_EQ(s.game().g.slowTimer, slowFrames);

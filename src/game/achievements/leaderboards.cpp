@@ -20,6 +20,7 @@ constexpr double kSteamBuild = 1;
 std::string levelBoardName(int room) { return std::to_string(room); }
 
 void uploadTime(Game& game, const std::string& board) {
+    if (!game.ownLayouts) return;  // times flown in a modified level are not the game's
     StoreService& store = game.store();
     store.findOrCreateLeaderboard(board, kSortAscending, kDisplayNumeric);
     store.uploadScore(board, std::round(game.g.timeCounter));

@@ -7,6 +7,8 @@
 namespace orb {
 
 void unlockAchievement(Game& game, ach::Id id) {
+    // A modified game earns nothing: no toast, no flag, nothing reported or written.
+    if (!game.ownLayouts) return;
     const AchievementRow& row = achievementRow(id);
     const std::string name = row.flag;
     double& flag = achievementFlag(game.g, id);

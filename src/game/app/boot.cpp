@@ -8,12 +8,14 @@
 #include <optional>
 #include <string_view>
 
+#include "base/content_digest.hpp"
 #include "game/app/best_ghost_run.hpp"
 #include "game/app/image_check.hpp"
 #include "game/app/registry.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
+#include "game/core/room_digests.hpp"
 #include "game/core/rooms.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/executable_dir.hpp"
@@ -41,7 +43,10 @@ RoomFileChecks checksFor(Game& game) {
     return c;
 }
 
-bool loadOne(Game& game, const std::string& path, bool mustExist, std::string& error) {
+// The digest of the file each room's layout came from, by room index.
+using LoadedDigests = std::vector<std::optional<std::uint64_t>>;
+
+bool loadOne(Game& game, const std::string& path, bool mustExist, LoadedDigests& loaded, std::string& error) {
     auto text = readWholeFile(path);
     if (!text) {
         if (!mustExist) return true;
@@ -52,6 +57,7 @@ bool loadOne(Game& game, const std::string& path, bool mustExist, std::string& e
     if (!layout) return false;
     int index = game.rt.roomIndex(layout->room);
     game.rt.setLayout(index, std::move(*layout));
+    loaded[std::size_t(index)] = contentDigest(*text);
     return true;
 }
 
@@ -116,10 +122,12 @@ std::string dataDir() {
 
 bool loadRoomLayouts(Game& game, const std::vector<std::string>& overrideFiles, std::string& error) {
     const std::string dir = dataDir() + "/rooms/";
+    LoadedDigests loaded(std::size_t(game.rt.roomCount()));
     for (int r = 0; r < game.rt.roomCount(); ++r)
-        if (!loadOne(game, dir + game.rt.roomName(r) + ".room", false, error)) return false;
+        if (!loadOne(game, dir + game.rt.roomName(r) + ".room", false, loaded, error)) return false;
     for (const auto& f : overrideFiles)
-        if (!loadOne(game, f, true, error)) return false;
+        if (!loadOne(game, f, true, loaded, error)) return false;
+    game.ownLayouts = layoutsAreTheBuilds(loaded, [&game](int r) { return game.rt.roomName(r); });
     return true;
 }
 

@@ -68,6 +68,10 @@ struct Game {
     // ghost); empty in the hidden run itself, so a ghost never has a ghost.
     GhostMaker makeGhost;
     AttemptLog attempt;  // the input of the timed attempt being played (game/modes/attempt.hpp)
+    // True when every loaded room layout is the one this build ships (game/core/room_digests).
+    // A modified game plays as usual but keeps no records, achievements or best replays and
+    // uploads nothing; its result screens say so.
+    bool ownLayouts = false;
 
     InputState& input() { return *sv.input; }
     AudioService& audio() { return *sv.audio; }

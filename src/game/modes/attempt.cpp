@@ -104,7 +104,7 @@ void attemptFrameEnd(Game& game, long long frame) {
 
 void keepAttempt(Game& game, const std::string& fileName) {
     AttemptLog& a = game.attempt;
-    if (!a.active) return;
+    if (!a.active || !game.ownLayouts) return;
     a.keepAs = fileName;
     a.time = game.g.timeCounter;
     a.deaths = game.g.deaths;

@@ -23,6 +23,10 @@ constexpr double kPercent = 100;
 
 constexpr std::string_view kAllEntries[] = {kEntryRetry, kEntryBack, kEntryLeaderboards};
 
+// Under the menu: a modified game's results are shown but kept nowhere.
+constexpr double kNotKeptY = 176;  // px
+constexpr std::string_view kNotKeptLine = "MODIFIED LEVELS: NOTHING IS SAVED";
+
 void drawRows(Game& game, const ResultRows& rows) {
     Canvas& c = game.canvas;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -48,6 +52,7 @@ std::optional<int> runResultScreen(Game& game, ResultFields& f, std::string_view
     c.setVAlign(VAlign::Top);
     drawMenuLine(game, kScreenWidth / 2.0, kTitleY, title, HAlign::Centre);
     drawRows(game, rows);
+    if (!game.ownLayouts) drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, kNotKeptLine, HAlign::Centre);
     runMenuList(game, f, {entries, kMenuLayout});
     // The back action has no effect here: only an entry leaves the screen.
     if (!menuConfirm(game, f.act)) return std::nullopt;

@@ -22,6 +22,7 @@ std::string lastLevelSection(const Game& game) {
 }
 
 bool saveRecord(Game& game, const std::string& section, const char* key, double value) {
+    if (!game.ownLayouts) return false;  // a modified level's result is shown, never kept
     SaveFolder& f = game.files();
     f.open(kProgressFile);
     const bool lower = !section.empty() && value < f.read(section, key, kNoRecord);
