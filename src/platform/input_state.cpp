@@ -93,6 +93,7 @@ bool InputState::anyPadUnplugged() const {
 void InputState::touchDown(long long id, double x, double y) {
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const TouchPoint& t) { return t.id == id; }),
                    touches_.end());
+    if (touches_.size() >= kMaxTouches) return;
     touches_.push_back({id, x, y});
     refreshTouchKeys();
 }

@@ -2,6 +2,7 @@
 // Device state of one frame, as the backends report it: held, pressed and released per
 // keyboard key and gamepad button, stick axes, and the touches on the screen overlay.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ struct TouchPoint {
     double x = 0, y = 0;  // screen overlay coordinates, 0..384 by 0..216
 };
 
+// Touches held at once: more fingers than a hand's two, fewer than would make each new touch
+// cost much. A touch beyond them is not taken, so a script of endless touches costs each of
+// its lines the same.
+constexpr std::size_t kMaxTouches = 20;
+
 // A screen rectangle that holds a keyboard key down while a touch lies inside it.
 struct TouchKey {
     double x = 0, y = 0, width = 0, height = 0;  // top-left corner, screen overlay pixels
@@ -72,6 +78,7 @@ public:
     // Whether the pad in this slot (or any pad) was pulled out since the frame began.
     bool padUnplugged(int pad) const;
     bool anyPadUnplugged() const;
+    // A touch starts (a new id beyond kMaxTouches held at once is not taken).
     void touchDown(long long id, double x, double y);
     void touchMove(long long id, double x, double y);
     void touchUp(long long id);

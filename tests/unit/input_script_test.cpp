@@ -35,6 +35,29 @@ TEST(InputScript, AppliesEventsOnTheirFrame) {
     }
 }
 
+// A script of endless touches that never lift (a stored replay written to stall the game) holds
+// no more than a screen's worth at once; lifting one makes room for the next.
+TEST(InputScript, TouchesHeldAtOnceAreBounded) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "2 touch down " + std::to_string(i % 384) + " 100\n";
+    text += "3 touch up 0 100\n4 touch down 300 200\n";
+    std::string error;
+    auto s = InputScript::parse(text, "t", error);
+    ASSERT_TRUE(s) << error;
+    InputState in;
+    for (long long f = 1; f <= 4; ++f) {
+        in.beginFrame();
+        s->apply(f, in);
+        if (f == 2) {
+            EXPECT_EQ(in.touches().size(), kMaxTouches);
+            EXPECT_EQ(in.touches().back().x, double(kMaxTouches - 1)) << "the first touches are the ones kept";
+        }
+    }
+    ASSERT_EQ(in.touches().size(), kMaxTouches);
+    EXPECT_EQ(in.touches().front().x, 1) << "the touch nearest to the lift went up";
+    EXPECT_EQ(in.touches().back().x, 300);
+}
+
 // A pad pulled out lets go of everything it held, says so for that one frame only, and a
 // recording of it plays back the same way.
 TEST(InputScript, PadConnectAndDisconnect) {
