@@ -318,5 +318,40 @@ TEST(BestGhost, AStoredRunThatPlaysOtherwiseIsDroppedAtTheCheckpointThatShowsIt)
     EXPECT_TRUE(s.first("player") || s.first("player_fade")) << "the live run goes on";
 }
 
+// A stored run that never thrusts keeps the ghost waiting for a clock that never starts: it
+// is played to its last frame and no further, and each live frame pays for a bounded stretch
+// of it on the way.
+TEST(BestGhost, AStoredRunIsPlayedNoFurtherThanItsFramesAndABoundedStretchAFrame) {
+    constexpr double kMostFramesPerLiveFrame = 200;  // a few seconds of the stored run
+    for (const long long frames : {2LL, 3000LL}) {
+        SCOPED_TRACE(frames);
+        ReplayFile best;
+        best.build = "test";
+        best.room = kLevel;
+        best.frames = frames;
+        {
+            Scenario still(timedAttempt(), freshDir("still"));
+            still.run(frames);
+            best.hashes.push_back({frames, stateHash(still.game())});
+        }
+        const std::string dir = freshSaveDir();
+        storeBest(dir, best);
+        Scenario s(timedAttempt(), dir);
+        s.script(level1Route());
+        double before = 0;
+        for (int f = 1; f <= 100; ++f) {
+            s.run(1);
+            Entity* ghost = s.first("bestGhost");
+            ASSERT_TRUE(ghost);
+            const double played = field(*ghost, "ghostFrames");
+            EXPECT_LE(played, double(frames)) << "frame " << f;
+            EXPECT_LE(played - before, kMostFramesPerLiveFrame) << "frame " << f;
+            before = played;
+        }
+        EXPECT_EQ(field(*s.first("bestGhost"), "diverged"), 0);
+        EXPECT_EQ(field(*s.first("bestGhost"), "visible"), 0);
+    }
+}
+
 }  // namespace
 }  // namespace orb::test

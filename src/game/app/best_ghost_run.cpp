@@ -26,50 +26,39 @@ public:
 class HiddenRun : public GhostRun {
 public:
     HiddenRun(Game& live, StoredRunStart start)
-        : events_(std::move(start.events)), checkpoints_(std::move(start.checkpoints)) {
-        Services sv;
-        sv.input = &input_;
-        sv.audio = &audio_;
-        sv.files = &files_;
-        sv.store = &store_;
-        sv.console = &console_;
-        sv.window = &window_;
-        sv.clock = [this] { return std::uint64_t(frames_); };
-        game_ = std::make_unique<Game>(sv, live.build, start.seed, live.images);
-        game_->canvas.setRasterize(false);  // never shown: its drawing handlers run, no pixels
-        game_->attempt.enabled = false;     // it re-plays a replay: it keeps no proof of its own
-        if (!registerGame(*game_).empty()) {
-            fail();
-            return;
-        }
-        // The live game's layouts, so both fly the same room (a --room-file included).
-        for (int r = 0; r < live.rt.roomCount(); ++r)
-            if (const RoomLayout* l = live.rt.layout(r)) game_->rt.setLayout(r, *l);
-        room_ = game_->rt.roomIndex(start.room);
-        if (room_ < 0) {
-            fail();
-            return;
-        }
-        game_->rt.launch(0);
+        : events_(std::move(start.events)), checkpoints_(std::move(start.checkpoints)), lastFrame_(start.frames) {
+        Machine machine;
+        machine.audio = &audio_;
+        machine.window = &window_;
+        machine.store = &store_;
+        machine.console = &console_;
+        machine.clock = [this] { return std::uint64_t(frames_); };
+        GameStart how;
+        how.seed = start.seed;
+        how.room = start.room;
+        how.sets = std::move(start.sets);
+        how.alongside = &live;
         std::string error;
-        if (!applyGlobalSets(game_->g, start.sets, error)) {
-            fail();
-            return;
-        }
-        game_->rt.gotoRoom(room_);
+        game_ = startGame(gameServices(machine, input_, files_), how, error);
+        if (game_) room_ = game_->rt.roomIndex(start.room);
     }
     bool ok() const { return game_ != nullptr; }
 
     void frame() override {
-        if (!game_) return;
+        if (!game_ || ended_) return;
+        // The stored run ends where its file says: nothing is played beyond it, whatever its
+        // events would have gone on to do.
+        if (frames_ >= lastFrame_) {
+            ended_ = true;
+            return;
+        }
         ++frames_;
         input_.beginFrame();
-        events_.apply(frames_, input_);
-        game_->rt.runFrame();
+        playFrame(*game_, frames_, &events_, nullptr);
         checkHash();
     }
     double runClock() const override { return game_ ? game_->g.timeCounter : 0; }
-    bool inRoom() const override { return game_ && game_->rt.room() == room_; }
+    bool inRoom() const override { return game_ && !ended_ && game_->rt.room() == room_; }
     bool running() const override {
         if (!inRoom()) return false;
         Runtime& rt = game_->rt;
@@ -88,7 +77,6 @@ public:
     long long framesRun() const override { return frames_; }
 
 private:
-    void fail() { game_.reset(); }
     // The stored run's checkpoints, as --verify checks them.
     void checkHash() {
         while (nextCheckpoint_ < checkpoints_.size() && checkpoints_[nextCheckpoint_].frame < frames_) ++nextCheckpoint_;
@@ -106,6 +94,8 @@ private:
     InputScript events_;
     std::vector<ReplayCheckpoint> checkpoints_;
     std::size_t nextCheckpoint_ = 0;
+    long long lastFrame_;
+    bool ended_ = false;
     bool diverged_ = false;
     std::unique_ptr<Game> game_;
     int room_ = -1;
@@ -124,6 +114,7 @@ bool readStoredBest(Game& live, StoredRunStart& out) {
     out.sets.insert(out.sets.end(), best->sets.begin(), best->sets.end());
     out.events = std::move(best->script);
     out.checkpoints = std::move(best->hashes);
+    out.frames = best->frames;
     return true;
 }
 

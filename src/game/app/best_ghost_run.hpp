@@ -1,7 +1,8 @@
 #pragma once
 // The hidden run behind the personal-best ghost: a second game in this process that replays
 // the level's stored best, started as the replay file says (`--room ROOM --seed SEED` with the
-// modes and `set` values) on services of its own.
+// modes and `set` values) on services of its own, with the start-up and the frame step every
+// game has (startGame and playFrame). It plays no more frames than the file holds.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ struct StoredRunStart {
     std::vector<std::pair<std::string, std::string>> sets;  // the modes and the replay's `set` values
     InputScript events;
     std::vector<ReplayCheckpoint> checkpoints;  // the state hash the stored run had after these frames
+    long long frames = kReplayMaxFrames;        // its last frame: the run is over after it
 };
 
 // The hidden run of `start`, on the live game's images and room layouts. Null when the room

@@ -17,6 +17,7 @@
 #include "game/core/layers.hpp"
 #include "game/core/room_digests.hpp"
 #include "game/core/rooms.hpp"
+#include "game/modes/attempt.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/executable_dir.hpp"
 
@@ -152,22 +153,81 @@ bool checkRunOptions(const Options& o, std::optional<InputScript>& script, std::
     return script.has_value();
 }
 
-std::unique_ptr<Game> startGame(const Services& sv, const Options& o, std::uint64_t seed, std::string& error) {
-    auto game = std::make_unique<Game>(sv, BuildFlags{}, seed);
-    game->makeGhost = startBestGhost;
+Services gameServices(const Machine& m, InputState& input, SaveFolder& files) {
+    Services sv;
+    sv.input = &input;
+    sv.audio = m.audio;
+    sv.files = &files;
+    sv.store = m.store;
+    sv.console = m.console;
+    sv.window = m.window;
+    sv.clock = m.clock;
+    return sv;
+}
+
+GameStart gameStartOf(const Options& o, std::uint64_t seed) {
+    GameStart s;
+    s.seed = seed;
+    s.room = o.room;
+    s.sets = o.sets;
+    s.roomFiles = o.roomFiles;
+    return s;
+}
+
+namespace {
+
+std::unique_ptr<Game> makeGame(const Services& sv, const GameStart& start) {
+    if (!start.alongside) {
+        auto game = std::make_unique<Game>(sv, BuildFlags{}, start.seed);
+        game->makeGhost = startBestGhost;
+        return game;
+    }
+    const Game& live = *start.alongside;
+    auto game = std::make_unique<Game>(sv, live.build, start.seed, live.images);
+    game->canvas.setRasterize(false);  // never shown: its drawing handlers run, no pixels
+    game->attempt.enabled = false;     // it re-plays a replay: it keeps no proof of its own
+    return game;
+}
+
+// The room layouts: from the data folder and the --room-file overrides, or the live game's,
+// so that a hidden run flies the very room the player does.
+bool placeRoomLayouts(Game& game, const GameStart& start, std::string& error) {
+    if (!start.alongside) {
+        checkImageNames(game.images, imageNamesUsedByCode(game));
+        return loadRoomLayouts(game, start.roomFiles, error);
+    }
+    const Runtime& live = start.alongside->rt;
+    for (int r = 0; r < live.roomCount(); ++r)
+        if (const RoomLayout* l = live.layout(r)) game.rt.setLayout(r, *l);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Game> startGame(const Services& sv, const GameStart& start, std::string& error) {
+    auto game = makeGame(sv, start);
     if (std::string missing = registerGame(*game); !missing.empty())
         return error = "internal: unknown kind '" + missing + "'", nullptr;
-    checkImageNames(game->images, imageNamesUsedByCode(*game));
-    if (!loadRoomLayouts(*game, o.roomFiles, error)) return nullptr;
+    if (!placeRoomLayouts(*game, start, error)) return nullptr;
     int target = -1;
-    if (!o.room.empty()) {
-        target = game->rt.roomIndex(o.room);
-        if (target < 0) return error = "unknown room '" + o.room + "'", nullptr;
+    if (!start.room.empty()) {
+        target = game->rt.roomIndex(start.room);
+        if (target < 0) return error = "unknown room '" + start.room + "'", nullptr;
     }
     game->rt.launch(0);
-    applyGlobalSets(game->g, o.sets, error);
+    if (!applyGlobalSets(game->g, start.sets, error)) return nullptr;
     if (target >= 0) game->rt.gotoRoom(target);
     return game;
+}
+
+void playFrame(Game& game, long long frame, InputScript* script, InputRecorder* recorder) {
+    InputState& input = game.input();
+    if (script) script->apply(frame, input);
+    if (recorder) recorder->frame(frame, input);
+    attemptFrameStart(game, input, frame);
+    game.rt.runFrame();
+    attemptFrameEnd(game, frame);
+    game.audio().advanceFrame(game.rt.fps());
 }
 
 std::string registerGame(Game& game) {

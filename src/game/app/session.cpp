@@ -6,7 +6,6 @@
 #include "game/app/boot.hpp"
 #include "game/app/speedrun_link.hpp"
 #include "game/core/game.hpp"
-#include "game/modes/attempt.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/mixer.hpp"
 #include "platform/mixer_audio.hpp"
@@ -89,15 +88,7 @@ std::unique_ptr<Session> Session::create(const Options& o, std::string& error) {
 bool Session::start(const Machine& m, std::uint64_t seed, std::string& error) {
     Parts& p = *parts;
     p.files = std::make_unique<SaveFolder>(saveDir_);
-    Services sv;
-    sv.input = &p.input;
-    sv.audio = m.audio;
-    sv.files = p.files.get();
-    sv.store = m.store;
-    sv.console = m.console;
-    sv.window = m.window;
-    sv.clock = m.clock;
-    p.game = startGame(sv, options_, seed, error);
+    p.game = startGame(gameServices(m, p.input, *p.files), gameStartOf(options_, seed), error);
     if (!p.game) return false;
     p.game->attempt.seed = seed;
     p.speedrun = std::make_unique<SpeedrunLink>(*p.game, options_, !options_.headless);
@@ -111,13 +102,8 @@ bool Session::frame(const std::function<bool(InputState&)>& poll) {
     p.input.beginFrame();
     if (poll && !poll(p.input)) return false;
     ++frames_;
-    if (p.script) p.script->apply(frames_, p.input);
-    if (p.recorder) p.recorder->frame(frames_, p.input);
-    attemptFrameStart(*p.game, p.input, frames_);
-    p.game->rt.runFrame();
-    attemptFrameEnd(*p.game, frames_);
+    playFrame(*p.game, frames_, p.script ? &*p.script : nullptr, p.recorder ? &*p.recorder : nullptr);
     p.speedrun->frame(*p.game);
-    p.game->audio().advanceFrame(p.game->rt.fps());
     return true;
 }
 

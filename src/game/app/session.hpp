@@ -6,27 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "game/app/boot.hpp"
 #include "game/app/command_line.hpp"
 #include "platform/input_script.hpp"
 
 namespace orb {
 
 struct Game;
-class AudioService;
-class WindowService;
-class StoreService;
-class ConsoleService;
 class InputState;
-
-// What the machine lends a run: the SDL backend's window and sound device, or the headless
-// stand-ins. The rest of a run's services belong to the session.
-struct Machine {
-    AudioService* audio = nullptr;
-    WindowService* window = nullptr;
-    StoreService* store = nullptr;
-    ConsoleService* console = nullptr;
-    std::function<std::uint64_t()> clock;  // "reseed from the clock"
-};
 
 class Session {
 public:
@@ -42,8 +29,8 @@ public:
     // The game on the machine's services, launched into its first room.
     bool start(const Machine& machine, std::uint64_t seed, std::string& error);
     Game& game();
-    // One frame: the device state (from `poll`, then the script), the recording, the frame
-    // itself, sound time. False, with nothing run, once `poll` says the player closed the window.
+    // One frame: the device state from `poll`, the game's frame step (playFrame), what the
+    // timers are told. False, with nothing run, once `poll` says the player closed the window.
     bool frame(const std::function<bool(InputState&)>& poll = {});
     long long framesRun() const { return frames_; }
     // Replaces the input script (tests build scripts in memory).

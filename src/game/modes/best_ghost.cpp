@@ -28,8 +28,10 @@ constexpr double kGhostAlpha = 0.6;            // opacity at a distance from the
 constexpr double kFadeNear = 6, kFadeFar = 56;  // px between the ships: gone at near, full at far
 constexpr std::uint32_t kGhostTint = 0xA8DCFF;  // a pale blue, 0xRRGGBB
 constexpr int kToggleKey = key::letter('G');
-// A stored run paused for a long time is played through over several frames, not in one.
-constexpr int kMaxCatchUpFrames = 600;
+// A stored run paused for a long time is played through over several frames, not in one: a
+// live frame pays for at most this many frames of the hidden run (2 s of it), whatever the
+// stored run does.
+constexpr int kMaxCatchUpFrames = 120;
 
 struct BestGhostFields : FieldsBase {
     std::unique_ptr<GhostRun> run;  // null without a stored best, and once it has left the room
