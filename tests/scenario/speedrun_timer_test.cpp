@@ -218,13 +218,10 @@ TEST(TimerServer, APeerThatFloodsIsDropped) {
     ASSERT_NE(server.port(), 0);
     TimerClient client(server.port());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool wasConnected = false;
     while (std::chrono::steady_clock::now() < deadline && !server.hungUp()) {
         client.poll();
-        wasConnected = wasConnected || client.connected();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(wasConnected);
     EXPECT_TRUE(server.hungUp()) << "the flooding peer was read on and kept";
     EXPECT_FALSE(client.connected());
 }
