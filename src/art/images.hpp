@@ -35,7 +35,10 @@ struct LevelColours {
 std::string levelLayerName(const std::string& room, const char* layer);
 // Adds the three layers of one level, painted for its colours when first looked up
 // (images_level_backdrops.cpp).
+// A room with no backdrop recipe is a fault of the room table: it stops the game.
 void addLevelBackdrop(ImageStore& store, const std::string& room, const LevelColours& colours);
+// True when images_level_backdrops.cpp has a recipe for the room.
+bool hasLevelBackdrop(const std::string& room);
 
 // Image assembly: origin at the top-left corner, at the centre (w/2, h/2), or given.
 Image imageTopLeft(std::string name, std::vector<ImageFrame> frames);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/fatal.hpp"
 #include "base/math.hpp"
 #include "art/images.hpp"
 #include "art/paint.hpp"
@@ -80,7 +81,7 @@ struct Recipe {
     std::uint32_t seed;
 };
 
-// Each level's own look; rooms not listed take the last row's patterns.
+// Each level's own look: one row for every room the ship flies in.
 constexpr Recipe kRecipes[] = {
     {"level1", Base::clouds, Mid::wisps, Top::stars, 11},
     {"level2", Base::drift, Mid::veils, Top::dust, 12},
@@ -104,10 +105,15 @@ constexpr Recipe kRecipes[] = {
     {"testRoom", Base::granite, Mid::wisps, Top::stars, 30},
 };
 
-const Recipe& recipeFor(const std::string& room) {
+const Recipe* findRecipe(const std::string& room) {
     for (const Recipe& r : kRecipes)
-        if (room == r.room) return r;
-    return kRecipes[std::size(kRecipes) - 1];
+        if (room == r.room) return &r;
+    return nullptr;
+}
+
+const Recipe& recipeFor(const std::string& room) {
+    if (const Recipe* r = findRecipe(room)) return *r;
+    internalError("no backdrop recipe for the room '" + room + "'");
 }
 
 paint::NoiseField noise(int size, int cell, int octaves, std::uint32_t seed) {
@@ -222,6 +228,8 @@ ImageFrame topPattern(Top kind, std::uint32_t seed, double level) {
 }
 
 }  // namespace
+
+bool hasLevelBackdrop(const std::string& room) { return findRecipe(room) != nullptr; }
 
 std::string levelLayerName(const std::string& room, const char* layer) { return "bg_" + room + "_" + layer; }
 

@@ -19,6 +19,12 @@ KindId KindTable::find(const std::string& name) const {
     return kNoKind;
 }
 
+KindId KindTable::require(const std::string& name) const {
+    const KindId id = find(name);
+    if (id == kNoKind) internalError("no kind is registered as '" + name + "'");
+    return id;
+}
+
 bool KindTable::isAByParents(KindId kind, KindId ancestor) const {
     for (int guard = 0; kind != kNoKind && guard < 64; ++guard) {
         if (kind == ancestor) return true;

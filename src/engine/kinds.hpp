@@ -37,6 +37,8 @@ class KindTable {
 public:
     KindId add(KindInfo info);
     KindId find(const std::string& name) const;
+    // The kind the game's own code names: one that is not registered stops the game with its name.
+    KindId require(const std::string& name) const;
     const KindInfo& operator[](KindId id) const { return rows_[std::size_t(id)].info; }
     std::size_t size() const { return rows_.size(); }
     // True when `kind` is `ancestor` or descends from it (a table lookup once resolved).

@@ -1,6 +1,8 @@
 // Misuse of the game's own tables stops the game at once with a message that names it,
 // instead of a silent replacement or an empty draw.
+#include "art/images.hpp"
 #include "engine/kinds.hpp"
+#include "game/modes/run_records.hpp"
 #include "game/core/rooms.hpp"
 #include "scenario.hpp"
 
@@ -36,6 +38,15 @@ TEST(MisuseDeathTest, TablesRefuseWhatTheyDoNotHold) {
     Scenario s({});
     EXPECT_DEATH(s.game().rt.gotoRoom(-1), "no room has the index -1");
     EXPECT_DEATH(s.game().image("spr_noSuchImage"), "no image is named 'spr_noSuchImage'");
+    EXPECT_DEATH(s.game().kinds.require("noSuchKind"), "no kind is registered as 'noSuchKind'");
+    EXPECT_DEATH(roomRow(std::string("noSuchRoom")), "no room is named 'noSuchRoom'");
+    EXPECT_DEATH(recordLevelRoom(kRecordLevels), "the level select has no level " + std::to_string(kRecordLevels));
+    EXPECT_DEATH(
+        {
+            ImageStore store;
+            art::addLevelBackdrop(store, "noSuchLevel", {});
+        },
+        "no backdrop recipe for the room 'noSuchLevel'");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/rooms.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -62,7 +63,7 @@ class LevelReplays : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LevelReplays, WinsTheLevelWithoutADeathWhateverTheSeed) {
     for (const char* seed : {"1", "90210"}) {
-        Played p = play(GetParam(), seed);
+        Played p = play(GetParam(), seed, {}, roomRow(GetParam()).level.replay);
         EXPECT_TRUE(p.won) << "seed " << seed;
         EXPECT_EQ(p.deaths, 0) << "seed " << seed;
         EXPECT_NE(p.roomAfter, GetParam()) << "seed " << seed << ": the level end never came";
@@ -87,14 +88,16 @@ TEST(LevelReplays, TheGateRouteOfLevel11LeadsToTheLastSecretLevel) {
     EXPECT_EQ(p.roomAfter, "secretLevel5");
 }
 
-const char* const kProvenRooms[] = {
-    "level1",       "level2",       "level3",       "level4",       "level5",
-    "level6",       "level7",       "level8",       "level9",       "level10",
-    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
-    "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
-};
+// Every room whose row names a stored replay; the start-up check holds every room the ship
+// flies in (the developers' room aside) to name one.
+std::vector<const char*> provenRooms() {
+    std::vector<const char*> rooms;
+    for (const RoomRow& row : kRooms)
+        if (row.level.replay) rooms.push_back(row.name);
+    return rooms;
+}
 
-INSTANTIATE_TEST_SUITE_P(Rooms, LevelReplays, ::testing::ValuesIn(kProvenRooms),
+INSTANTIATE_TEST_SUITE_P(Rooms, LevelReplays, ::testing::ValuesIn(provenRooms()),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

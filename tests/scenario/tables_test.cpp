@@ -3,8 +3,11 @@
 // achievement rows stand in their numbers' order under their flag names.
 #include <set>
 #include <string>
+#include <vector>
 
+#include "art/images.hpp"
 #include "game/achievements/achievements.hpp"
+#include "game/app/registry.hpp"
 #include "game/core/rooms.hpp"
 #include "game/ship/ships.hpp"
 #include "scenario.hpp"
@@ -47,6 +50,56 @@ TEST(Tables, RoomRowsNameTheRuntimesRooms) {
     Scenario s({});
     ASSERT_EQ(s.game().rt.roomCount(), kRoomCount);
     for (int r = 0; r < kRoomCount; ++r) EXPECT_EQ(s.game().rt.roomIndex(roomRow(r).name), r) << roomRow(r).name;
+    EXPECT_TRUE(roomTableFaults(kRooms, art::hasLevelBackdrop).empty());
+}
+
+// A level added as one more row: the counts and the level select's order come from the rows,
+// and the start-up check asks for what the row alone cannot give (its backdrop recipe) and
+// for what it forgot (its replay, its board).
+TEST(Tables, AThrowawayLevelAddedAsARowIsCountedOfferedAndChecked) {
+    std::vector<RoomRow> rows(kRooms.begin(), kRooms.end());
+    RoomRow extra = roomRow(level11);
+    extra.id = RoomId(kRoomCount);
+    extra.name = "throwawayLevel";
+    extra.level = {.next = levelFinale, .label = "Level 12", .recordKey = "level12", .board = 18,
+                   .replay = "throwawayLevel"};
+    rows.push_back(extra);
+    EXPECT_EQ(mainLevelCount(rows), kMainLevels + 1);
+    EXPECT_EQ(selectLevelCount(rows), kSelectLevels + 1);
+    EXPECT_EQ(mainLevelCount(), 11);
+    EXPECT_EQ(selectLevelCount(), 16);
+
+    const auto withItsBackdrop = [](const std::string& room) { return room == "throwawayLevel" || art::hasLevelBackdrop(room); };
+    EXPECT_TRUE(roomTableFaults(rows, withItsBackdrop).empty());
+    EXPECT_EQ(roomTableFaults(rows, art::hasLevelBackdrop), std::vector<std::string>{"throwawayLevel: no backdrop recipe"});
+
+    struct Slip {
+        void (*spoil)(RoomRow&);
+        const char* fault;
+    };
+    const Slip slips[] = {
+        {[](RoomRow& r) { r.level.replay = nullptr; }, "throwawayLevel: no stored replay"},
+        {[](RoomRow& r) { r.level.board = 0; }, "throwawayLevel: offered by the level select without a level's record key and board"},
+        {[](RoomRow& r) { r.level.next = RoomId(kRoomCount + 5); }, "throwawayLevel: its next room is no room"},
+        {[](RoomRow& r) { r.id = level1; }, "throwawayLevel: its row does not stand at its index"},
+        {[](RoomRow& r) { r.kind = RoomKind::frontEnd; r.level = {}; }, "throwawayLevel: a screen room with no screen"},
+    };
+    for (const Slip& slip : slips) {
+        std::vector<RoomRow> spoilt = rows;
+        slip.spoil(spoilt.back());
+        EXPECT_EQ(roomTableFaults(spoilt, withItsBackdrop), std::vector<std::string>{slip.fault});
+    }
+}
+
+TEST(TablesDeathTest, TheStartUpCheckStopsTheGameOnAFaultyRoomTable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Scenario s({});
+    std::vector<RoomRow> rows(kRooms.begin(), kRooms.end());
+    rows[room_credits].screen = "noSuchScreen";
+    EXPECT_DEATH(checkRoomTable(s.game(), rows), "room_credits: its screen 'noSuchScreen' is no kind");
+    rows = {kRooms.begin(), kRooms.end()};
+    rows[level3].level.replay = nullptr;
+    EXPECT_DEATH(checkRoomTable(s.game(), rows), "level3: no stored replay");
 }
 
 }  // namespace

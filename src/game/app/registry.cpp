@@ -1,5 +1,7 @@
 #include "game/app/registry.hpp"
 
+#include "art/images.hpp"
+#include "base/fatal.hpp"
 #include "game/achievements/achievement_toast.hpp"
 #include "game/achievements/achievements_screen.hpp"
 #include "game/core/game.hpp"
@@ -83,7 +85,19 @@ void registerKinds(Game& game) {
 }
 
 void registerRooms(Game& game) {
+    checkRoomTable(game, kRooms);
     for (int r = 0; r < kRoomCount; ++r) game.rt.addRoom({roomRow(r).name, creationFor(roomRow(r).kind)});
+}
+
+void checkRoomTable(const Game& game, std::span<const RoomRow> rows) {
+    std::vector<std::string> faults = roomTableFaults(rows, art::hasLevelBackdrop);
+    for (const RoomRow& r : rows)
+        if (r.screen && game.kinds.find(r.screen) == kNoKind)
+            faults.push_back(std::string(r.name) + ": its screen '" + r.screen + "' is no kind");
+    if (faults.empty()) return;
+    std::string list;
+    for (const std::string& f : faults) list += (list.empty() ? "" : "; ") + f;
+    internalError("the room table is not sound: " + list);
 }
 
 }  // namespace orb

@@ -1,8 +1,15 @@
 #pragma once
+#include <span>
+
+#include "game/core/rooms.hpp"
+
 namespace orb {
 struct Game;
 // Every entity kind of the game, in one place.
 void registerKinds(Game& game);
-// Every room in room order with its creation steps.
+// Every room in room order with its creation steps, once the room table is checked.
 void registerRooms(Game& game);
+// Stops the game with an internal error naming every fault of `rows` (roomTableFaults, and a
+// screen room whose screen is no registered kind); registerRooms checks the game's own table.
+void checkRoomTable(const Game& game, std::span<const RoomRow> rows);
 }  // namespace orb

@@ -18,25 +18,16 @@ namespace {
 constexpr double kUnderTenMinutes = 36000;      // frames: the finale won at most this late
 constexpr double kUnderFortyFiveSeconds = 2700;  // frames: a timed level won before this
 
-struct SecretLevelAchievement {
-    RoomId room;
-    ach::Id achievement;
-};
-constexpr SecretLevelAchievement kSecretLevels[] = {
-    {secretLevel1, ach::secretLevel1}, {secretLevel2, ach::secretLevel2}, {secretLevel3, ach::secretLevel3},
-    {secretLevel4, ach::secretLevel4}, {secretLevel5, ach::secretLevel5},
-};
-
-// Beating a secret level earns its achievement in any mode. Returns true when the run goes
-// on to the finale at once: secretLevel5 in a mode whose gate opens the secret route.
+// A level whose row names an achievement (the secret levels) earns it in any mode. Returns
+// true when the run goes on to the finale at once: secretLevel5 in a mode whose gate opens
+// the secret route.
 bool secretLevelWon(Game& game, const ModeRules& rules) {
-    for (const SecretLevelAchievement& s : kSecretLevels) {
-        if (game.room() != s.room) continue;
-        unlockAchievement(game, s.achievement);
-        if (s.room == secretLevel5 && rules.gateOpensSecret) {
-            game.rt.gotoRoom(levelFinale);
-            return true;
-        }
+    const std::optional<ach::Id> earns = roomRow(game.room()).level.earns;
+    if (!earns) return false;
+    unlockAchievement(game, *earns);
+    if (game.room() == secretLevel5 && rules.gateOpensSecret) {
+        game.rt.gotoRoom(levelFinale);
+        return true;
     }
     return false;
 }
@@ -56,7 +47,8 @@ void singleLevelWon(Game& game, const ModeRules& rules) {
     game.rt.gotoRoom(rules.runEnd);
 }
 
-// A full run: the gate's secret route, the next room, or after the finale its result room.
+// A full run: the gate's secret route, the level the row names next, or after the level
+// with none (the finale) its result room.
 void fullRunLevelWon(Game& game, const ModeRules& rules) {
     GameGlobals& g = game.g;
     if (rules.gateOpensSecret && game.room() == level11 && g.gateLive == 1) {
@@ -64,8 +56,8 @@ void fullRunLevelWon(Game& game, const ModeRules& rules) {
         game.rt.gotoRoom(secretLevel5);
         return;
     }
-    if (game.room() != levelFinale) {
-        game.rt.nextRoom();
+    if (const std::optional<RoomId> next = roomRow(game.room()).level.next) {
+        game.rt.gotoRoom(*next);
         return;
     }
     if (g.timeCounter <= kUnderTenMinutes) unlockAchievement(game, ach::beatGameUnder10Minutes);

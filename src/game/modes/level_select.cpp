@@ -1,6 +1,6 @@
 // The level select. The grid has 4 rows and 5 columns and `mpos` = 5 * row + column:
-// columns 0 .. 3 hold the sixteen levels (eleven main levels, then the five secret levels,
-// each closed until its achievement), column 4 the sub-modes PRACTICE, SPEEDRUN, YOLO and
+// columns 0 .. 3 hold the levels the room table offers, in its order (the main levels, then
+// the secret levels, each closed until the achievement its row names), column 4 the sub-modes PRACTICE, SPEEDRUN, YOLO and
 // BACK. The records are read once on entry; every frame clears the run counters, so a level
 // started from here always begins a fresh attempt.
 #include "game/modes/level_select.hpp"
@@ -27,24 +27,17 @@ namespace orb {
 
 namespace {
 
-constexpr int kColumns = 5, kLastPos = 19, kMainLevels = 11;
+constexpr int kColumns = 5, kLastPos = 19;
+constexpr int kLevelCells = 16;  // columns 0 .. 3 of the four rows
+static_assert(kRecordLevels <= kLevelCells, "every level the room table offers has a cell");
 constexpr double kCellX = 10, kCellPitchX = 70, kCellY = 22, kCellPitchY = 42;  // px
 constexpr double kItemX = 334;            // px, centre of column 4
 constexpr double kItemDrop = 15;          // px from a row's top to its item text
 constexpr double kSelectedY = 192, kInfoY = 204, kInfoLeft = 10, kInfoRight = 374;
 constexpr double kBorderGap = 2;          // px the selection frame stands out around a preview
 constexpr unsigned kMarkerColour = 0xFFD25A;
-// Which achievement opens each secret level (ach5, ach3, ach8, ach6, ach4), by level number;
-// 0 for the main levels, always open.
-constexpr int kOpenedBy[kRecordLevels] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                          ach::rideCircle, ach::tenCollectibles, ach::yoloMainStages,
-                                          ach::noDeaths, ach::gate};
-constexpr const char* kLabels[kRecordLevels] = {"Level 1", "Level 2", "Level 3", "Level 4",  "Level 5", "Level 6",
-                                                "Level 7", "Level 8", "Level 9", "Level 10", "Level 11", "SL1",
-                                                "SL2",     "SL3",     "SL4",     "SL5"};
-constexpr const char* kRecordNames[kRecordLevels] = {
-    "level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8", "level9", "level10", "level11",
-    "secretlevel1", "secretlevel2", "secretlevel3", "secretlevel4", "secretlevel5"};
+
+const LevelFacts& levelFacts(int n) { return roomRow(recordLevelRoom(n)).level; }
 
 struct SubMode {
     int pos;
@@ -62,7 +55,7 @@ struct LevelSelectFields : MenuFields {
     void visit(FieldVisitor& v) override {
         MenuFields::visit(v);
         for (int n = 0; n < kRecordLevels; ++n) {
-            const std::string name = kRecordNames[n];
+            const std::string name = levelFacts(n).recordKey;
             v.real((name + "time").c_str(), records[std::size_t(n)].runTime);
             v.real((name + "deaths").c_str(), records[std::size_t(n)].runDeaths);
             v.text((name + "timeDisp").c_str(), timeDisp[std::size_t(n)]);
@@ -70,12 +63,15 @@ struct LevelSelectFields : MenuFields {
     }
 };
 
+// The level of the cell at `pos`; -1 for column 4 and for a cell no level fills.
 int levelAt(int pos) {
     if (pos % kColumns == 4) return -1;
-    return 4 * (pos / kColumns) + pos % kColumns;
+    const int n = 4 * (pos / kColumns) + pos % kColumns;
+    return n < kRecordLevels ? n : -1;
 }
 bool isOpen(GameGlobals& g, int n) {
-    return kOpenedBy[n] == 0 || achievementFlag(g, ach::Id(kOpenedBy[n])) == 1;
+    const std::optional<ach::Id> by = levelFacts(n).openedBy;
+    return !by || achievementFlag(g, *by) == 1;
 }
 double cellX(int n) { return kCellX + kCellPitchX * (n % 4); }
 double cellY(int n) { return kCellY + kCellPitchY * (n / 4); }
@@ -95,7 +91,8 @@ void levelSelectCreate(Game& game, Entity& e) {
     bool allMainDeathless = true;
     for (int n = 0; n < kRecordLevels; ++n) {
         f.timeDisp[std::size_t(n)] = framesToTimeDisp(f.records[std::size_t(n)].runTime);
-        if (n < kMainLevels && f.records[std::size_t(n)].runDeaths != 0) allMainDeathless = false;
+        if (roomRow(recordLevelRoom(n)).kind == RoomKind::level && f.records[std::size_t(n)].runDeaths != 0)
+            allMainDeathless = false;
     }
     if (allMainDeathless) unlockAchievement(game, ach::yoloMainStages);
 }
@@ -186,8 +183,9 @@ void levelSelectDrawOverlay(Game& game, Entity& self) {
 
 LevelInfo levelInfo(int level, const LevelRecord& r, const std::string& timeDisp, bool open) {
     if (!open || level < 0 || level >= kRecordLevels) return {};
-    if (r.runTime == kNoRecord) return {kLabels[level], "No speedRun Recorded", ""};
-    return {kLabels[level], "Best Time: " + timeDisp + " | Frames: " + whole(r.runTime),
+    const char* label = levelFacts(level).label;
+    if (r.runTime == kNoRecord) return {label, "No speedRun Recorded", ""};
+    return {label, "Best Time: " + timeDisp + " | Frames: " + whole(r.runTime),
             "Best Run: " + whole(r.runDeaths) + " Deaths"};
 }
 

@@ -18,7 +18,6 @@ constexpr double kFirstRowY = 46, kRowPitch = 12;   // px
 constexpr double kLabelX = 112, kValueRight = 272;  // px: label column left edge, value column right edge
 constexpr MenuLayout kMenuLayout{kLabelX, 124, 12, HAlign::Left};
 constexpr double kSteamBuild = 1;
-constexpr double kMainLevels = 11;
 constexpr double kPercent = 100;
 
 constexpr std::string_view kAllEntries[] = {kEntryRetry, kEntryBack, kEntryLeaderboards};
@@ -85,7 +84,7 @@ std::string levelLabel(const std::string& roomName) {
 // A run that went on through the secret level (lastLevelPlayed 18) has won every main level
 // too, so figures past 100 show 100%; a run that never entered level1 shows 0%.
 std::string completionText(double lastLevelPlayed) {
-    const double share = std::floor((lastLevelPlayed - 1) / kMainLevels * kPercent);
+    const double share = std::floor((lastLevelPlayed - 1) / double(kMainLevels) * kPercent);
     return wholeNumber(std::clamp(share, 0.0, kPercent)) + "%";
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/fatal.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/settings_files.hpp"
@@ -10,8 +11,6 @@
 namespace orb {
 
 namespace {
-
-constexpr int kMainLevels = level11 - level1 + 1;
 
 // The section of the level whose room index is in `lastLevelPlayed`; empty when the field
 // holds no room index (a record is then not kept anywhere).
@@ -41,7 +40,10 @@ bool saveRunDeaths(Game& game) { return saveRecord(game, lastLevelSection(game),
 
 bool saveSpeedrunTime(Game& game) { return saveRecord(game, kSpeedrunSection, "runTime", game.g.timeCounter); }
 
-int recordLevelRoom(int n) { return n < kMainLevels ? level1 + n : secretLevel1 + (n - kMainLevels); }
+int recordLevelRoom(int n) {
+    if (n < 0 || n >= kRecordLevels) internalError("the level select has no level " + std::to_string(n));
+    return kSelectRooms[std::size_t(n)];
+}
 
 std::array<LevelRecord, kRecordLevels> readLevelRecords(Game& game) {
     std::array<LevelRecord, kRecordLevels> out;

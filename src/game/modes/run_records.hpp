@@ -4,6 +4,8 @@
 // ("runDeaths") of a timed or yolo attempt. A stored value only ever gets lower.
 #include <array>
 
+#include "game/core/rooms.hpp"
+
 namespace orb {
 
 struct Game;
@@ -20,15 +22,15 @@ bool saveRunDeaths(Game& game);
 bool saveSpeedrunTime(Game& game);
 constexpr const char* kSpeedrunSection = "speedrun";
 
-// The sixteen levels the level select offers, in its order: level1 .. level11, then
-// secretLevel1 .. secretLevel5.
-constexpr int kRecordLevels = 16;
+// The levels the level select offers, in its order (the room table's rows with a label):
+// level1 .. level11, then secretLevel1 .. secretLevel5.
+constexpr int kRecordLevels = kSelectLevels;
 struct LevelRecord {
     double runTime = kNoRecord, runDeaths = kNoRecord;
 };
-// The records of all sixteen, in one read of runs.runs (no commit follows).
+// The records of all of them, in one read of runs.runs (no commit follows).
 std::array<LevelRecord, kRecordLevels> readLevelRecords(Game& game);
-// Room index of the n-th of those levels (0 .. 15).
+// Room index of the n-th of those levels (0 .. kRecordLevels - 1).
 int recordLevelRoom(int n);
 
 }  // namespace orb

@@ -19,7 +19,6 @@ namespace orb {
 
 namespace {
 
-constexpr double kMainLevels = 11;
 constexpr double kTitleY = 8, kRowsY = 30, kRowPitch = 14, kLabelX = 92, kValueX = 180;
 constexpr MenuLayout kEntries{92, 118, 14, HAlign::Left};
 constexpr std::string_view kEntryTexts[] = {"LOAD", "BACK", "DELETE"};
@@ -104,7 +103,7 @@ void loadSaveDrawOverlay(Game& game, Entity& self) {
 }  // namespace
 
 std::string progressText(double room) {
-    const double share = std::clamp((room - double(level1)) / kMainLevels * 100, 0.0, 100.0);
+    const double share = std::clamp((room - double(level1)) / double(kMainLevels) * 100, 0.0, 100.0);
     const double hundredths = std::round(share * 100);
     char text[32];
     if (std::fmod(hundredths, 100) == 0)

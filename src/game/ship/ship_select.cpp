@@ -38,7 +38,7 @@ constexpr double kLabelY = 178;
 
 struct ShipSelectFields : MenuFields {
     std::array<double, kShipSlots> unlocked{};       // ship01Unlocked .. ship16Unlocked
-    std::array<double, kRecordLevels> levelDeaths{};  // level1deaths .. secretlevel5deaths
+    std::array<double, kRecordLevels> levelDeaths{};  // level1deaths .. secretlevel5deaths, by record key
     std::string displayText;
     void visit(FieldVisitor& v) override {
         MenuFields::visit(v);
@@ -47,8 +47,7 @@ struct ShipSelectFields : MenuFields {
             v.real(name.c_str(), unlocked[std::size_t(i)]);
         }
         for (int i = 0; i < kRecordLevels; ++i) {
-            const std::string name = i < 11 ? "level" + std::to_string(i + 1) + "deaths"
-                                            : "secretlevel" + std::to_string(i - 10) + "deaths";
+            const std::string name = std::string(roomRow(recordLevelRoom(i)).level.recordKey) + "deaths";
             v.real(name.c_str(), levelDeaths[std::size_t(i)]);
         }
         v.text("displayText", displayText);
