@@ -135,6 +135,8 @@ TEST(LoadScreen, DamagedSavesReadAsNoSavedDataAndNeverStartARun) {
         with("time", "-5"),
         with("level", "22"),          // the main menu, not a level
         with("level", "6.5"),
+        with("level", "1000000000000000"),  // the largest count: far beyond any room
+        with("level", "4294967298"),        // two more than 32 bits hold
         with("gameMode", "speedrun"),  // never saved by the game
         with("timeDisp", std::string("00:\n16")),
     };

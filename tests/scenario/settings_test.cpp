@@ -2,9 +2,12 @@
 // screens call and the commits that follow them, and hand-edited files.
 #include <fstream>
 
+#include "game/core/rooms.hpp"
 #include "game/core/settings.hpp"
+#include "game/ship/ships.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"
+#include "text_log.hpp"
 
 namespace orb::test {
 namespace {
@@ -127,6 +130,71 @@ TEST(Settings, HandEditedKeyConfigBindsTheTurn) {
     EXPECT_EQ(directionAfterHolding(bound, "A"), leftArrow) << "alongside A";
     EXPECT_EQ(*SaveFolder(bound).rawContent("keyConfig.cfg"), "# my keys\n[keyConfig]\r\nkey_left = 74\r\n")
         << "the game never writes keyConfig.cfg";
+}
+
+}  // namespace
+}  // namespace orb::test
+
+namespace orb::test {
+namespace {
+
+// What a hand-edited value reads as: within the key's bounds, whole where the key is whole;
+// a number that names no port, key or flag value reads as the key's default.
+TEST(Settings, EveryValueIsBroughtWithinItsBoundsAsItIsRead) {
+    const struct {
+        Option option;
+        double stored, read;
+    } kCases[] = {
+        {Option::musVolume, 1e9, 1},          {Option::musVolume, -3, 0},
+        {Option::soundVolume, 0.35, 0.35},    {Option::screenSize, 1e308, 8},
+        {Option::screenSize, -1e308, 1},      {Option::screenSize, 0, 1},
+        {Option::screenSize, 3.6, 4},         {Option::pointerSprite, 1e15, 102},
+        {Option::pointerSprite, -5, 97},      {Option::fullscreen, 1e300, 0},
+        {Option::fullscreen, 1, 1},           {Option::ghost, 0.5, 1},
+        {Option::timerPort, 0, 16834},        {Option::timerPort, 70000, 16834},
+        {Option::timerPort, 4000, 4000},      {Option::key_left, 1e15, 37},
+        {Option::key_right, 74, 74},          {Option::key_slowButton, 74.5, 81},
+        {Option::shipSprite, 1e300, 73},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(optionKey(c.option)) + "=" + std::to_string(c.stored));
+        const OptionRow& row = optionRow(c.option);
+        EXPECT_EQ(row.option, c.option);
+        EXPECT_EQ(boundedOption(c.option, c.stored), c.read);
+        IniDocument doc;
+        doc.setReal(row.section, row.key, c.stored);
+        const std::string dir = freshSaveDir();
+        writeFile(dir, std::string(row.file), doc.serialize());
+        Scenario s({}, dir);
+        EXPECT_EQ(readOption(s.game(), c.option), c.read);
+    }
+    EXPECT_EQ(optionRow(Option::shipSprite).def, kDefaultShip);
+}
+
+// The screens show what was read, never the number a file holds.
+TEST(Settings, HandEditedExtremesShowAsTheirBounds) {
+    const std::string dir = freshSaveDir();
+    writeFile(dir, "config.cfg", "[options]\nmusVolume=1e9\nsoundVolume=-1e9\nscreenSize=1e308\npointerSprite=1e15\n");
+    writeFile(dir, "keyConfig.cfg", "[keyConfig]\nkey_left=1e15\nkey_up=-3e9\n");
+    Scenario s({"--room", "room_options", "--set", "platform=1"}, dir);
+    s.run(1);
+    TextLog log(s.game().canvas);
+    s.run(1);
+    const std::vector<std::string> shown = log.texts();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Music Volume", "100%", "SFX Volume", "0%", "Go to Ship Select",
+                                               "Go to Pointer Select", "Show Controls", "Show Credits", "Window Size",
+                                               "8X", "FullScreen", "FALSE >", "BACK"}));
+    EXPECT_EQ(s.game().window().scale(), 8);
+    const GameGlobals& g = s.game().g;
+    EXPECT_EQ(g.pointerSprite, 102);
+    EXPECT_EQ(g.key_left, 37);
+    EXPECT_EQ(g.key_up, 38);
+    // The controls and pointer screens turn these into whole numbers.
+    s.game().rt.gotoRoom(room_showControlsMenu);
+    s.run(3);
+    s.game().rt.gotoRoom(room_pointerSelect);
+    s.run(3);
+    EXPECT_EQ(s.room(), "room_pointerSelect");
 }
 
 }  // namespace

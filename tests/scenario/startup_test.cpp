@@ -42,9 +42,8 @@ TEST(Startup, FirstLaunchWithNoFiles) {
     EXPECT_EQ(g.songPlaying, 12);
     EXPECT_EQ(g.lastLevelName, "0");
     EXPECT_EQ(g.achievementToastString, "Achievement Toast!");
-    // The controller sizes the window from its own read of the key (default 4) before
-    // start-up reads it again with default 3.
-    EXPECT_EQ(g.screenSize, 3);
+    // The controller and start-up read the key with the one default of the option table.
+    EXPECT_EQ(g.screenSize, 4);
     EXPECT_EQ(s.game().window().scale(), 4);
     // The window is centred by the controller's timer, one frame after its creation.
     EXPECT_EQ(s.game().window().timesCentred(), 0);

@@ -6,6 +6,7 @@
 #include "base/checked_int.hpp"
 #include "game/app/command_line.hpp"
 #include "game/core/game.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
 #include "platform/splitter_block.hpp"
 #include "platform/timer_client.hpp"
@@ -56,9 +57,9 @@ bool validPort(double p) { return p >= 1 && p <= kHighestPort && p == std::floor
 LinkSettings readSettings(Game& game, const Options& o, bool windowed) {
     SaveFolder& files = game.files();
     files.open(kOptionsFile);
-    const double client = files.read("options", "timerServer", 0);
-    const double port = files.read("options", "timerPort", kTimerServerPort);
-    const double memory = files.read("options", "timerMemoryReading", 0);
+    const double client = readOpenOption(files, Option::timerServer);
+    const double port = readOpenOption(files, Option::timerPort);
+    const double memory = readOpenOption(files, Option::timerMemoryReading);
     static_cast<void>(files.close());  // only read
     LinkSettings s;
     s.client = o.timer || (windowed && client == 1);

@@ -10,18 +10,18 @@ namespace orb {
 namespace {
 
 constexpr int kSwitchOnlyShipBlue = 78, kSwitchOnlyShipRed = 79;
-constexpr double kDefaultPointer = 97;
+const double kDefaultPointer = optionRow(Option::pointerSprite).def;
 constexpr double kSwitchBuild = 0;
 
 void readOptions(Game& game) {
     SaveFolder& f = game.files();
     GameGlobals& g = game.g;
     f.open(kOptionsFile);
-    g.musVolume = f.read("options", "musVolume", 0.8);
-    g.soundVolume = f.read("options", "soundVolume", 0.8);
-    g.screenSize = f.read("options", "screenSize", 3);
-    g.shipSprite = f.read("options", "shipSprite", kDefaultShip);
-    g.pointerSprite = f.read("options", "pointerSprite", kDefaultPointer);
+    g.musVolume = readOpenOption(f, Option::musVolume);
+    g.soundVolume = readOpenOption(f, Option::soundVolume);
+    g.screenSize = readOpenOption(f, Option::screenSize);
+    g.shipSprite = readOpenOption(f, Option::shipSprite);
+    g.pointerSprite = readOpenOption(f, Option::pointerSprite);
     static_cast<void>(f.close());  // only read
     game.console().commitSaveData();
 }
@@ -30,11 +30,11 @@ void readKeyBindings(Game& game) {
     SaveFolder& f = game.files();
     GameGlobals& g = game.g;
     f.open(kKeysFile);
-    g.key_left = f.read("keyConfig", "key_left", 37);
-    g.key_right = f.read("keyConfig", "key_right", 39);
-    g.key_up = f.read("keyConfig", "key_up", 38);
-    g.key_down = f.read("keyConfig", "key_down", 40);
-    g.key_slowButton = f.read("keyConfig", "key_slowButton", 81);
+    g.key_left = readOpenOption(f, Option::key_left);
+    g.key_right = readOpenOption(f, Option::key_right);
+    g.key_up = readOpenOption(f, Option::key_up);
+    g.key_down = readOpenOption(f, Option::key_down);
+    g.key_slowButton = readOpenOption(f, Option::key_slowButton);
     static_cast<void>(f.close());  // only read
 }
 

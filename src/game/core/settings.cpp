@@ -1,42 +1,73 @@
 #include "game/core/settings.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "base/fatal.hpp"
 #include "game/core/game.hpp"
 #include "game/core/settings_files.hpp"
+#include "platform/timer_client.hpp"
 
 namespace orb {
 
 namespace {
 
-constexpr const char* kOptionsSection = "options";
+constexpr std::string_view kOptionsSection = "options";
+constexpr std::string_view kKeysSection = "keyConfig";
 constexpr const char* kAchievementSection = "ach";
 
-struct OptionRow {
-    Option option;
-    const char* key;
-    bool commits;  // whether the saved data is committed after the write
-};
+constexpr double kMaxScreenSize = 8;
+constexpr double kHighestPort = 65535;
+constexpr double kLastKeyCode = kKeyCodeCount - 1;
+// Ship numbers are checked against the ship table where they are used (shipValueOf); this
+// only keeps the number itself within reason.
+constexpr double kLargestShipNumber = 1e9;
 
-constexpr std::array<OptionRow, 8> kOptions = {{
-    {Option::musVolume, "musVolume", true},
-    {Option::soundVolume, "soundVolume", true},
-    {Option::screenSize, "screenSize", false},
-    {Option::fullscreen, "fullscreen", false},
-    {Option::shipSprite, "shipSprite", true},
-    {Option::pointerSprite, "pointerSprite", true},
-    {Option::mobileOpacity, "mobileOpacity", true},
+constexpr OptionRow option(Option o, std::string_view key, double def, double lo, double hi, bool whole,
+                           OutOfBounds outside, bool commits) {
+    return {o, kOptionsFile, kOptionsSection, key, def, lo, hi, whole, outside, commits};
+}
+// A flag: 0 or 1; any other value reads as the default.
+constexpr OptionRow flag(Option o, std::string_view key, double def, bool commits) {
+    return option(o, key, def, 0, 1, true, OutOfBounds::useDefault, commits);
+}
+// A bound key of keyConfig.cfg: a key code; one that names no key reads as the default. The
+// game never writes this file.
+constexpr OptionRow boundKey(Option o, std::string_view key, double def) {
+    return {o, kKeysFile, kKeysSection, key, def, 1, kLastKeyCode, true, OutOfBounds::useDefault, false};
+}
+
+constexpr auto kOptions = std::to_array<OptionRow>({
+    option(Option::musVolume, "musVolume", 0.8, 0, 1, false, OutOfBounds::clamp, true),
+    option(Option::soundVolume, "soundVolume", 0.8, 0, 1, false, OutOfBounds::clamp, true),
+    // Not committed: the options screen writes it at every step of the row.
+    option(Option::screenSize, "screenSize", 4, 1, kMaxScreenSize, true, OutOfBounds::clamp, false),
+    flag(Option::fullscreen, "fullscreen", 0, false),
+    option(Option::shipSprite, "shipSprite", 73, 0, kLargestShipNumber, false, OutOfBounds::useDefault, true),
+    option(Option::pointerSprite, "pointerSprite", 97, 97, 102, true, OutOfBounds::clamp, true),
+    flag(Option::mobileOpacity, "mobileOpacity", 1, true),
     // Switched in the middle of a level: a commit there could stall the frame, and the choice is
     // not worth one (it is committed with the next option that is).
-    {Option::ghost, "ghost", false},
-}};
+    flag(Option::ghost, "ghost", 1, false),
+    flag(Option::padRumble, "padRumble", 0, false),
+    flag(Option::timerServer, "timerServer", 0, false),
+    option(Option::timerPort, "timerPort", kTimerServerPort, 1, kHighestPort, true, OutOfBounds::useDefault, false),
+    flag(Option::timerMemoryReading, "timerMemoryReading", 0, false),
+    boundKey(Option::key_left, "key_left", 37),
+    boundKey(Option::key_right, "key_right", 39),
+    boundKey(Option::key_up, "key_up", 38),
+    boundKey(Option::key_down, "key_down", 40),
+    boundKey(Option::key_slowButton, "key_slowButton", 81),
+});
 
-const OptionRow& rowOf(Option o) {
-    for (const OptionRow& r : kOptions)
-        if (r.option == o) return r;
-    return kOptions[0];
+constexpr bool rowsInOrder() {
+    for (std::size_t i = 0; i < kOptions.size(); ++i)
+        if (kOptions[i].option != Option(i) || !(kOptions[i].def >= kOptions[i].lo && kOptions[i].def <= kOptions[i].hi))
+            return false;
+    return kOptions.back().option == Option::key_slowButton;
 }
+static_assert(rowsInOrder(), "one row per Option, in its order, each default within its bounds");
 
 // A file the folder refuses keeps its old content; the values in memory stay as they are.
 // True when there was nothing to write or the write reached the disk.
@@ -44,20 +75,44 @@ bool closeFile(Game& game) { return game.files().close(); }
 
 }  // namespace
 
-std::string_view optionKey(Option o) { return rowOf(o).key; }
+std::span<const OptionRow> optionRows() { return kOptions; }
+
+const OptionRow& optionRow(Option o) {
+    const auto i = std::size_t(o);
+    if (i >= kOptions.size()) internalError("no option row " + std::to_string(i));
+    return kOptions[i];
+}
+
+std::string_view optionKey(Option o) { return optionRow(o).key; }
+
+double boundedOption(Option o, double value) {
+    const OptionRow& row = optionRow(o);
+    if (!std::isfinite(value)) return row.def;
+    const bool fits = value >= row.lo && value <= row.hi && (!row.whole || value == std::floor(value));
+    if (fits) return value;
+    if (row.outside == OutOfBounds::useDefault) return row.def;
+    const double v = row.whole ? std::round(value) : value;
+    return v < row.lo ? row.lo : v > row.hi ? row.hi : v;
+}
 
 void writeOption(Game& game, Option o, double value) {
-    const OptionRow& row = rowOf(o);
+    const OptionRow& row = optionRow(o);
+    if (row.file != kOptionsFile) internalError("the game never writes " + std::string(row.file));
     SaveFolder& f = game.files();
     f.open(kOptionsFile);
-    f.write(kOptionsSection, row.key, value);
+    f.write(row.section, row.key, boundedOption(o, value));
     if (closeFile(game) && row.commits) game.console().commitSaveData();
 }
 
-double readOption(Game& game, Option o, double def) {
+double readOpenOption(const SaveFolder& files, Option o) {
+    const OptionRow& row = optionRow(o);
+    return boundedOption(o, files.read(row.section, row.key, row.def));
+}
+
+double readOption(Game& game, Option o) {
     SaveFolder& f = game.files();
-    f.open(kOptionsFile);
-    const double v = f.read(kOptionsSection, rowOf(o).key, def);
+    f.open(std::string(optionRow(o).file));
+    const double v = readOpenOption(f, o);
     static_cast<void>(closeFile(game));  // only read
     return v;
 }
@@ -66,21 +121,15 @@ void readOptionsForScreen(Game& game) {
     GameGlobals& g = game.g;
     SaveFolder& f = game.files();
     f.open(kOptionsFile);
-    g.musVolume = f.read(kOptionsSection, "musVolume", 0.8);
-    g.soundVolume = f.read(kOptionsSection, "soundVolume", 0.8);
-    g.screenSize = f.read(kOptionsSection, "screenSize", 4);
-    g.fullscreen = f.read(kOptionsSection, "fullscreen", 0);
+    g.musVolume = readOpenOption(f, Option::musVolume);
+    g.soundVolume = readOpenOption(f, Option::soundVolume);
+    g.screenSize = readOpenOption(f, Option::screenSize);
+    g.fullscreen = readOpenOption(f, Option::fullscreen);
     static_cast<void>(closeFile(game));  // only read
     game.console().commitSaveData();
 }
 
-bool deathRumbleOn(Game& game) {
-    SaveFolder& f = game.files();
-    f.open(kOptionsFile);
-    const bool on = f.read(kOptionsSection, "padRumble", 0) == 1;
-    static_cast<void>(closeFile(game));  // only read
-    return on;
-}
+bool deathRumbleOn(Game& game) { return readOption(game, Option::padRumble) == 1; }
 
 void readAchievementFlags(Game& game) {
     SaveFolder& f = game.files();

@@ -7,6 +7,7 @@
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
+#include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/input/stick_edges.hpp"
 #include "game/input/touch_keys.hpp"
@@ -36,8 +37,8 @@ void cameraCreate(Game& game, Entity& e) {
     e.persistent = true;
     SaveFolder& files = game.files();
     files.open(kOptionsFile);
-    g.screenSize = files.read("options", "screenSize", 4);
-    g.fullscreen = files.read("options", "fullscreen", 0);
+    g.screenSize = readOpenOption(files, Option::screenSize);
+    g.fullscreen = readOpenOption(files, Option::fullscreen);
     static_cast<void>(files.close());  // only read
     g.pauseTimer = 0;
     f.pause.pauseMpos = 0;

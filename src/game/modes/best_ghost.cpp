@@ -92,7 +92,7 @@ void bestGhostCreate(Game& game, Entity& e) {
     auto& f = e.fieldsOf<BestGhostFields>();
     e.tint = hexColor(kGhostTint);
     e.alpha = 0;
-    f.shown = readOption(game, Option::ghost, 1) != 0 ? 1 : 0;
+    f.shown = readOption(game, Option::ghost) != 0 ? 1 : 0;
     if (game.makeGhost) f.run = game.makeGhost(game);
     f.hasBest = f.run ? 1 : 0;
     if (!f.run) return;

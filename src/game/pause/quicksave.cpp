@@ -25,12 +25,11 @@ std::optional<std::string> decoded(const SaveFolder& f, const char* key) {
 }
 
 // A whole decimal number of at most kLargestCount, not below zero.
-std::optional<double> count(const SaveFolder& f, const char* key) {
-    auto text = decoded(f, key);
-    if (!text || text->empty()) return std::nullopt;
+std::optional<double> count(const std::string& text) {
+    if (text.empty()) return std::nullopt;
     long long v = 0;
-    const char* end = text->data() + text->size();
-    auto [p, ec] = std::from_chars(text->data(), end, v);
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
     if (ec != std::errc() || p != end || v < 0 || double(v) > kLargestCount) return std::nullopt;
     return double(v);
 }
@@ -48,35 +47,86 @@ bool printable(const std::string& s) {
     return s.size() <= kLongestTimeText;
 }
 
+// The keys of the save, in the order they are written; the writer and the reader both go
+// through this table, so a key is added or renamed in one place.
+enum class SaveValue { mode, count, timeText };
+struct SaveKey {
+    const char* key;
+    SaveValue value;
+    double SavedRun::*figure = nullptr;  // where a count goes
+};
+constexpr SaveKey kSaveKeys[] = {
+    {"gameMode", SaveValue::mode},
+    {"level", SaveValue::count, &SavedRun::level},
+    {"deaths", SaveValue::count, &SavedRun::deaths},
+    {"timer", SaveValue::count, &SavedRun::timer},
+    {"time", SaveValue::count, &SavedRun::time},
+    {"token", SaveValue::count, &SavedRun::token},
+    {"timeDisp", SaveValue::timeText},
+    {"slowtime", SaveValue::count, &SavedRun::slowtime},
+};
+
+std::string textOf(const SavedRun& run, const SaveKey& k) {
+    switch (k.value) {
+        case SaveValue::mode: return std::string(modeName(run.gameMode));
+        case SaveValue::timeText: return run.timeDisp;
+        case SaveValue::count: break;
+    }
+    return whole(run.*k.figure);
+}
+
+// Reads one key into `run`; false when it is missing or damaged.
+bool readKey(const SaveFolder& f, const SaveKey& k, SavedRun& run) {
+    const auto text = decoded(f, k.key);
+    if (!text) return false;
+    switch (k.value) {
+        case SaveValue::mode: {
+            const auto mode = saveableMode(*text);
+            if (mode) run.gameMode = *mode;
+            return mode.has_value();
+        }
+        case SaveValue::timeText:
+            run.timeDisp = *text;
+            return printable(*text);
+        case SaveValue::count: break;
+    }
+    const auto n = count(*text);
+    if (n) run.*k.figure = *n;
+    return n.has_value();
+}
+
 std::optional<SavedRun> readOpenSave(const SaveFolder& f) {
     SavedRun r;
-    auto mode = decoded(f, "gameMode");
-    auto timeDisp = decoded(f, "timeDisp");
-    auto level = count(f, "level"), deaths = count(f, "deaths"), timer = count(f, "timer"), time = count(f, "time"),
-         token = count(f, "token"), slow = count(f, "slowtime");
-    if (!mode || !timeDisp || !level || !deaths || !timer || !time || !token || !slow) return std::nullopt;
-    auto saved = saveableMode(*mode);
-    if (!saved || !isPausableRoom(int(*level)) || !printable(*timeDisp)) return std::nullopt;
-    r.gameMode = *saved;
-    r.level = *level, r.deaths = *deaths, r.timer = *timer, r.time = *time, r.token = *token;
-    r.timeDisp = *timeDisp;
-    r.slowtime = *slow;
+    for (const SaveKey& k : kSaveKeys)
+        if (!readKey(f, k, r)) return std::nullopt;
+    // A save names a level the ship flies in; any other number (up to the largest count)
+    // names no room of this game.
+    if (!isPausableRoom(clampToInt(r.level))) return std::nullopt;
+    return r;
+}
+
+SavedRun runOf(const Game& game) {
+    const GameGlobals& g = game.g;
+    SavedRun r;
+    r.gameMode = g.gameMode;
+    r.level = game.room();
+    r.deaths = g.deaths;
+    r.timer = g.timer;
+    r.time = g.timeCounter;
+    r.token = g.secretCollectibles;
+    r.timeDisp = g.timeDisp;
+    r.slowtime = g.slowTimer;
     return r;
 }
 }  // namespace
 
 bool quicksave(Game& game) {
     SaveFolder& f = game.files();
-    GameGlobals& g = game.g;
     // The new save replaces the old one whole; written fresh and swapped in at close, so a
     // crash while saving leaves the previous save rather than none.
     f.openFresh(kQuicksaveFile);
-    const std::pair<const char*, std::string> keys[] = {
-        {"gameMode", std::string(modeName(g.gameMode))}, {"level", whole(game.room())}, {"deaths", whole(g.deaths)},
-        {"timer", whole(g.timer)},       {"time", whole(g.timeCounter)},    {"token", whole(g.secretCollectibles)},
-        {"timeDisp", g.timeDisp},        {"slowtime", whole(g.slowTimer)},
-    };
-    for (const auto& [key, text] : keys) f.writeText(kSection, key, base64Encode(text));
+    const SavedRun run = runOf(game);
+    for (const SaveKey& k : kSaveKeys) f.writeText(kSection, k.key, base64Encode(textOf(run, k)));
     if (!f.close()) return false;
     game.console().commitSaveData();
     return true;
@@ -107,7 +157,7 @@ void load(Game& game) {
     showSavedRun(g, *run);
     g.secretCollectibles = run->token;
     g.slowTimer = run->slowtime;
-    game.rt.gotoRoom(int(g.levelGo));
+    game.rt.gotoRoom(clampToInt(g.levelGo));
 }
 
 }  // namespace orb
