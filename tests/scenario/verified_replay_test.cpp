@@ -1,13 +1,21 @@
 // Replays that prove a run: a timed attempt that sets a new best keeps its replay beside the
 // records, `--verify` re-plays it and checks its hashes, and an equal time keeps the old proof.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "game/modes/replay_file.hpp"
 #include "scenario.hpp"
@@ -131,6 +139,79 @@ TEST(VerifiedReplay, BadFilesExitWith2AndWriteNothing) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
         EXPECT_TRUE(fs::is_empty(tmp)) << c.name;
     }
+}
+
+// The header's claims are checked against the re-play, not only its hashes: a changed time or
+// death count, or a run cut short before its end with its later checkpoints gone, fails, and
+// the line names what differs.
+TEST(VerifiedReplay, ClaimsTheRePlayDoesNotBearOutFailNamingWhatDiffers) {
+    const std::string dir = freshSaveDir();
+    const std::string good = slurp(recordedRun(dir));
+    // The file with each line starting with a `from` replaced by its `to` ("" drops the line).
+    auto edited = [&](const std::vector<std::pair<std::string, std::string>>& edits) {
+        std::istringstream in(good);
+        std::string out;
+        for (std::string line; std::getline(in, line);) {
+            for (const auto& [from, to] : edits)
+                if (line.rfind(from, 0) == 0) line = to;
+            if (!line.empty()) out += line + "\n";
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::vector<const char*> said;
+    };
+    const Case cases[] = {
+        {"a faster time", {{"time ", "time 1"}}, {"NOT verified: time 00:10.30, the header says 00:00.01"}},
+        {"fewer deaths", {{"deaths ", "deaths 3"}}, {"NOT verified: 0 deaths, the header says 3"}},
+        {"cut before the win",
+         {{"frames ", "frames 300"}, {"hash 600 ", ""}, {"hash 680 ", ""}},
+         {"NOT verified: the level is never won; time ", "(1 of 1 hashes match)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/claims.replay";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << edited(c.edits);
+        const Result r = runExe("--verify " + path, dir, dir);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        for (const char* s : c.said) EXPECT_NE(r.out.find(s), std::string::npos) << r.out;
+    }
+}
+
+// Stopped by SIGTERM in the middle of a long re-play, --verify takes its scratch folder with it
+// and ends by the signal, as the one who sent it expects.
+TEST(VerifiedReplay, ASignalledVerifyRemovesItsScratchFolder) {
+    const std::string dir = freshSaveDir();
+    std::string text = slurp(recordedRun(dir));
+    // Two hours of frames to re-play: far longer than the test waits.
+    const std::string last = "hash 680 ", end = "hash " + std::to_string(kReplayMaxFrames) + " ";
+    ASSERT_NE(text.find(last), std::string::npos);
+    text.replace(text.find(last), last.size(), end);
+    text.replace(text.find("frames 680"), 10, "frames " + std::to_string(kReplayMaxFrames));
+    const std::string path = dir + "/long.replay", tmp = dir + "/tmp";
+    std::ofstream(path) << text;
+    fs::create_directories(tmp);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        std::freopen("/dev/null", "w", stdout);
+        ::execl(ORBIVANE_EXE, ORBIVANE_EXE, "--verify", path.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::is_empty(tmp) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(fs::is_empty(tmp)) << "the re-play made its scratch folder";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well into the re-play
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch folder was left behind";
 }
 
 // Plays level1 to its win as a timed attempt in `save`; true when it left a replay there.
