@@ -11,8 +11,13 @@
 // scores the 10th percentile: it differs by at least that much from nine tenths of what it
 // crosses.
 //
+// Bullets are also told apart from pickups, and secret pickups from solids: each entity's
+// look as drawn is the median L*a*b* colour of its body as drawn over the backdrop, and two looks read apart when they differ by ΔE 40, or, where the level's colours
+// leave them too near, when their bodies' shapes do (a roundness that differs by 0.25: a disc
+// and a four-point star). Every such pair measured in the room must read apart.
+//
 // Prints one table per room: the backdrop's lightness (5th and 95th percentile L*) and the
-// worst entity of each group. Exits 1 when an entity scores below the threshold (default
+// worst entity of each group, then the nearest pair of each comparison. Exits 1 when an entity scores below the threshold (default
 // 25; half of it for the half-transparent secret pickups) or when the backdrop's own
 // lightness spread reaches the threshold, 2 on a usage error. docs/LEVELS.md says why.
 #include <algorithm>
@@ -96,8 +101,19 @@ struct Worst {
     int measured = 0;
 };
 
+// How an entity looks as drawn: the median colour of its body over the backdrop, how many
+// pixels the body is and how far it reaches out: the distance from its centre within which 95 %
+// of it lies, over the radius of a disc of the same area (0.8 to 1.0 for the round shots,
+// 1.4 to 1.6 for the pickups' four-point star, more for a long bar).
+struct Look {
+    Lab tone;
+    double area = 0, reach = 0;
+    std::string what;
+};
+
 struct RoomReport {
     Worst groups[kGroups];
+    std::vector<Look> looks[kGroups];
     std::vector<double> backdrop;  // lightness (L*) samples of the backdrop
 };
 
@@ -127,6 +143,97 @@ std::string describe(orb::Game& game, const orb::Entity& e, long long frame) {
     char at[96];
     std::snprintf(at, sizeof at, " at (%d, %d), frame %lld", int(e.x), int(e.y), frame);
     return game.kinds[e.kind].name + (e.sprite ? " " + e.sprite->name : std::string()) + at;
+}
+
+// What an entity shows of itself, gathered over the views it spans: its body (what shows over
+// black at three quarters of its brightest or more, within its box grown by the outline's pixel), with the
+// body's colours as drawn over the backdrop and where in the room they lie. Glows and
+// outlines are left out: what catches the eye is the body.
+constexpr double kBoxMargin = 1;       // px
+
+struct LookPixels {
+    std::vector<double> l, a, b;  // the body's colours as drawn
+    std::vector<double> x, y;     // and where they are in the room
+    void gather(const std::vector<orb::Pixel>& over, const std::vector<orb::Pixel>& back,
+                const std::vector<orb::Pixel>& alone, unsigned body, const orb::Box& box, int vx, int vy) {
+        for (std::size_t i = 0; i < over.size(); ++i) {
+            if (over[i] == back[i]) continue;
+            const double px = vx + double(i % orb::kScreenWidth) + 0.5, py = vy + double(i / orb::kScreenWidth) + 0.5;
+            if (px < box.left - kBoxMargin || px > box.right + kBoxMargin || py < box.top - kBoxMargin ||
+                py > box.bottom + kBoxMargin)
+                continue;
+            if (channelMax(alone[i]) < body) continue;
+            const Lab c = toLab(over[i]);
+            l.push_back(c.l), a.push_back(c.a), b.push_back(c.b), x.push_back(px), y.push_back(py);
+        }
+    }
+};
+
+Look lookOf(const LookPixels& p) {
+    Look look;
+    look.tone = {quantile(p.l, 0.5), quantile(p.a, 0.5), quantile(p.b, 0.5)};
+    look.area = double(p.x.size());
+    if (p.x.empty()) return look;
+    double cx = 0, cy = 0;
+    for (std::size_t i = 0; i < p.x.size(); ++i) cx += p.x[i], cy += p.y[i];
+    cx /= look.area, cy /= look.area;
+    std::vector<double> reach;
+    for (std::size_t i = 0; i < p.x.size(); ++i) reach.push_back(std::hypot(p.x[i] - cx, p.y[i] - cy));
+    look.reach = quantile(reach, 0.95) / std::sqrt(look.area / 3.14159265358979);
+    return look;
+}
+
+constexpr double kApartColour = 40;     // ΔE between two looks that never read as one thing
+constexpr double kApartReach = 0.35;    // or bodies this much apart in reach (a disc and a star)
+constexpr double kApartAreaRatio = 8;   // or one body this many times the other: a thing and a surface
+
+// Size counts only between a thing and a surface (a secret pickup and a wall): bullets and
+// pickups are both small things, and a small round pickup would pass for a large bullet.
+bool shapesApart(const Look& p, const Look& q, bool bySize) {
+    const double ratio = std::max(p.area, q.area) / std::max(1.0, std::min(p.area, q.area));
+    return std::fabs(p.reach - q.reach) >= kApartReach || (bySize && ratio >= kApartAreaRatio);
+}
+
+// The nearest pair of looks between two groups and whether every pair reads apart.
+struct PairReport {
+    int pairs = 0;
+    bool allApart = true;
+    double nearest = 1e9;
+    const Look *nearA = nullptr, *nearB = nullptr, *failA = nullptr, *failB = nullptr;
+};
+
+PairReport comparePairs(const std::vector<Look>& as, const std::vector<Look>& bs, bool bySize) {
+    PairReport r;
+    for (const Look& a : as)
+        for (const Look& b : bs) {
+            ++r.pairs;
+            const double d = deltaE(a.tone, b.tone);
+            if (d < r.nearest) r.nearest = d, r.nearA = &a, r.nearB = &b;
+            if (d < kApartColour && !shapesApart(a, b, bySize) && r.allApart) r.allApart = false, r.failA = &a, r.failB = &b;
+        }
+    return r;
+}
+
+bool printPairs(const char* title, const std::vector<Look>& as, const std::vector<Look>& bs, bool bySize) {
+    const PairReport r = comparePairs(as, bs, bySize);
+    if (r.pairs == 0) {
+        std::printf("  %-20s none in view together\n", title);
+        return true;
+    }
+    auto shape = [](const Look& l) {
+        char t[96];
+        std::snprintf(t, sizeof t, "L*a*b* %.0f %.0f %.0f, body %.0f px, reach %.2f", l.tone.l, l.tone.a, l.tone.b,
+                      l.area, l.reach);
+        return std::string(t);
+    };
+    std::printf("  %-20s %d pairs, nearest ΔE %.1f (need %.0f or shapes apart): %s [%s] / %s [%s]%s\n", title,
+                r.pairs, r.nearest, kApartColour, r.nearA->what.c_str(), shape(*r.nearA).c_str(),
+                r.nearB->what.c_str(), shape(*r.nearB).c_str(),
+                r.nearest < kApartColour && r.allApart ? "  (apart by shape)" : "");
+    if (!r.allApart)
+        std::printf("  %-20s << read as one: %s [%s] / %s [%s]\n", title, r.failA->what.c_str(), shape(*r.failA).c_str(),
+                    r.failB->what.c_str(), shape(*r.failB).c_str());
+    return r.allApart;
 }
 
 class Meter {
@@ -169,25 +276,47 @@ private:
         const int sw = orb::kScreenWidth, sh = orb::kScreenHeight;
         std::vector<double> objL, objA, objB;
         std::vector<Lab> behind;
+        LookPixels touched;
         auto only = [&e](const orb::Entity& o) { return &o == &e; };
         int x0 = std::max(0, int(std::floor(box.left))), x1 = std::min(w, int(std::ceil(box.right)));
         int y0 = std::max(0, int(std::floor(box.top))), y1 = std::min(h, int(std::ceil(box.bottom)));
+        // The views the entity spans, drawn first: its brightest pixel is the brightest of all
+        // of them, so a view that shows only its dim edge does not take that edge for its body.
+        struct View {
+            int vx, vy;
+            const std::vector<orb::Pixel>* back;
+            std::vector<orb::Pixel> over, alone;
+        };
+        std::vector<View> views;
+        unsigned brightest = 0;
         for (int vy = (y0 / sh) * sh; vy < y1; vy += sh)
             for (int vx = (x0 / sw) * sw; vx < x1; vx += sw) {
-                const auto& back = backdrop(vx, vy);
-                const auto over = drawView(game_, vx, vy, false, only);
-                const auto alone = drawView(game_, vx, vy, true, only);
-                unsigned brightest = 0;
-                for (orb::Pixel p : alone) brightest = std::max(brightest, channelMax(p));
-                if (brightest == 0) continue;
-                const unsigned core = std::max(1u, unsigned(brightest * kCoreShare));
-                for (std::size_t i = 0; i < alone.size(); ++i) {
-                    if (channelMax(alone[i]) < core) continue;
-                    const Lab o = toLab(over[i]);
-                    objL.push_back(o.l), objA.push_back(o.a), objB.push_back(o.b);
-                    behind.push_back(toLab(back[i]));
-                }
+                View v{vx, vy, &backdrop(vx, vy), {}, {}};
+                // Pickups turn as they are drawn: both pictures show the entity at one angle.
+                const double angle = e.angle;
+                v.over = drawView(game_, vx, vy, false, only);
+                e.angle = angle;
+                v.alone = drawView(game_, vx, vy, true, only);
+                e.angle = angle;
+                for (orb::Pixel p : v.alone) brightest = std::max(brightest, channelMax(p));
+                views.push_back(std::move(v));
             }
+        if (brightest == 0) return;
+        const unsigned core = std::max(1u, unsigned(brightest * kCoreShare));
+        for (const View& v : views) {
+            touched.gather(v.over, *v.back, v.alone, core, box, v.vx, v.vy);
+            for (std::size_t i = 0; i < v.alone.size(); ++i) {
+                if (channelMax(v.alone[i]) < core) continue;
+                const Lab o = toLab(v.over[i]);
+                objL.push_back(o.l), objA.push_back(o.a), objB.push_back(o.b);
+                behind.push_back(toLab((*v.back)[i]));
+            }
+        }
+        if (touched.l.size() >= kMinPixels && touched.x.size() >= kMinPixels) {
+            Look look = lookOf(touched);
+            look.what = describe(game_, e, frame);
+            report_.looks[group].push_back(std::move(look));
+        }
         if (objL.size() < kMinPixels) return;
         const Lab tone{quantile(objL, 0.5), quantile(objA, 0.5), quantile(objB, 0.5)};
         std::vector<double> differences;
@@ -246,6 +375,13 @@ bool measureRoom(const std::string& room, const std::string& roomFile, long long
     return true;
 }
 
+// Bullets never pass for pickups, and secret pickups never for a piece of wall.
+bool printLookPairs(const RoomReport& r) {
+    const bool shotsApart = printPairs("bullets / pickups", r.looks[bullets], r.looks[pickups], false);
+    const bool secretsApart = printPairs("secrets / solids", r.looks[secrets], r.looks[solids], true);
+    return shotsApart && secretsApart;
+}
+
 bool printReport(const std::string& room, RoomReport& r, double threshold) {
     const double dark = quantile(r.backdrop, 0.05), light = quantile(r.backdrop, 0.95);
     const bool calm = light - dark < threshold;
@@ -265,7 +401,7 @@ bool printReport(const std::string& room, RoomReport& r, double threshold) {
         std::printf("  %-8s %9d %6.1f %6.1f  %s%s\n", kGroupNames[g], w.measured, need, w.score, w.what.c_str(),
                     below ? "  << below" : "");
     }
-    return ok;
+    return printLookPairs(r) && ok;
 }
 
 // A whole decimal number or count from the command line; false for anything else.

@@ -139,10 +139,11 @@ ImageFrame playerGlow() {
 
 ImageFrame winCover() { return ImageFrame(16, 16, rgb(0x06060A)); }
 
-// The four-point star of the pickup, drawn by hand: Y gem, W light core, D shaded edge.
+// The four-point star of the pickup, drawn by hand with long thin points (no bullet has a
+// point): Y gem, W light core, D shaded edge.
 constexpr const char* kStarRows[kPickupSize] = {
-    ".....YY.....", ".....YY.....", "....YYYY....", "...YYWWYY...", "..YYWWWWYD..", "YYYWWWWWWYDD",
-    "YYYWWWWWWDDD", "..YYWWWWDD..", "...YYWWDD...", "....YDDD....", ".....DD.....", ".....DD.....",
+    ".....YY.....", ".....YY.....", ".....YW.....", ".....WD.....", "....YWWD....", "YYYYWWWWDDDD",
+    "YYYYWWWWDDDD", "....YWWD....", ".....WD.....", ".....WD.....", ".....DD.....", ".....DD.....",
 };
 
 // A gem inside a faint round halo; the halo gives the round contact shape.

@@ -192,20 +192,29 @@ ImageFrame turretDecor() {
 
 // Round bullets: everything stays inside one disc so the spin never changes the mask.
 template <class Fn>
-ImageFrame bulletDisc(Fn greyAt) {
+ImageFrame bulletDisc(Fn greyAt, unsigned rimGrey = 200) {
     ImageFrame f(kBulletSize, kBulletSize);
     const double c = kBulletSize / 2.0;
     paint::shade(f, [&](int x, int y, Pixel) {
         double dx = x + 0.5 - c, dy = y + 0.5 - c;
         double r = std::hypot(dx, dy);
         if (r > kBulletRadius) return Pixel(0);
-        if (r > kBulletRadius - 2) return grey(200);
+        if (r > kBulletRadius - 2) return grey(rimGrey);
         return grey(clampGrey(greyAt(r / kBulletRadius, std::atan2(dy, dx))));
     });
     return f;
 }
 
-double bulletPlain(double r, double) { return r < 0.4 ? 255 : 250 - 40 * (r - 0.4); }
+// The bullet is drawn at a tenth of its size, six pixels across: a white-hot core (the level's
+// colour once tinted) inside a dark rim, so it reads as a hot round shot, never as a pickup's
+// bright star. The rim's alpha stays above 0: the disc is the lethal shape.
+double bulletPlain(double r, double) {
+    constexpr double kCore = 0.6, kRim = 0.7;  // of the radius
+    constexpr double kHot = 255, kEdge = 64;
+    if (r < kCore) return kHot;
+    if (r > kRim) return kEdge;
+    return kHot + (kEdge - kHot) * (r - kCore) / (kRim - kCore);
+}
 
 double bulletStar(double r, double a) {
     double star = 0.45 + 0.35 * std::pow(std::fabs(std::cos(2 * a)), 6);
@@ -215,6 +224,30 @@ double bulletStar(double r, double a) {
 double bulletRings(double r, double) {
     if (r < 0.3) return 255;
     return int(r * 8) % 2 == 0 ? 236 : 212;
+}
+
+// The bullet's heat: a soft light in greys (tinted by the level) that sits under the dark rim,
+// so a bullet shows on a dark backdrop too. Drawn unscaled, about as wide as two bullets.
+ImageFrame bulletGlow() {
+    ImageFrame f(16, 16);
+    paint::radialGlow(f, 8, 8, 7.5, paint::rgb(0xFFFFFF, 150), paint::rgb(0xFFFFFF), 1.4);
+    return f;
+}
+
+// A turret's sight: one soft dot, repeated along the line the next shot will fly.
+ImageFrame aimDot() {
+    ImageFrame f(3, 3);
+    paint::fillRect(f, 1, 0, 1, 3, paint::rgb(0xFFFFFF, 110));
+    paint::fillRect(f, 0, 1, 3, 1, paint::rgb(0xFFFFFF, 110));
+    paint::put(f, 1, 1, grey(255));
+    return f;
+}
+
+// The light gathering in a barrel's mouth before it fires.
+ImageFrame muzzleCharge() {
+    ImageFrame f(12, 12);
+    paint::radialGlow(f, 6, 6, 6, paint::rgb(0xFFFFFF, 230), paint::rgb(0xFFFFFF), 1.2);
+    return f;
 }
 
 }  // namespace
@@ -239,9 +272,12 @@ void addHazardImages(ImageStore& store) {
 
     store.add(imageAt("spr_turretBarrel", {turretBarrel()}, 4, 16));
     store.add(imageAt("spr_turretDecor", {turretDecor()}, 8, 5));
-    store.add(imageCentred("spr_bullet", {bulletDisc(bulletPlain)}));
+    store.add(imageCentred("spr_bullet", {bulletDisc(bulletPlain, 40)}));
     store.add(imageCentred("spr_bullet1", {bulletDisc(bulletStar)}));
     store.add(imageCentred("spr_bullet_hr", {bulletDisc(bulletRings)}));
+    store.add(imageCentred("spr_bulletGlow", {bulletGlow()}));
+    store.add(imageCentred("spr_turretAimDot", {aimDot()}));
+    store.add(imageCentred("spr_turretCharge", {muzzleCharge()}));
 }
 
 }  // namespace orb::art

@@ -12,6 +12,9 @@ inline constexpr const char* kCrusherGlow = "spr_lv7_crusherGlow";
 inline constexpr const char* kFinaleGlow = "spr_lvfinaleGlow";
 inline constexpr const char* kTurretMount = "spr_turretDecor";
 inline constexpr const char* kSliderShadow = "spr_lv10_sliderShadow";
+inline constexpr const char* kBulletGlow = "spr_bulletGlow";
+inline constexpr const char* kTurretAimDot = "spr_turretAimDot";
+inline constexpr const char* kTurretCharge = "spr_turretCharge";
 // Levels and the ship.
 inline constexpr const char* kLevelCover = "spr_win";
 inline constexpr const char* kDeathBlast = "spr_blast_hr";
@@ -47,6 +50,7 @@ inline constexpr const char* kCodeImages[] = {
     kControlsDemo, kBackFrame, kShipFrame, kCurrentShipFrame, kPointerFrame, kCurrentPointerFrame,
     kLevelSelectGuide, kLevelSelectPreviews, kLevelSelectBorder, kLevelSelectTextBorder, kYoloMedal,
     kAchievementToastBar, kAchievementToastFlash, kTouchOverlay, kTouchControlsScreen,
+    kBulletGlow, kTurretAimDot, kTurretCharge,
 };
 
 }  // namespace orb::img

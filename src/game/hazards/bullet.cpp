@@ -7,6 +7,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 
 namespace orb {
 
@@ -25,6 +26,7 @@ constexpr double kHazeScaleMin = 0.85, kHazeScaleMax = 1.15;
 constexpr double kHazeAngleJitter = 5;                   // degrees either way
 constexpr double kHazeAlphaMin = 0.25, kHazeAlphaMax = 0.45;
 constexpr std::uint32_t kBlack = 0x000000;
+constexpr double kGlowAlpha = 0.4;  // the soft light in the level's colour under the bullet
 // Break-up, per frame.
 constexpr double kFadePerFrame = 0.2;
 constexpr double kGrowthPerFrame = 0.075;
@@ -66,6 +68,8 @@ void bulletDraw(Game& game, Entity& e) {
         return;
     }
     const Image& img = *e.sprite;
+    // Decoration only, and no random numbers: the heat around the shot.
+    game.canvas.drawSprite(*game.image(img::kBulletGlow), 0, {e.x, e.y, 1, 1, 0, solidColour(game), kGlowAlpha});
     for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
         game.canvas.drawSprite(img, 0, {e.x + dx, e.y + dy, e.xscale, e.yscale, e.angle, kBlack, kOutlineAlpha});
     for (int i = 0; i < kHazeCopies; ++i) {

@@ -3,6 +3,7 @@
 // so one at 0 fires straight up.
 #include "game/hazards/turret.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/math.hpp"
@@ -178,10 +179,44 @@ Handler stepFor(Aim aim) {
     return fixedStep;
 }
 
+// What the barrel shows of its next shot, read from its own fields and drawn only: a dotted
+// sight along the line the shot will fly, brightening as the shot nears, and a light that
+// gathers in the barrel's mouth over the last frames before it fires.
+constexpr int kSightDots = 5;
+constexpr double kSightFirst = 27, kSightGap = 8;       // px from the pivot
+constexpr double kSightAlphaLow = 0.18, kSightAlphaHigh = 0.55;
+constexpr double kChargeFrom = 0.55;                     // share of the interval when the light starts
+constexpr double kChargeAlpha = 0.95, kChargeScaleLow = 0.3, kChargeScaleHigh = 1.0;
+
+// 0 just after a shot, 1 on the frame before the next (the step has counted this frame).
+double shotNearness(const TurretFields& f) {
+    if (!(f.firingRate > 0)) return 0;
+    return std::clamp((f.timer + 1) / f.firingRate, 0.0, 1.0);
+}
+
+void drawSight(Game& game, const Entity& e, const TurretFields& f, std::uint32_t solid) {
+    const double near = shotNearness(f);
+    const double dir = e.angle + kFiringOffset, c = dcos(dir), s = dsin(dir);
+    const Image& dot = *game.image(img::kTurretAimDot);
+    for (int i = 0; i < kSightDots; ++i) {
+        const double along = kSightFirst + kSightGap * i;
+        const double fade = 1 - double(i) / kSightDots;
+        const double alpha = (kSightAlphaLow + (kSightAlphaHigh - kSightAlphaLow) * near) * fade;
+        game.canvas.drawSprite(dot, 0, {e.x + along * c, e.y - along * s, 1, 1, 0, solid, alpha});
+    }
+    if (near < kChargeFrom) return;
+    const double t = (near - kChargeFrom) / (1 - kChargeFrom);
+    const double scale = kChargeScaleLow + (kChargeScaleHigh - kChargeScaleLow) * t;
+    game.canvas.drawSprite(*game.image(img::kTurretCharge), 0,
+                           {e.x + kMuzzleDistance * c, e.y - kMuzzleDistance * s, scale, scale, 0, 0xFFFFFF,
+                            kChargeAlpha * t * t});
+}
+
 // The mount stays as placed; the barrel over it turns. Both in the level's solid colour.
 void turretDraw(Game& game, Entity& e) {
     const auto solid = clampToInt<std::uint32_t>(game.g.solidColor);
     const auto* f = e.fieldsIf<TurretFields>();
+    if (f && game.canvas.rasterize()) drawSight(game, e, *f, solid);
     const double mountAngle = f ? f->startingAngle : e.angle;
     if (const Image* mount = game.image(img::kTurretMount))
         game.canvas.drawSprite(*mount, 0, {e.x, e.y, e.xscale, e.yscale, mountAngle, solid, e.alpha});
