@@ -277,7 +277,6 @@ struct SdlBackend::Impl {
     Uint64 deadline = 0;
     bool shown = false;
     bool mouseDown = false;
-    bool touchDevicesChecked = false;
 
     static void audioCallback(void* user, Uint8* stream, int len) {
         auto* self = static_cast<Impl*>(user);
@@ -423,14 +422,19 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
     return true;
 }
 
+// Whether the machine has a touch screen, asked after the events are in, in every poll
+// until one is seen: the first poll comes before the first frame is drawn, so a touch screen
+// found at start shows the touch forms from the first frame, and one that the system
+// announces a little later (some report their devices with the first events) from then on.
+static void noteTouchDevices(InputState& input) {
+    if (input.touchScreen()) return;
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) input.noteTouchScreen();
+}
+
 bool SdlBackend::poll(InputState& input) {
     Impl& m = *impl_;
     if (const auto r = input.takeRumble()) m.rumble(*r);
-    if (!m.touchDevicesChecked) {
-        m.touchDevicesChecked = true;
-        for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
-            if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) input.noteTouchScreen();
-    }
     SDL_Event ev;
     bool running = true;
     while (SDL_PollEvent(&ev)) {
@@ -481,6 +485,7 @@ bool SdlBackend::poll(InputState& input) {
             default: break;
         }
     }
+    noteTouchDevices(input);
     return running;
 }
 

@@ -90,7 +90,7 @@ TEST(Credits, ThrustLiftsTheBlockToItsLimitAndItSinksHomeWithoutIt) {
     EXPECT_EQ(s.room(), "room_credits");
 }
 
-TEST(Credits, ReleasingSOrXLeavesForTheOptionsEscapeDoesNot) {
+TEST(Credits, ReleasingSOrXLeavesForTheOptions) {
     for (const char* key : {"S", "X"}) {
         Scenario s({"--room", "room_credits"});
         s.run(1);
@@ -101,11 +101,23 @@ TEST(Credits, ReleasingSOrXLeavesForTheOptionsEscapeDoesNot) {
         s.run(1);
         EXPECT_EQ(s.room(), "room_options") << key;
     }
-    Scenario s({"--room", "room_credits"});
-    s.run(1);
-    s.script(tap(3, "Escape"));
-    s.run(5);
-    EXPECT_EQ(s.room(), "room_credits");
+}
+
+// Back is the same on every screen that has one: Escape and the pad's back button lead to
+// the screen before, as the controls picture promises.
+TEST(FrontEnd, EscapeAndThePadBackButtonLeaveEveryScreenWithABackAction) {
+    struct Case { const char* room; const char* parent; };
+    const Case cases[] = {{"room_gameSelect", "room_mainMenu"},   {"room_levelSelect", "room_gameSelect"},
+                          {"room_loadSave", "room_mainMenu"},     {"room_options", "room_mainMenu"},
+                          {"room_pointerSelect", "room_options"}, {"room_shipSelect", "room_options"},
+                          {"room_achievements", "room_mainMenu"}, {"room_credits", "room_options"}};
+    for (const Case& c : cases)
+        for (const std::string& script : {tap(3, "Escape"), std::string("3 pad0 down face2\n4 pad0 up face2\n")}) {
+            Scenario s({"--room", c.room});
+            s.script(script);
+            s.run(6);
+            EXPECT_EQ(s.room(), c.parent) << c.room << " with " << script;
+        }
 }
 
 }  // namespace

@@ -96,8 +96,8 @@ TEST(LevelSelect, RecordsMedalsAndTheInfoLine) {
     Scenario s = levelSelect(dir);
     struct Case { int level; LevelInfo info; bool medal; };
     const Case cases[] = {
-        {0, {"Level 1", "No speedRun Recorded", ""}, false},
-        {1, {"Level 2", "No speedRun Recorded", ""}, true},  // a yolo-only record
+        {0, {"Level 1", "No speedrun Recorded", ""}, false},
+        {1, {"Level 2", "No speedrun Recorded", ""}, true},  // a yolo-only record
         {2, {"Level 3", "Best Time: 00:12.33 | Frames: 740", "Best Run: 2 Deaths"}, false},
         {12, {"SL2", "Best Time: 00:01.1 | Frames: 61", "Best Run: 0 Deaths"}, true},
     };

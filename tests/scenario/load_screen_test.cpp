@@ -1,5 +1,6 @@
 // The load screen and loading: the rows of a save, LOAD taking up the run at the saved
 // level, loading twice, DELETE, and saves that are damaged or missing.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -7,6 +8,7 @@
 #include "game/pause/load_save.hpp"
 #include "platform/base64.hpp"
 #include "scenario.hpp"
+#include "text_log.hpp"
 
 namespace orb::test {
 namespace {
@@ -66,7 +68,12 @@ TEST(LoadScreen, SaveInLevel5ThenLoadTakesUpTheRunTwice) {
         s.script("3 down Down\n3 down Enter\n4 up Down\n4 up Enter\n");
         s.run(2);
         ASSERT_EQ(s.room(), "room_loadSave");
-        s.run(1);
+        {
+            TextLog log(s.game().canvas);
+            s.run(1);
+            const auto texts = log.texts();
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "CHALLENGE"), texts.end()) << "the mode as the menus name it";
+        }
         const GameGlobals& g = s.game().g;
         EXPECT_EQ(saveFlag(s), 1);
         EXPECT_EQ(modeName(g.gameMode), "challenge");

@@ -62,10 +62,10 @@ TEST(Results, EachScreenShowsItsRowsForAKnownRun) {
         {"room_speedrunResults",
          {"SPEEDRUN MISSION RESULTS", "TIME:   ", "03:25.75", "FRAMES: ", "12345", "DEATHS: ", "17", "RETRY", "BACK"}},
         {"room_gameOver",
-         {"MISSION FAILURE", "COMPLETION:   ", "45%", "MODE:   ", "arcade", "TIME:   ", "03:25.75", "FRAMES: ",
+         {"MISSION FAILURE", "COMPLETION:   ", "45%", "MODE:   ", "ARCADE", "TIME:   ", "03:25.75", "FRAMES: ",
           "12345", "SLOW MOTION TIME: ", "~00:10.0", "RETRY", "BACK"}},
         {"room_campaignRunEnd",
-         {"MISSION COMPLETE", "MODE:   ", "arcade", "TIME:   ", "03:25.75", "FRAMES: ", "12345", "DEATHS: ", "17",
+         {"MISSION COMPLETE", "MODE:   ", "ARCADE", "TIME:   ", "03:25.75", "FRAMES: ", "12345", "DEATHS: ", "17",
           "SLOW MOTION TIME: ", "~00:10.0", "RETRY", "BACK"}},
     };
     for (const Case& c : cases) {
@@ -237,7 +237,7 @@ TEST(ResultsFlow, ARunLostInLevel1ShowsNoCompletionAndRetryBringsFullLives) {
     ASSERT_GE(texts.size(), 5u);
     EXPECT_EQ(texts[1], "COMPLETION:   ");
     EXPECT_EQ(texts[2], "0%");
-    EXPECT_EQ(texts[4], "challenge");
+    EXPECT_EQ(texts[4], "CHALLENGE");
     const long long now = s.frame();
     s.script(std::to_string(now + 1) + " down Enter\n" + std::to_string(now + 2) + " up Enter\n");
     s.run(1);  // the room changes at the end of this frame, before any ship of level1 explodes

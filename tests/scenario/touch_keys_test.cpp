@@ -78,5 +78,24 @@ TEST(TouchKeys, TheControlsPictureCoversTheControlsScreensOnATouchScreen) {
     }
 }
 
+// A machine that reports a touch screen before the first frame sees the touch forms at once:
+// the controls picture over the loading screen in frame 1, and the touch options.
+TEST(TouchKeys, ATouchScreenKnownAtStartShowsTheTouchFormsFromTheFirstFrame) {
+    Scenario s({});
+    s.game().input().noteTouchScreen();
+    s.game().canvas.setRasterize(true);
+    s.run(1);
+    ASSERT_EQ(s.room(), "room_startup");
+    const ImageFrame& picture = s.game().image("spr_mobileControlsScreen")->frame(0);
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        same += (s.game().canvas.pixels()[i] & 0xFFFFFFu) == (picture.pixels[i] & 0xFFFFFFu) ? 1 : 0;
+    EXPECT_EQ(same, picture.pixels.size()) << "the controls picture covers the loading screen";
+    Scenario o({"--room", "room_options"});
+    o.game().input().noteTouchScreen();
+    o.run(2);
+    EXPECT_NE(o.first("options_mobile"), nullptr);
+}
+
 }  // namespace
 }  // namespace orb::test

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kGameModeNames = {"unlimited", "arcade", "challenge", "speedrun", "solo"};
 constexpr std::array<std::string_view, 3> kSoloModeNames = {"practice", "solospeedrun", "yolo"};
+// What the screens show for a mode: the game select's labels ("LEVEL SELECT" for a single level).
+constexpr std::array<std::string_view, 5> kGameModeTitles = {"UNLIMITED", "ARCADE", "CHALLENGE", "SPEEDRUN", "LEVEL SELECT"};
 
 constexpr int kArcadeLives = 100, kChallengeLives = 25;
 
@@ -60,6 +62,7 @@ std::optional<E> named(const std::array<std::string_view, N>& names, std::string
 
 std::string_view modeName(GameMode m) { return kGameModeNames[std::size_t(m)]; }
 std::string_view modeName(SoloMode m) { return kSoloModeNames[std::size_t(m)]; }
+std::string_view modeTitle(GameMode m) { return kGameModeTitles[std::size_t(m)]; }
 std::optional<GameMode> gameModeNamed(std::string_view name) { return named<GameMode>(kGameModeNames, name); }
 std::optional<SoloMode> soloModeNamed(std::string_view name) { return named<SoloMode>(kSoloModeNames, name); }
 std::string_view gameModeNames() { return "unlimited, arcade, challenge, speedrun, solo"; }

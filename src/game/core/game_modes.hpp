@@ -17,6 +17,8 @@ enum class SoloMode { practice, solospeedrun, yolo };
 
 std::string_view modeName(GameMode m);
 std::string_view modeName(SoloMode m);
+// A full-run mode as the menus name it to the player: "UNLIMITED", "ARCADE", ...
+std::string_view modeTitle(GameMode m);
 // The mode of a rule name, or none for a text that names no mode.
 std::optional<GameMode> gameModeNamed(std::string_view name);
 std::optional<SoloMode> soloModeNamed(std::string_view name);

@@ -101,7 +101,8 @@ void creditsDrawOverlay(Game& game, Entity& self) {
     auto& f = self.fieldsOf<CreditsFields>();
     input_menus(game, f.act);
     input(game, f.act);  // its back action (S, X or the back button released) is the one that counts
-    if (f.act.key_menuBack) game.rt.gotoRoom(room_options);
+    // Escape is Back on every screen: here too, though `input` has no Escape of its own.
+    if (f.act.key_menuBack || game.input().pressed(key::Escape)) game.rt.gotoRoom(room_options);
     move(game.g, f);
     draw(game, f);
 }

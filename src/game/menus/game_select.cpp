@@ -27,7 +27,7 @@ constexpr Item kItems[] = {
     {"ARCADE", "Play through all the levels with 100 lives#and the ability to slow down time.", GameMode::arcade, level1},
     {"CHALLENGE", "Play through all the levels with 25 lives.", GameMode::challenge, level1},
     {"SPEEDRUN", "Play through all the levels and#compete for the fastest time.", GameMode::speedrun, level1},
-    {"LEVEL SELECT", "Play an indidividual level.", std::nullopt, room_levelSelect},
+    {"LEVEL SELECT", "Play an individual level.", std::nullopt, room_levelSelect},
     {"BACK", "Return to the previous menu", std::nullopt, room_mainMenu},
 };
 constexpr std::string_view kLabels[] = {kItems[0].label, kItems[1].label, kItems[2].label,

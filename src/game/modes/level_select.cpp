@@ -184,7 +184,7 @@ void levelSelectDrawOverlay(Game& game, Entity& self) {
 LevelInfo levelInfo(int level, const LevelRecord& r, const std::string& timeDisp, bool open) {
     if (!open || level < 0 || level >= kRecordLevels) return {};
     const char* label = levelFacts(level).label;
-    if (r.runTime == kNoRecord) return {label, "No speedRun Recorded", ""};
+    if (r.runTime == kNoRecord) return {label, "No speedrun Recorded", ""};
     return {label, "Best Time: " + timeDisp + " | Frames: " + whole(r.runTime),
             "Best Run: " + whole(r.runDeaths) + " Deaths"};
 }

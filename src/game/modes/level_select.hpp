@@ -6,7 +6,7 @@
 namespace orb {
 struct Game;
 // The info line of a level cell: its label at the left, then either the best time (middle)
-// and the fewest deaths (right), or "No speedRun Recorded" in the middle. Empty for a closed
+// and the fewest deaths (right), or "No speedrun Recorded" in the middle. Empty for a closed
 // cell. `level` counts 0 .. 15 in the grid's order; `timeDisp` is the best time's text.
 struct LevelInfo {
     std::string label, middle, right;

@@ -18,7 +18,7 @@ void campaignDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<ResultFields>();
     const GameGlobals& g = game.g;
     namespace L = result_label;
-    const ResultRows rows{{{L::kMode, std::string(modeName(g.gameMode))},
+    const ResultRows rows{{{L::kMode, std::string(modeTitle(g.gameMode))},
                            {L::kTime, g.timeDisp},
                            {L::kFrames, wholeNumber(g.timeCounter)},
                            {L::kDeaths, wholeNumber(g.deaths)},

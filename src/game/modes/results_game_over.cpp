@@ -15,7 +15,7 @@ void gameOverDrawOverlay(Game& game, Entity& e) {
     const GameGlobals& g = game.g;
     namespace L = result_label;
     const ResultRows rows{{{L::kCompletion, completionText(g.lastLevelPlayed)},
-                           {L::kMode, std::string(modeName(g.gameMode))},
+                           {L::kMode, std::string(modeTitle(g.gameMode))},
                            {L::kTime, g.timeDisp},
                            {L::kFrames, wholeNumber(g.timeCounter)},
                            {L::kSlowMotion, slowMotionTime(game)}}};

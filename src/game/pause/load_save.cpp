@@ -65,7 +65,7 @@ void saveFace(Game& game, LoadSaveFields& f) {
     drawMenuText(game, kScreenWidth / 2.0, kTitleY, "LOAD FILE");
     game.canvas.setHAlign(HAlign::Left);
     const std::pair<std::string_view, std::string> rows[] = {
-        {"Game Mode:", std::string(modeName(g.gameMode))},       {"Progress:", progressText(g.levelGo)}, {"Deaths:", whole(g.deaths)},
+        {"Game Mode:", std::string(modeTitle(g.gameMode))}, {"Progress:", progressText(g.levelGo)}, {"Deaths:", whole(g.deaths)},
         {"Time:", g.timeDisp},            {"Frames:", whole(g.timeCounter)},
     };
     double y = kRowsY;

@@ -36,7 +36,7 @@ constexpr ShipRow kShips[] = {
      kAnyPlatform, kPlainPuff},
     {4, 81, "spr_ship_invisible", "Cloaked Ship", achievement, ach::under45Seconds,
      "Complete a level in under 45 seconds in level select mode", kAnyPlatform, kCloakedPuff},
-    {5, 87, "spr_ship_modern", "Modren Ship", achievement, ach::gate, "Go through the gate", kAnyPlatform, kPlainPuff},
+    {5, 87, "spr_ship_modern", "Modern Ship", achievement, ach::gate, "Go through the gate", kAnyPlatform, kPlainPuff},
     {6, 74, "spr_ship_8bit", "8-Bit Ship", achievement, ach::beatGame, "Beat the game", kAnyPlatform, kPlainPuff},
     {7, 76, "spr_ship_prism", "Prism Ship", achievement, ach::noSlowMotion,
      "beat a level in level select without using slow motion", kAnyPlatform, kPrismPuff},
