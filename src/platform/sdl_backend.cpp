@@ -216,8 +216,11 @@ public:
     // The stored setting stays as asked; only the window is made smaller when the display
     // cannot show it whole.
     void setScale(int scale) override {
-        WindowService::setScale(std::clamp(scale, kMinWindowScale, kMaxWindowScale));
+        WindowService::setScale(scale);
         if (fullscreen() && !windowManager_) return;  // takes effect when full screen ends
+        SDL_SetWindowSize(w_, kScreenWidth * this->scale(), kScreenHeight * this->scale());
+    }
+    int largestScale() const override {
         SDL_Rect usable{};
         const int display = SDL_GetWindowDisplayIndex(w_);
         if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
@@ -226,8 +229,7 @@ public:
             usable.w -= left + right;
             usable.h -= top + bottom;
         }
-        const int fitted = fittingWindowScale(scale, kScreenWidth, kScreenHeight, usable.w, usable.h);
-        SDL_SetWindowSize(w_, kScreenWidth * fitted, kScreenHeight * fitted);
+        return fittingWindowScale(kMaxWindowScale, kScreenWidth, kScreenHeight, usable.w, usable.h);
     }
     void setFullscreen(bool on) override {
         const bool was = fullscreen();

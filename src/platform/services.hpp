@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screen.hpp"
 #include "platform/window_fit.hpp"
 
 namespace orb {
@@ -33,13 +34,21 @@ public:
 class WindowService {
 public:
     virtual ~WindowService() = default;
-    // The window's whole-number scale, kept within what any window offers.
-    virtual void setScale(int scale) { scale_ = std::clamp(scale, kMinWindowScale, kMaxWindowScale); }
+    // The window's whole-number scale, kept within 1 and the largest scale that fits.
+    virtual void setScale(int scale) { scale_ = std::clamp(scale, kMinWindowScale, largestScale()); }
+    // The largest whole scale whose window fits the usable area of the display (without its
+    // panels and the window's frame), at least 1 and at most 8. A headless run has no display:
+    // every scale fits unless a usable area is given.
+    virtual int largestScale() const {
+        return fittingWindowScale(kMaxWindowScale, kScreenWidth, kScreenHeight, usableWidth_, usableHeight_);
+    }
+    void setUsableArea(int width, int height) { usableWidth_ = width, usableHeight_ = height; }
     virtual void setFullscreen(bool on) { fullscreen_ = on; }
     virtual void centre() { ++centred_; }
     // The player chose to end the program: the windowed loop ends after this frame, a
     // headless run stops there and its dump says so.
     void requestQuit() { quit_ = true; }
+    // The scale the window is at (in full screen: the one it returns to).
     int scale() const { return scale_; }
     bool fullscreen() const { return fullscreen_; }
     int timesCentred() const { return centred_; }
@@ -47,6 +56,7 @@ public:
 
 private:
     int scale_ = 0;
+    int usableWidth_ = 0, usableHeight_ = 0;  // 0: no limit
     bool fullscreen_ = false;
     int centred_ = 0;
     bool quit_ = false;

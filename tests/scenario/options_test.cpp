@@ -128,6 +128,33 @@ TEST(Options, WindowSizeAppliesAtOnceCentresOneFrameLaterAndClamps) {
     EXPECT_EQ(r.saved("fullscreen"), 0);
 }
 
+// On a display that shows at most 3X the row shows the scale the window is at, not the
+// stored 4, and steps only through 1X .. 3X; the stored 4 stays until the player steps down.
+TEST(Options, TheWindowSizeRowShowsTheWindowsScaleAndOnlyScalesThatFit) {
+    OptionsRun r({"--set", "platform=1"});
+    WindowService& w = r.s.game().window();
+    w.setUsableArea(1366, 768);
+    w.setScale(4);  // as the start-up asks for the stored size
+    ASSERT_EQ(w.scale(), 3);
+    r.down(6);
+    auto label = [&] {
+        const std::vector<std::string> texts = r.shown();
+        const auto at = std::find(texts.begin(), texts.end(), "Window Size");
+        return at != texts.end() && at + 1 != texts.end() ? *(at + 1) : std::string("none");
+    };
+    EXPECT_EQ(label(), "3X");
+    struct Step { const char* key; int scale; double stored; };
+    const Step steps[] = {{"Right", 3, 4}, {"Left", 2, 2}, {"Left", 1, 1}, {"Left", 1, 1},
+                          {"Right", 2, 2}, {"Right", 3, 3}, {"Right", 3, 3}};
+    for (const Step& st : steps) {
+        tapNow(r.s, st.key);
+        EXPECT_EQ(w.scale(), st.scale) << st.key;
+        EXPECT_EQ(label(), std::to_string(st.scale) + "X") << st.key;
+        EXPECT_EQ(r.s.game().g.screenSize, st.stored) << st.key;
+    }
+    EXPECT_EQ(r.saved("screenSize"), 3);
+}
+
 TEST(Options, AStoredWindowSizeIsTheNextLaunchsWindow) {
     std::string dir;
     {

@@ -3,7 +3,9 @@
 // same moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -169,6 +171,64 @@ TEST_F(WindowedGame, TheOptionsChangeTheWindowSizeAtOnce) {
     })) << "full screen";
     typeKeys(x, {"Left"});
     EXPECT_TRUE(sizedAt(3)) << "full screen off";
+    EXPECT_EQ(game.stop(), 0) << game.stderrText();
+}
+
+// On a 1366x768 screen the window opens at 3X, the largest whole scale that fits, and the
+// options' window size row walks 3X, 2X, 1X and back, never past 3X; at every step its label
+// is the one the headless game shows for that size, and the window is at that size, centred.
+TEST_F(WindowedGame, TheWindowSizeRowAlwaysNamesTheWindowsScale) {
+    constexpr int kScreenW = 1366, kScreenH = 768;
+    XServer x(kScreenW, kScreenH);
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    // Where the row's value stands on the canvas: the seventh row, second column.
+    constexpr int kValueLeft = 235, kValueTop = 127, kValueW = 30, kValueH = 10;
+    const std::string toRow = "3 down Down\n4 up Down\n5 down Down\n6 up Down\n7 down Down\n8 up Down\n"
+                              "9 down Down\n10 up Down\n11 down Down\n12 up Down\n13 down Down\n14 up Down\n";
+    std::map<int, ImageFrame> labels;
+    for (int scale = 1; scale <= 3; ++scale) {
+        fs::create_directories(dir / "ref" / "save");
+        std::ofstream(dir / "ref" / "save" / "config.cfg") << "[options]\nscreenSize=" << scale << "\n";
+        labels[scale] = shrink(reference({"--room", "room_options"}, 40, toRow), kValueLeft, kValueTop, 1, kValueW, kValueH);
+    }
+    ASSERT_LT(std::min(sharedWhite(labels[2], labels[3]), sharedWhite(labels[3], labels[2])), 0.95)
+        << "the labels must tell 2X from 3X";
+
+    GameProcess game(x, dir.string(), {"--room", "room_options"});
+    const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
+    ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
+    x.tool({"xdotool", "windowfocus", w});
+    auto sizedAt = [&](int scale) {
+        return waitUntil([&] {
+            const auto g = x.geometry(w);
+            return g && g->width == scale * kW && g->height == scale * kH && g->x == (kScreenW - scale * kW) / 2 &&
+                   g->y == (kScreenH - scale * kH) / 2;
+        });
+    };
+    auto labelled = [&](int scale, const std::string& step) {
+        double share = 0;
+        const bool same = pictureUntil(
+            x, w, step, scale,
+            [&](const ImageFrame& p) {
+                const ImageFrame cut = shrink(p, kValueLeft, kValueTop, 1, kValueW, kValueH);
+                return std::min(sharedWhite(labels[scale], cut), sharedWhite(cut, labels[scale]));
+            },
+            [](double v) { return v > 0.95; }, share);
+        return same;
+    };
+    ASSERT_TRUE(sizedAt(3)) << "3X is the largest that fits";
+    typeKeys(x, {"Down", "Down", "Down", "Down", "Down", "Down"});
+    EXPECT_TRUE(labelled(3, "at3")) << "the row shows the window's 3X, not the stored 4X";
+    struct Step { const char* key; int scale; };
+    const Step steps[] = {{"Right", 3}, {"Left", 2}, {"Left", 1}, {"Left", 1}, {"Right", 2}, {"Right", 3}, {"Right", 3}};
+    int n = 0;
+    for (const Step& st : steps) {
+        typeKeys(x, {st.key});
+        const std::string name = "step" + std::to_string(++n);
+        EXPECT_TRUE(sizedAt(st.scale)) << name << " " << st.key;
+        EXPECT_TRUE(labelled(st.scale, name)) << name << " " << st.key << ": the label is not " << st.scale << "X";
+    }
+    EXPECT_TRUE(waitUntil([&] { return savedConfig().find("screenSize=3") != std::string::npos; })) << savedConfig();
     EXPECT_EQ(game.stop(), 0) << game.stderrText();
 }
 

@@ -8,10 +8,14 @@
 // so a keyboard player keeps the window size and full screen rows.
 #include "game/menus/options.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "base/checked_int.hpp"
 #include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
@@ -26,120 +30,137 @@ namespace {
 constexpr double kSwitchBuild = 0;
 
 constexpr double kVolumeStep = 0.05;
-constexpr double kMinScreenSize = 1, kMaxScreenSize = 8;
 constexpr int kCentreTimer = 0;  // the window is centred one frame after a size change
 constexpr double kLabelX = 96, kValueX = 236, kTopY = 44, kPitch = 14;
-
-enum class Row { music, sfx, touchOpacity, shipSelect, pointerSelect, controls, credits, windowSize, fullScreen, back };
-
-constexpr Row kDesktopRows[] = {Row::music,    Row::sfx,     Row::shipSelect, Row::pointerSelect, Row::controls,
-                                Row::credits,  Row::windowSize, Row::fullScreen, Row::back};
-constexpr Row kTouchRows[] = {Row::music,    Row::sfx,      Row::touchOpacity, Row::shipSelect,
-                              Row::pointerSelect, Row::controls, Row::credits, Row::back};
-// Desktop rows hidden and skipped on the Switch build.
-constexpr int kFirstWindowRow = 6, kLastWindowRow = 7, kCreditsRow = 5, kBackRow = 8;
-
-std::string_view labelOf(Row r) {
-    switch (r) {
-        case Row::music: return "Music Volume";
-        case Row::sfx: return "SFX Volume";
-        case Row::touchOpacity: return "Touch Controls Opacity";
-        case Row::shipSelect: return "Go to Ship Select";
-        case Row::pointerSelect: return "Go to Pointer Select";
-        case Row::controls: return "Show Controls";
-        case Row::credits: return "Show Credits";
-        case Row::windowSize: return "Window Size";
-        case Row::fullScreen: return "FullScreen";
-        case Row::back: return "BACK";
-    }
-    return "";
-}
+constexpr int kNoRoom = -1;
 
 std::string percent(double v) { return std::to_string(int(std::lround(v * 100))) + "%"; }
 
-std::string valueOf(const GameGlobals& g, Row r) {
-    switch (r) {
-        case Row::music: return percent(g.musVolume);
-        case Row::sfx: return percent(g.soundVolume);
-        case Row::touchOpacity: return percent(g.mobileOpacity);
-        case Row::windowSize: return g.fullscreen == 1 ? "N/A" : std::to_string(int(g.screenSize)) + "X";
-        case Row::fullScreen: return g.fullscreen == 1 ? "< TRUE" : "FALSE >";
-        default: return "";
-    }
-}
-
-struct Variant {
-    std::span<const Row> rows;
-    bool touch;
-};
-
-Variant variantOf(Game& game, const Entity& e) {
-    if (e.kind == game.kinds.find("options_mobile")) return {kTouchRows, true};
-    return {kDesktopRows, false};
-}
-
-bool windowRowsHidden(const Game& game, const Variant& v) { return !v.touch && game.g.platform == kSwitchBuild; }
-
-double lineY(int row) { return kTopY + kPitch * row; }
-
-void drawRows(Game& game, const Variant& v, int selected) {
-    game.canvas.setHAlign(HAlign::Left);
-    for (int i = 0; i < int(v.rows.size()); ++i) {
-        if (windowRowsHidden(game, v) && i >= kFirstWindowRow && i <= kLastWindowRow) continue;
-        const Row r = v.rows[std::size_t(i)];
-        drawMenuRow(game, kLabelX, kValueX, lineY(i), labelOf(r), valueOf(game.g, r));
-    }
-    if (selected >= 0 && selected < int(v.rows.size()))
-        drawMenuArrow(game, kLabelX, lineY(selected), labelOf(v.rows[std::size_t(selected)]));
-}
-
-// Up and down, each with sound 28 also where the clamp undoes it; the Switch build steps
-// over the hidden window rows.
-void move(Game& game, const Variant& v, MenuFields& f) {
-    const bool skip = windowRowsHidden(game, v);
-    if (gridMove(game, f.act.key_down_pressed, true, f.mpos, 1) && skip &&
-        (f.mpos == kFirstWindowRow || f.mpos == kLastWindowRow))
-        f.mpos = kBackRow;
-    if (gridMove(game, f.act.key_up_pressed, true, f.mpos, -1) && skip &&
-        (f.mpos == kFirstWindowRow || f.mpos == kLastWindowRow))
-        f.mpos = kCreditsRow;
+// The scale the window is at; before any window was sized, the stored one within its bounds.
+int windowScale(Game& game) {
+    const int at = game.window().scale();
+    return at > 0 ? at : std::clamp(clampToInt(game.g.screenSize), kMinWindowScale, kMaxWindowScale);
 }
 
 // A volume step, kept within 0 .. 1 and on the 0.05 grid.
 double stepVolume(double v, int dir) { return clampReal(std::round((v + dir * kVolumeStep) * 20) / 20, 0, 1); }
 
-void changeMusic(Game& game, int dir) {
+void changeMusic(Game& game, Entity&, int dir) {
     game.g.musVolume = stepVolume(game.g.musVolume, dir);
     playMusic_fast(game, track::menu);
     writeOption(game, Option::musVolume, game.g.musVolume);
 }
 
-void changeSfx(Game& game, int dir) {
+void changeSfx(Game& game, Entity&, int dir) {
     game.g.soundVolume = stepVolume(game.g.soundVolume, dir);
     playSound(game, snd::kPickupSounds[game.rng.below(snd::kPickupSounds.size())]);
     writeOption(game, Option::soundVolume, game.g.soundVolume);
 }
 
+// Steps from the scale the window is at, through the scales that fit the display only. A
+// larger stored size (chosen on a bigger display) stays stored while the player presses
+// against the top; any real step stores the new size.
 void changeWindowSize(Game& game, Entity& e, int dir) {
     GameGlobals& g = game.g;
     playSound(game, snd::menuConfirm);
-    g.screenSize = clampReal(g.screenSize + dir, kMinScreenSize, kMaxScreenSize);
-    game.window().setScale(int(g.screenSize));
+    const int largest = game.window().largestScale(), at = windowScale(game);
+    const int to = std::clamp(at + dir, kMinWindowScale, largest);
+    const bool keepStored = to == at && g.screenSize > largest;
+    game.window().setScale(to);
     e.timers[kCentreTimer] = 1;
+    if (keepStored) return;
+    g.screenSize = to;
     writeOption(game, Option::screenSize, g.screenSize);
 }
 
-void setFullScreen(Game& game, double on) {
+void setFullScreen(Game& game, Entity&, int dir) {
+    const double on = dir > 0 ? 1 : 0;
     playSound(game, snd::menuConfirm);
     game.g.fullscreen = on;
     game.window().setFullscreen(on == 1);
     writeOption(game, Option::fullscreen, on);
 }
 
-void setTouchOpacity(Game& game, double v) {
+void setTouchOpacity(Game& game, Entity&, int dir) {
+    const double v = dir > 0 ? 1 : 0;
     game.g.mobileOpacity = v;
     playSound(game, snd::menuConfirm);
     writeOption(game, Option::mobileOpacity, v);
+}
+
+std::string musicValue(Game& game) { return percent(game.g.musVolume); }
+std::string sfxValue(Game& game) { return percent(game.g.soundVolume); }
+std::string touchOpacityValue(Game& game) { return percent(game.g.mobileOpacity); }
+std::string windowSizeValue(Game& game) {
+    return game.g.fullscreen == 1 ? "N/A" : std::to_string(windowScale(game)) + "X";
+}
+std::string fullScreenValue(Game& game) { return game.g.fullscreen == 1 ? "< TRUE" : "FALSE >"; }
+
+bool notOnSwitch(const Game& game) { return game.g.platform != kSwitchBuild; }
+
+// One row of the screen: what it says, what left/right and confirm do, where it shows. A row
+// that does not show keeps its place: the rows under it stay where they are, and the cursor
+// steps over it.
+struct OptionRow {
+    std::string_view label;
+    std::string (*value)(Game&) = nullptr;            // none: a label alone
+    void (*leftRight)(Game&, Entity&, int) = nullptr;  // -1 left, +1 right
+    int confirmRoom = kNoRoom;                         // where confirm leads, with sound 27
+    bool (*shows)(const Game&) = nullptr;              // none: on every build
+};
+
+constexpr auto kDesktopRows = std::to_array<OptionRow>({
+    {"Music Volume", musicValue, changeMusic},
+    {"SFX Volume", sfxValue, changeSfx},
+    {"Go to Ship Select", nullptr, nullptr, room_shipSelect},
+    {"Go to Pointer Select", nullptr, nullptr, room_pointerSelect},
+    {"Show Controls", nullptr, nullptr, room_showControlsMenu},
+    {"Show Credits", nullptr, nullptr, room_credits},
+    {"Window Size", windowSizeValue, changeWindowSize, kNoRoom, notOnSwitch},
+    {"FullScreen", fullScreenValue, setFullScreen, kNoRoom, notOnSwitch},
+    {"BACK", nullptr, nullptr, room_mainMenu},
+});
+
+constexpr auto kTouchRows = std::to_array<OptionRow>({
+    {"Music Volume", musicValue, changeMusic},
+    {"SFX Volume", sfxValue, changeSfx},
+    {"Touch Controls Opacity", touchOpacityValue, setTouchOpacity},
+    {"Go to Ship Select", nullptr, nullptr, room_shipSelect},
+    {"Go to Pointer Select", nullptr, nullptr, room_pointerSelect},
+    {"Show Controls", nullptr, nullptr, room_showControlsMenu},
+    {"Show Credits", nullptr, nullptr, room_credits},
+    {"BACK", nullptr, nullptr, room_mainMenu},
+});
+
+std::span<const OptionRow> rowsOf(Game& game, const Entity& e) {
+    if (e.kind == game.kinds.find("options_mobile")) return kTouchRows;
+    return kDesktopRows;
+}
+
+bool shows(const Game& game, const OptionRow& r) { return !r.shows || r.shows(game); }
+
+double lineY(int row) { return kTopY + kPitch * row; }
+
+void drawRows(Game& game, std::span<const OptionRow> rows, int selected) {
+    game.canvas.setHAlign(HAlign::Left);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const OptionRow& r = rows[i];
+        if (!shows(game, r)) continue;
+        drawMenuRow(game, kLabelX, kValueX, lineY(int(i)), r.label, r.value ? r.value(game) : "");
+    }
+    if (selected >= 0 && selected < int(rows.size()))
+        drawMenuArrow(game, kLabelX, lineY(selected), rows[std::size_t(selected)].label);
+}
+
+// Past the rows that do not show on this build, in the direction of the step.
+void stepOverHidden(Game& game, std::span<const OptionRow> rows, double& mpos, int dir) {
+    while (mpos >= 0 && mpos < double(rows.size()) && !shows(game, rows[std::size_t(mpos)])) mpos += dir;
+}
+
+// Up and down, each with sound 28 also where the clamp undoes it.
+void move(Game& game, std::span<const OptionRow> rows, MenuFields& f) {
+    if (gridMove(game, f.act.key_down_pressed, true, f.mpos, 1)) stepOverHidden(game, rows, f.mpos, 1);
+    if (gridMove(game, f.act.key_up_pressed, true, f.mpos, -1)) stepOverHidden(game, rows, f.mpos, -1);
 }
 
 void leaveTo(Game& game, int room) {
@@ -147,56 +168,21 @@ void leaveTo(Game& game, int room) {
     game.rt.gotoRoom(room);
 }
 
-void act(Game& game, Entity& e, Row r, const InputActions& a) {
-    const bool left = a.key_left_pressed, right = a.key_right_pressed;
-    switch (r) {
-        case Row::music:
-            if (left) changeMusic(game, -1);
-            if (right) changeMusic(game, 1);
-            break;
-        case Row::sfx:
-            if (left) changeSfx(game, -1);
-            if (right) changeSfx(game, 1);
-            break;
-        case Row::touchOpacity:
-            if (left) setTouchOpacity(game, 0);
-            if (right) setTouchOpacity(game, 1);
-            break;
-        case Row::windowSize:
-            if (left) changeWindowSize(game, e, -1);
-            if (right) changeWindowSize(game, e, 1);
-            break;
-        case Row::fullScreen:
-            if (left) setFullScreen(game, 0);
-            if (right) setFullScreen(game, 1);
-            break;
-        case Row::shipSelect:
-            if (a.key_menuSelect) leaveTo(game, room_shipSelect);
-            break;
-        case Row::pointerSelect:
-            if (a.key_menuSelect) leaveTo(game, room_pointerSelect);
-            break;
-        case Row::controls:
-            if (a.key_menuSelect) leaveTo(game, room_showControlsMenu);
-            break;
-        case Row::credits:
-            if (a.key_menuSelect) leaveTo(game, room_credits);
-            break;
-        case Row::back:
-            if (a.key_menuSelect) leaveTo(game, room_mainMenu);
-            break;
-    }
+void act(Game& game, Entity& e, const OptionRow& r, const InputActions& a) {
+    if (r.leftRight && a.key_left_pressed) r.leftRight(game, e, -1);
+    if (r.leftRight && a.key_right_pressed) r.leftRight(game, e, 1);
+    if (r.confirmRoom != kNoRoom && a.key_menuSelect) leaveTo(game, r.confirmRoom);
 }
 
 void optionsDrawOverlay(Game& game, Entity& e) {
     auto& f = e.fieldsOf<MenuFields>();
-    const Variant v = variantOf(game, e);
+    const std::span<const OptionRow> rows = rowsOf(game, e);
     input_menus(game, f.act);
-    drawRows(game, v, int(f.mpos));
-    move(game, v, f);
+    drawRows(game, rows, int(f.mpos));
+    move(game, rows, f);
     if (f.act.key_menuBack) leaveTo(game, room_mainMenu);
-    clampCursor(f.mpos, int(v.rows.size()) - 1);
-    act(game, e, v.rows[std::size_t(f.mpos)], f.act);
+    clampCursor(f.mpos, int(rows.size()) - 1);
+    act(game, e, rows[std::size_t(f.mpos)], f.act);
 }
 
 void optionsTimer(Game& game, Entity&, int timer) {
