@@ -1,9 +1,15 @@
-// Solid pieces: the basic square, slopes, curves and humps, and one textured tile per
-// level. They are drawn in light greys because every level multiplies them by its own
-// solid colour; the mask (alpha > 0) is exactly the lethal shape.
+// Solid pieces: the basic square, slopes, curves and humps, and one square per level
+// material. Every piece is one flat light grey (every level multiplies it by its own solid
+// colour) with crisp edges: walls are stretched to any length, so nothing inside the image
+// may show the stretch. The mask (alpha > 0) is exactly the lethal shape.
+//
+// Each material also has its grain, NAME_grain: a seamless grey tile the walls' surface lays
+// over the union of a room's walls, anchored to the room, with its contrast turned down
+// (game/hazards/wall.cpp); the rim on the union's outline replaces the pieces' own bevels.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,25 +27,20 @@ using paint::grey;
 
 constexpr int kTile = 32;                // px, every solid tile
 constexpr unsigned kSolidBase = 236;     // grey level of the plain material
-constexpr int kBevelDepth = 2;           // px
-constexpr double kBevelLight = 1.09;
-constexpr double kBevelDark = 0.8;
 constexpr double kSlope33Rise = 21;      // px over the full width
-constexpr double kSquareLight = 1.05;    // the plain square's faint edge
-constexpr double kSquareDark = 0.93;
 
 unsigned clampGrey(double v) { return unsigned(std::clamp(v, 0.0, 255.0)); }
 
-// Fills the mask of a shape with the plain material and shades its edges. The pieces are
-// laid against other solids along their straight sides, so only the shape's own edges are
-// shaded, not the frame's border: a shaded border would draw a seam where two pieces meet.
+// Fills the mask of a shape with the flat material.
 template <class Inside>
-ImageFrame shapePiece(int w, int h, Inside inside, bool borderIsEdge = false) {
+ImageFrame shapePiece(int w, int h, Inside inside) {
     ImageFrame f(w, h);
     paint::fillWhere(f, inside, grey(kSolidBase));
-    paint::bevel(f, kBevelDepth, kBevelLight, kBevelDark, borderIsEdge);
     return f;
 }
+
+// A full square of the flat material: what every level's material piece is drawn from.
+ImageFrame flatSquare() { return ImageFrame(kTile, kTile, grey(kSolidBase)); }
 
 // A tile whose grey level comes from fn(x, y), fully opaque.
 template <class Fn>
@@ -58,13 +59,9 @@ int wrapTile(int v) { return ((v % kTile) + kTile) % kTile; }
 
 // ---- Basic pieces --------------------------------------------------------------------
 
-// The plain square also stands alone (the patrolling blocks), so its border is its edge; but
-// rooms also stack it, stretched, into long walls, so its edge is only hinted at: a strong
-// bevel would draw a seam between every two squares.
-ImageFrame plainSolid() {
-    ImageFrame f(kTile, kTile, grey(kSolidBase));
-    paint::bevel(f, 1, kSquareLight, kSquareDark, true);
-    return f;
+// The plain material's grain: a fine, even grit.
+ImageFrame plainGrain() {
+    return greyTile([](int x, int y) { return kSolidBase + grain(x, y, 10, 14) + 6 * (paint::fractalNoise(x / 8.0, y / 8.0, 4, 2, 9) - 0.5); });
 }
 
 ImageFrame brickWall() {
@@ -98,7 +95,6 @@ ImageFrame angularCurve() {
     }
     ImageFrame f(kTile, kTile);
     paint::fillPolygon(f, pts, grey(kSolidBase));
-    paint::bevel(f, kBevelDepth, kBevelLight, kBevelDark, false);
     return f;
 }
 
@@ -129,7 +125,7 @@ ImageFrame halfHump() {
     return shapePiece(kTile / 2, kTile / 2, [](double x, double y) { return y >= 16 - humpHeight(x, 32, 16); });
 }
 
-// ---- Level tiles (seamless textures) ---------------------------------------------------
+// ---- Material grains (seamless tiles) ----------------------------------------------------
 
 ImageFrame lv0Solid() {
     return greyTile([](int x, int y) {
@@ -349,8 +345,6 @@ ImageFrame sl5Solid() {
 }  // namespace
 
 void addSolidImages(ImageStore& store) {
-    store.add(imageTopLeft("spr_solid", {plainSolid()}));
-    store.add(imageTopLeft("spr_wall", {brickWall()}));
     store.add(imageTopLeft("spr_solid_33", {slope33()}));
     store.add(imageTopLeft("spr_solid_45", {slope45()}));
     store.add(imageTopLeft("spr_solid_angularCurve", {angularCurve()}));
@@ -361,24 +355,33 @@ void addSolidImages(ImageStore& store) {
     store.add(imageTopLeft("spr_solid_fullhump", {fullHump()}));
     store.add(imageTopLeft("spr_solid_halfHump", {halfHump()}));
 
-    store.add(imageTopLeft("spr_lv0_solid", {lv0Solid()}));
-    store.add(imageTopLeft("spr_lv1_solid", {lv1Solid()}));
-    store.add(imageTopLeft("spr_lv1_solid_textured", {lv1Textured()}));
-    store.add(imageTopLeft("spr_lv3_solid", {lv3Solid()}));
-    store.add(imageTopLeft("spr_lv3a_solid", {lv3aSolid()}));
-    store.add(imageTopLeft("spr_lv3b_solid", {lv3bSolid()}));
-    store.add(imageTopLeft("spr_lv4_solid", {lv4Solid()}));
-    store.add(imageTopLeft("spr_lv5_solid", {lv5Solid()}));
-    store.add(imageTopLeft("spr_lv6_solid", {lv6Solid()}));
-    store.add(imageTopLeft("spr_lv7_solid", {lv7Solid()}));
-    store.add(imageTopLeft("spr_lv8_solid", {lv8Solid()}));
-    store.add(imageTopLeft("spr_lv9_solid", {lv9Solid()}));
-    store.add(imageTopLeft("spr_lv10_solid", {lv10Solid()}));
-    store.add(imageTopLeft("spr_secretLevel1_solid", {secretLevel1Solid()}));
-    store.add(imageTopLeft("spr_secretLevel3_solid", {secretLevel3Solid()}));
-    store.add(imageTopLeft("spr_secretLevel4_solid", {secretLevel4Solid()}));
-    store.add(imageTopLeft("spr_sl3_solid", {sl3Solid()}));
-    store.add(imageTopLeft("spr_sl5_solid", {sl5Solid()}));
+    // Each material: its flat square, and its grain for the surface.
+    const std::pair<const char*, ImageFrame (*)()> materials[] = {
+        {"spr_solid", plainGrain},
+        {"spr_wall", brickWall},
+        {"spr_lv0_solid", lv0Solid},
+        {"spr_lv1_solid", lv1Solid},
+        {"spr_lv1_solid_textured", lv1Textured},
+        {"spr_lv3_solid", lv3Solid},
+        {"spr_lv3a_solid", lv3aSolid},
+        {"spr_lv3b_solid", lv3bSolid},
+        {"spr_lv4_solid", lv4Solid},
+        {"spr_lv5_solid", lv5Solid},
+        {"spr_lv6_solid", lv6Solid},
+        {"spr_lv7_solid", lv7Solid},
+        {"spr_lv8_solid", lv8Solid},
+        {"spr_lv9_solid", lv9Solid},
+        {"spr_lv10_solid", lv10Solid},
+        {"spr_secretLevel1_solid", secretLevel1Solid},
+        {"spr_secretLevel3_solid", secretLevel3Solid},
+        {"spr_secretLevel4_solid", secretLevel4Solid},
+        {"spr_sl3_solid", sl3Solid},
+        {"spr_sl5_solid", sl5Solid},
+    };
+    for (const auto& [name, grainTile] : materials) {
+        store.add(imageTopLeft(name, {flatSquare()}));
+        store.add(imageTopLeft(std::string(name) + "_grain", {grainTile()}));
+    }
 }
 
 }  // namespace orb::art

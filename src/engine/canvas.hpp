@@ -57,6 +57,8 @@ public:
     void drawBackdrop(const std::vector<BackdropLayer>& backToFront);
     // Room drawing subtracts the view corner; the overlay draws with no offset.
     void setOffset(double ox, double oy) { offX_ = ox; offY_ = oy; }
+    double offsetX() const { return offX_; }
+    double offsetY() const { return offY_; }
 
     void drawSprite(const Image& img, int frame, const SpriteDraw& d);
     void drawStretched(const Image& img, int frame, double x, double y, double w, double h, std::uint32_t tint,
@@ -82,6 +84,8 @@ public:
     static int textHeight(std::string_view text);
 
     const std::vector<Pixel>& pixels() const { return pixels_; }
+    // The picture itself, for passes that shade what has been drawn (the walls' surface).
+    Pixel* pixelsForEdit() { return pixels_.data(); }
     // The picture into `out` (resized to the screen), faster than assigning the vector.
     void copyPixelsTo(std::vector<Pixel>& out) const;
 

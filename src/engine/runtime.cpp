@@ -511,6 +511,10 @@ void Runtime::drawRoom() {
     // A copy, since handlers may have the order made again; its buffer is kept between frames.
     std::vector<Entity*> order = std::move(drawVisits_);
     order = drawOrder();
+    const Entity* passAfter = nullptr;
+    if (afterLastDrawn_ && canvas_.rasterize())
+        for (auto it = order.rbegin(); it != order.rend() && !passAfter; ++it)
+            if ((*it)->kind == afterKind_ && present(**it)) passAfter = *it;
     for (Entity* e : order) {
         if (!present(*e)) continue;
         if (Handler h = kinds_[e->kind].draw) {
@@ -518,6 +522,7 @@ void Runtime::drawRoom() {
         } else if (e->sprite) {
             canvas_.drawSprite(*e->sprite, clampToInt(e->frame), {e->x, e->y, e->xscale, e->yscale, e->angle, e->tint, e->alpha});
         }
+        if (e == passAfter) afterLastDrawn_();
     }
     inPhase_ = false;
     drawVisits_ = std::move(order);

@@ -11,6 +11,7 @@
 // for queries at once, but join the phases from the next phase on. Removals are marked
 // at once (a removed entity is no longer present) and swept after the phase.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,13 @@ public:
     // Draws the room as seen from a view corner, running only the drawing handlers
     // (developer tools that picture a whole room).
     void drawRoomFrom(double vx, double vy);
+    // Runs `pass` in every room drawing right after the last present entity of exactly `kind`
+    // has been drawn (not at all when none is present): the walls' surface is shaded there,
+    // before whatever stands in front of the walls is drawn.
+    void setAfterLastDrawn(KindId kind, std::function<void()> pass) {
+        afterKind_ = kind;
+        afterLastDrawn_ = std::move(pass);
+    }
     // The game image of the last frame: the room as drawn, before the overlays.
     const ImageFrame& gameImage() const { return gameImage_; }
 
@@ -201,6 +209,8 @@ private:
     double fps_ = 60;
     std::uint64_t frame_ = 0;
     int roomFrame_ = 0;
+    KindId afterKind_ = kNoKind;
+    std::function<void()> afterLastDrawn_;
     ImageFrame gameImage_{kScreenWidth, kScreenHeight, makePixel(0, 0, 0)};
 };
 

@@ -7,7 +7,7 @@
 namespace orb {
 
 Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed)
-    : sv(services), build(flags), rt(kinds, images, canvas), rng(seed) {
+    : sv(services), build(flags), surface(images), rt(kinds, images, canvas), rng(seed) {
     rt.setGame(this);
     rt.setLayerNames({std::begin(kLayersBackToFront), std::end(kLayersBackToFront)});
     generateImages(images);
@@ -15,7 +15,7 @@ Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed)
 }
 
 Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed, const ImageStore& sharedImages)
-    : sv(services), build(flags), rt(kinds, images, canvas), rng(seed) {
+    : sv(services), build(flags), surface(images), rt(kinds, images, canvas), rng(seed) {
     rt.setGame(this);
     images.shareFrom(sharedImages);
 }

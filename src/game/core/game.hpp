@@ -11,6 +11,7 @@
 #include "engine/kinds.hpp"
 #include "engine/rng.hpp"
 #include "engine/runtime.hpp"
+#include "engine/solid_surface.hpp"
 #include "game/core/attempt_log.hpp"
 #include "game/core/game_globals.hpp"
 #include "game/core/ghost_run.hpp"
@@ -60,6 +61,7 @@ struct Game {
     KindTable kinds;
     ImageStore images;
     Canvas canvas;
+    SolidSurface surface;  // the walls' texture and light, laid on after they are drawn
     Runtime rt;
     GameGlobals g;
     Rng rng;
