@@ -36,15 +36,20 @@ void SaveFolder::open(const std::string& name) {
         openName_ = name;
         return;
     }
-    const FileRead file = readFile(pathOf(name));
+    static_cast<void>(lock_.acquire(dir_));  // see lockedForWriting
+    FileRead file = readFile(pathOf(name));
     if (file.status == ReadStatus::Failed) unreadable_.insert(name);
     doc_ = file.status == ReadStatus::Ok ? IniDocument::parse(file.content) : IniDocument{};
     openName_ = name;
+    readAtOpen_ = std::move(file);
 }
 
 void SaveFolder::openFresh(const std::string& name) {
     static_cast<void>(close());  // see open
     if (!isPlainFileName(name)) return;
+    // Written anew whatever another copy wrote meanwhile: the lock only keeps two writes apart.
+    if (!memory_) static_cast<void>(lock_.acquire(dir_));
+    readAtOpen_ = {};
     doc_ = IniDocument{};
     openName_ = name;
     changed_ = true;
@@ -77,11 +82,17 @@ bool SaveFolder::close() {
     if (openName_ && changed_ && memory_) {
         (*memory_)[*openName_] = doc_.serialize();
     } else if (openName_ && changed_) {
-        saved = !unreadable_.contains(*openName_) && (dir_.empty() || makeDirectories(dir_)) &&
+        saved = !unreadable_.contains(*openName_) && (dir_.empty() || makeDirectories(dir_)) && lockedForWriting() &&
                 writeFileAtomically(pathOf(*openName_), doc_.serialize());
     }
     forgetOpenFile();
     return saved;
+}
+
+bool SaveFolder::writeWhole(const std::string& name, std::string_view content) {
+    if (!isPlainFileName(name)) return false;
+    if (memory_) return (*memory_)[name] = std::string(content), true;
+    return (dir_.empty() || makeDirectories(dir_)) && writeFileAtomically(pathOf(name), content);
 }
 
 bool SaveFolder::exists(const std::string& name) const {
@@ -118,10 +129,23 @@ std::string SaveFolder::pathOf(const std::string& name) const {
     return dir_ + '/' + name;
 }
 
+// A file opened in a folder that did not exist yet was read without the lock: it is written
+// only if, under the lock, it is still as it was read, so a save another copy of the game made
+// in between is never overwritten. A file opened anew (openFresh) replaces whatever is there.
+bool SaveFolder::lockedForWriting() {
+    if (lock_.held()) return true;
+    if (!lock_.acquire(dir_)) return false;
+    if (readAtOpen_.status == ReadStatus::Failed) return true;  // openFresh: nothing was read
+    const FileRead now = readFile(pathOf(*openName_));
+    return now.status == readAtOpen_.status && now.content == readAtOpen_.content;
+}
+
 void SaveFolder::forgetOpenFile() {
     openName_.reset();
     doc_.clear();
     changed_ = false;
+    readAtOpen_ = {};
+    lock_.release();
 }
 
 }  // namespace orb

@@ -1,12 +1,16 @@
 #pragma once
 // The game's saved-data folder. Files are used one at a time: open a file, read and write its
-// keys in memory, and close it to write the whole file back safely if anything changed.
+// keys in memory, and close it to write the whole file back safely if anything changed. From
+// open to close the folder's lock is held, so other copies of the game playing from the same
+// folder wait for the file to be written back before they read it, and no save is lost.
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_file.hpp"
+#include "platform/folder_lock.hpp"
 #include "platform/ini_file.hpp"
 
 namespace orb {
@@ -41,9 +45,15 @@ public:
     void writeText(std::string_view section, std::string_view key, std::string_view value);
 
     // Saves the open file if it was written to since open (creating the folder if needed), then
-    // leaves no file open. True when nothing needed saving or the new content reached the disk;
-    // false when it did not (the old file stays) or the file's writes are refused this run.
+    // leaves no file open and the folder's lock released. True when nothing needed saving or the
+    // new content reached the disk; false when it did not (the old file stays), the file's
+    // writes are refused this run or the folder's lock could not be had at open.
     [[nodiscard]] bool close();
+
+    // Replaces the named file whole with `content` at once (the old content stays until the new
+    // one is complete). Made to be called while another file is open, so that both are written
+    // under one hold of the folder's lock. True when the new content reached the disk.
+    [[nodiscard]] bool writeWhole(const std::string& name, std::string_view content);
 
     bool exists(const std::string& name) const;
     // Deletes the named file; a missing file is fine. If it is the open file, its unsaved
@@ -63,6 +73,7 @@ public:
 private:
     std::string pathOf(const std::string& name) const;
     void forgetOpenFile();
+    bool lockedForWriting();
 
     std::string dir_;
     std::optional<std::map<std::string, std::string, std::less<>>> memory_;  // in-memory files by name
@@ -70,6 +81,10 @@ private:
     IniDocument doc_;
     bool changed_ = false;
     std::set<std::string, std::less<>> unreadable_;  // files whose writes are refused this run
+    FolderLock lock_;  // held from open to close
+    // What open read, for a file opened without the lock (its folder did not exist yet): it is
+    // only written when it still holds this once the lock is had.
+    FileRead readAtOpen_;
 };
 
 }  // namespace orb

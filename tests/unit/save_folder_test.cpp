@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -58,7 +59,10 @@ TEST_F(SaveFolderTest, WritesAndReadsBack) {
     EXPECT_EQ(writer.rawContent("settings.ini"),
               std::optional<std::string>(
                   "[video]\nscale=3\n\n[audio]\nvolume=0.8\n\n[player]\nship=\"Zm9v\"\n"));
-    EXPECT_EQ(filesUnder(saves_), std::vector<std::string>{"settings.ini"});
+    // Beside the file, the folder's lock file that copies of the game saving here take turns on.
+    auto files = filesUnder(saves_);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"orbivane.lock", "settings.ini"}));
 
     SaveFolder reader(saves_.string());
     EXPECT_TRUE(reader.exists("settings.ini"));
