@@ -27,10 +27,26 @@ TEST(Controller, StoreScreenshotRequestSavesAPngAndHandsItOver) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/" + file));
 }
 
+// A store that is not running still asks for a screenshot here, and writes down what it is
+// handed: nothing may reach it, and no picture is written.
+class StoppedStore : public RecordingStore {
+public:
+    bool isRunning() const override { return false; }
+};
+
 TEST(Controller, ScreenshotRequestsNeedARunningStore) {
-    Scenario s({"--room", "testRoom", "--store", "none"});
+    const std::string dir = freshSaveDir();
+    Scenario s({"--room", "testRoom"}, dir);
     s.run(3);
-    EXPECT_EQ(s.game().store().calls(), nullptr);
+    StoppedStore stopped;
+    StoreService* const running = s.game().sv.store;
+    s.game().sv.store = &stopped;
+    stopped.requestScreenshot();
+    s.run(2);
+    s.game().sv.store = running;
+    EXPECT_TRUE(stopped.calls()->empty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".png") << entry.path();
 }
 
 TEST(Controller, DemoBuildRestartsAfter1800IdleFrames) {

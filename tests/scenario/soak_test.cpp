@@ -22,18 +22,27 @@ std::string randomFlight(std::uint64_t seed) {
     return s;
 }
 
+// Every death is counted once: `deaths` goes up by one in the frame the ship turns into its
+// explosion, and never otherwise.
 TEST(Soak, RandomFlightsThroughEveryLevel) {
-    for (int room = level1; room <= level1_blocked; ++room) {
-        const std::string name(roomRow(room).name);
+    for (const RoomRow& row : kRooms) {
+        if (!fliesIn(row.kind) || row.kind == RoomKind::test) continue;
+        const std::string name(row.name);
+        const int room = row.id;
         Scenario s({"--room", name, "--seed", std::to_string(room)});
         s.script(randomFlight(std::uint64_t(room) * 7919));
         s.run(1);
+        double deaths = s.game().g.deaths;
+        int exploding = s.count("death");
         for (int f = 2; f <= kFrames && s.room() == name; ++f) {
             s.run(1);
             if (s.room() != name) break;
             int forms = s.count("player") + s.count("death") + s.count("player_fade");
             ASSERT_EQ(forms, 1) << name << " frame " << f;
-            ASSERT_GE(s.game().g.deaths, 0);
+            const bool died = s.count("death") > exploding;
+            ASSERT_EQ(s.game().g.deaths, deaths + (died ? 1 : 0)) << name << " frame " << f;
+            deaths = s.game().g.deaths;
+            exploding = s.count("death");
         }
     }
 }

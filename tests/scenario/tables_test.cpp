@@ -1,12 +1,14 @@
 // The resource tables as data: every row names images that exist, the ship grid is full
 // on the builds that have slots 14 and 15 and empty there on the others, and the
 // achievement rows stand in their numbers' order under their flag names.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "art/images.hpp"
 #include "game/achievements/achievements.hpp"
+#include "game/app/image_check.hpp"
 #include "game/app/registry.hpp"
 #include "game/core/rooms.hpp"
 #include "game/ship/ships.hpp"
@@ -17,14 +19,19 @@ namespace {
 
 TEST(Tables, ShipRowsNameRealImagesAndFillTheGrid) {
     Scenario s({});
+    // The start-up check covers the ships' images, and each of them is there.
+    const std::vector<std::string> checked = imageNamesUsedByCode(s.game());
+    const auto isChecked = [&](const std::string& n) { return std::find(checked.begin(), checked.end(), n) != checked.end(); };
     std::set<int> values;
     for (const ShipRow* r = shipRowsBegin(); r != shipRowsEnd(); ++r) {
         EXPECT_TRUE(values.insert(r->value).second) << "two ships share the value " << r->value;
-        EXPECT_NE(s.game().image(r->image), nullptr) << r->image;
-        EXPECT_NE(s.game().image(r->exhaust.image), nullptr) << r->exhaust.image;
+        for (const std::string image : {r->image, r->exhaust.image}) {
+            EXPECT_TRUE(s.game().images.has(image)) << image;
+            EXPECT_TRUE(isChecked(image)) << image;
+        }
         EXPECT_EQ(r->unlock == ShipUnlock::always, std::string(r->closedLabel).empty()) << r->label;
     }
-    EXPECT_NE(s.game().image(kLockedShipImage), nullptr);
+    EXPECT_TRUE(s.game().images.has(kLockedShipImage));
     for (double platform : {0.0, 1.0, 2.0}) {
         for (int slot = 0; slot < kShipSlots; ++slot) {
             const bool platformSlot = slot >= 14;
