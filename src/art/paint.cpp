@@ -439,16 +439,6 @@ void blit(ImageFrame& dst, const ImageFrame& src, int x, int y) {
         for (int sx = 0; sx < src.width; ++sx) blend(dst, x + sx, y + sy, src.at(sx, sy));
 }
 
-void multiplyAlpha(ImageFrame& f, double k) {
-    for (auto& p : f.pixels) p = scaleAlpha(p, k);
-}
-
-int maskArea(const ImageFrame& f) {
-    int n = 0;
-    for (Pixel p : f.pixels) n += pixelA(p) > 0 ? 1 : 0;
-    return n;
-}
-
 // ---- Tiny font -----------------------------------------------------------------------
 
 void drawTinyText(ImageFrame& f, std::string_view text, int x, int y, int scale, Pixel c) {

@@ -129,9 +129,6 @@ void outline(ImageFrame& f, Pixel c, bool diagonals = false);
 void bevel(ImageFrame& f, int depth, double lightK, double darkK, bool bordersAreEdges = true);
 // Copies src over dst with its top-left at (x, y), blending.
 void blit(ImageFrame& dst, const ImageFrame& src, int x, int y);
-void multiplyAlpha(ImageFrame& f, double k);
-// Count of mask pixels.
-int maskArea(const ImageFrame& f);
 
 // ---- Tiny 3x5 capital font for labels drawn into pictures ------------------------------
 

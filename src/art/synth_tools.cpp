@@ -79,8 +79,6 @@ double pulseAt(double x, double step, double duty) {
 
 double sineWave(double phase) { return sineAt(fraction(phase)); }
 double triangleWave(double phase) { return triangleAt(fraction(phase)); }
-double sawWave(double phase, double step) { return sawAt(fraction(phase), step); }
-double pulseWave(double phase, double step, double duty) { return pulseAt(fraction(phase), step, duty); }
 
 double Oscillator::next(Wave wave, double hz, double duty) {
     double step = hz / double(kSampleRate);

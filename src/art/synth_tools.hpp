@@ -19,8 +19,6 @@ double midiToHz(double midiNote);
 // which keeps high notes from sounding gritty.
 double sineWave(double phase);
 double triangleWave(double phase);
-double sawWave(double phase, double step);
-double pulseWave(double phase, double step, double duty);
 
 enum class Wave { Sine, Triangle, Saw, Pulse };
 

@@ -210,10 +210,6 @@ void IniDocument::setText(std::string_view section, std::string_view key, std::s
     store(section, key, stripUnsafeTextChars(value), true);
 }
 
-bool IniDocument::hasSection(std::string_view section) const {
-    return findSection(section) != nullptr;
-}
-
 void IniDocument::clear() {
     sections_.clear();
     sectionAt_.clear();

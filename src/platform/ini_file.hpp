@@ -37,7 +37,6 @@ public:
     // Both setters ignore section or key names that would not read back as themselves (names
     // with line breaks, surrounding spaces, '=' in keys, ']' in sections, and so on).
 
-    bool hasSection(std::string_view section) const;
     void clear();
 
 private:

@@ -88,7 +88,6 @@ public:
     // in one of its rectangles holds it, pressed and released as the first hold starts and
     // the last one ends, exactly as for the physical key.
     void setTouchKeys(std::vector<TouchKey> keys);
-    const std::vector<TouchKey>& touchKeys() const { return touchKeys_; }
     // Whether this machine has shown that it has a touch screen (a touch device was found,
     // or a finger touched); pointer emulation of touches does not count.
     void noteTouchScreen() { touchScreen_ = true; }

@@ -16,6 +16,11 @@
 namespace orb {
 namespace {
 
+// Pixels of a frame that show anything at all.
+int paintedPixels(const ImageFrame& f) {
+    return int(std::count_if(f.pixels.begin(), f.pixels.end(), [](Pixel p) { return pixelA(p) > 0; }));
+}
+
 class ImagesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -81,7 +86,7 @@ TEST_F(ImagesTest, EveryNamedImageExistsWithFramesOfSize) {
             EXPECT_GT(f.height, 0) << name;
             EXPECT_EQ(f.pixels.size(), std::size_t(f.width) * std::size_t(f.height)) << name;
             EXPECT_EQ(f.width, img->width()) << name << ": frames differ in size";
-            EXPECT_GT(paint::maskArea(f), 0) << name << ": a frame with no pixel at all";
+            EXPECT_GT(paintedPixels(f), 0) << name << ": a frame with no pixel at all";
         }
     }
 }
@@ -306,14 +311,14 @@ TEST_F(ImagesTest, FaintImagesStayFaintButKeepABody) {
     const ImageFrame& cloaked = image("spr_ship_invisible").frame(0);
     const ImageFrame& plain = image("spr_ship_default").frame(0);
     for (Pixel p : cloaked.pixels) EXPECT_LT(pixelA(p), 128u);
-    EXPECT_GT(paint::maskArea(cloaked), paint::maskArea(plain) / 2);
+    EXPECT_GT(paintedPixels(cloaked), paintedPixels(plain) / 2);
 
     const ImageFrame& blank = image("spr_pointer_blank").frame(0);
-    EXPECT_EQ(paint::maskArea(blank), 1);
+    EXPECT_EQ(paintedPixels(blank), 1);
 
     for (const char* name : {"bg_stars1", "bg_scatterHighlight", "bg_farStars_transparent"}) {
         const ImageFrame& f = image(name).frame(0);
-        EXPECT_LT(paint::maskArea(f), int(f.pixels.size()) / 5) << name << " should be sparse";
+        EXPECT_LT(paintedPixels(f), int(f.pixels.size()) / 5) << name << " should be sparse";
     }
     for (const char* name : {"bg_clouds2", "bg_midCloudsTrans", "bg_midClouds_moreTrans", "bg_transNoise",
                              "bg_graniteClouds", "bg_diagBGTrans", "spr_ui_singleLineText", "spr_playerGlow"}) {
@@ -446,7 +451,7 @@ TEST(ImagesPaint, OutlineAndBevelFollowTheMask) {
     paint::outline(f, paint::rgb(0x000000));
     EXPECT_TRUE(f.solidAt(0, 2));
     EXPECT_FALSE(f.solidAt(0, 0));  // no diagonals unless asked
-    EXPECT_EQ(paint::maskArea(f), 9 + 12);
+    EXPECT_EQ(paintedPixels(f), 9 + 12);
 }
 
 }  // namespace

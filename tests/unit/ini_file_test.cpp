@@ -133,12 +133,11 @@ TEST(IniFile, SerializeThenParseIsStable) {
 
 TEST(IniFile, EmptyDocumentAndClear) {
     IniDocument doc = IniDocument::parse("[a]\nx=1\n");
-    EXPECT_TRUE(doc.hasSection("a"));
-    EXPECT_FALSE(doc.hasSection("b"));
+    EXPECT_EQ(doc.readReal("a", "x", 0), 1.0);
     doc.clear();
-    EXPECT_FALSE(doc.hasSection("a"));
+    EXPECT_EQ(doc.readReal("a", "x", 0), 0.0);
     EXPECT_EQ(doc.serialize(), "");
-    EXPECT_TRUE(IniDocument::parse("[empty]\n").hasSection("empty"));
+    EXPECT_EQ(IniDocument::parse("[empty]\n").serialize(), "[empty]\n") << "an empty section is kept";
 }
 
 TEST(IniFile, ReadRealAcceptsCompleteFiniteNumbers) {
@@ -219,7 +218,9 @@ TEST(IniFile, TextValuesCannotBreakTheFile) {
     EXPECT_EQ(reread.readText("s", "evil", "?"), "a[other]b=c");
     EXPECT_EQ(reread.readText("s", "spaced", "?"), "  padded  ");
     EXPECT_EQ(reread.readText("s", "after", "?"), "ok");
-    EXPECT_FALSE(reread.hasSection("other"));
+    const std::string text = reread.serialize();
+    EXPECT_EQ(text.find("\n[other]"), std::string::npos) << "no section of its own: " << text;
+    EXPECT_NE(text.rfind("[s]", 0), std::string::npos) << text;
 }
 
 TEST(IniFile, NamesThatWouldNotReadBackAreIgnored) {

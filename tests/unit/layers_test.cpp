@@ -1,7 +1,7 @@
 // The include graph of src/ points one way: base at the bottom, then the platform, the art
 // and the engine (none of which includes another), then the game, whose base part
-// (game/core) every subsystem may use, whose subsystems include each other without circles,
-// and whose top part (game/app) assembles them; the executable's files sit on top. Only the
+// (game/core) every subsystem may use, whose subsystems include each other only as the
+// order drawn in docs/ARCHITECTURE.md allows (which leaves no circle), and whose top part (game/app) assembles them; the executable's files sit on top. Only the
 // platform includes SDL.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,43 @@ bool allowed(const std::string& from, const std::string& to) {
     if (to == "game/app") return false;
     if (from == "game/core") return false;
     return true;
+}
+
+using Edges = std::map<std::string, std::set<std::string>>;
+
+// The order of the subsystems as docs/ARCHITECTURE.md draws it, lines such as
+// "  |            level   -> pause, modes, ship" (two may share a line, apart by spaces).
+Edges parseSubsystemOrder(const std::string& text) {
+    Edges order;
+    const std::regex rule(R"re(([a-z]+)\s*->\s*([a-z]+(?:, [a-z]+)*))re"), word(R"re([a-z]+)re");
+    std::istringstream lines(text);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("game/<sub>", 0) == 0) inside = true;
+        else if (line.rfind("game/core", 0) == 0) inside = false;
+        if (!inside) continue;
+        for (std::sregex_iterator r(line.begin(), line.end(), rule), end; r != end; ++r) {
+            const std::string targets = (*r)[2];
+            for (std::sregex_iterator w(targets.begin(), targets.end(), word); w != end; ++w)
+                order["game/" + (*r)[1].str()].insert("game/" + w->str());
+        }
+    }
+    return order;
+}
+
+Edges documentedOrder() {
+    std::ifstream in(fs::path(ORBIVANE_SOURCE_DIR) / "docs" / "ARCHITECTURE.md");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseSubsystemOrder(text.str());
+}
+
+// Whether one subsystem may include another: game/core and game/app stand apart, the
+// rest as the documented order says.
+bool subsystemEdgeAllowed(const Edges& order, const std::string& from, const std::string& to) {
+    if (from == to || to == "game/core" || from == "game/app") return true;
+    const auto it = order.find(from);
+    return it != order.end() && it->second.count(to) > 0;
 }
 
 struct Include {
@@ -96,12 +134,19 @@ TEST(Layers, IncludesPointDownAndGameSubsystemsFormNoCircle) {
     std::vector<std::string> sdlOutside;
     const auto byModule = scanIncludes(sdlOutside);
     ASSERT_TRUE(byModule.count("engine")) << "no sources found under " << ORBIVANE_SOURCE_DIR;
+    const Edges order = documentedOrder();
+    ASSERT_TRUE(order.count("game/level")) << "no subsystem order found in docs/ARCHITECTURE.md";
     std::map<std::string, std::set<std::string>> subsystemEdges;
     for (const auto& [from, includes] : byModule) {
         for (const Include& inc : includes) {
             const std::string to = moduleOf(inc.target);
             EXPECT_TRUE(allowed(from, to)) << inc.file << " includes " << inc.target << ": " << from
                                            << " may not include " << to;
+            if (isGame(from) && isGame(to)) {
+                EXPECT_TRUE(subsystemEdgeAllowed(order, from, to))
+                    << inc.file << " includes " << inc.target << ": the documented order does not let " << from
+                    << " use " << to;
+            }
             if (isGame(from) && isGame(to) && from != to && from != "game/app") subsystemEdges[from].insert(to);
         }
     }
@@ -118,6 +163,20 @@ TEST(Layers, TheCheckSeesUpwardEdgesAndCircles) {
     EXPECT_EQ(findCircle({{"game/level", {"game/pause"}}, {"game/pause", {"game/level"}}}),
               "game/level -> game/pause -> game/level");
     EXPECT_EQ(findCircle({{"game/level", {"game/pause"}}, {"game/pause", {"game/menus"}}}), "");
+
+    const Edges order = parseSubsystemOrder(
+        "game/<sub>   the subsystems\n"
+        "  |            level   -> pause, modes\n"
+        "  |            modes   -> menus   achievements -> menus, input\n"
+        "game/core    the base: kinds -> everything\n");
+    EXPECT_EQ(order, (Edges{{"game/level", {"game/pause", "game/modes"}},
+                            {"game/modes", {"game/menus"}},
+                            {"game/achievements", {"game/menus", "game/input"}}}));
+    EXPECT_TRUE(subsystemEdgeAllowed(order, "game/level", "game/modes"));
+    EXPECT_TRUE(subsystemEdgeAllowed(order, "game/menus", "game/core"));
+    EXPECT_TRUE(subsystemEdgeAllowed(order, "game/app", "game/level"));
+    EXPECT_FALSE(subsystemEdgeAllowed(order, "game/modes", "game/pause")) << "no circle, but not in the order";
+    EXPECT_FALSE(subsystemEdgeAllowed(order, "game/menus", "game/input")) << "a subsystem the order leaves out";
 }
 
 }  // namespace

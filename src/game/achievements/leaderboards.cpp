@@ -13,7 +13,6 @@ namespace {
 // Steam's values for the board settings.
 constexpr int kSortAscending = 1;  // the lowest time ranks first
 constexpr int kDisplayNumeric = 1;
-constexpr double kSteamBuild = 1;
 
 }  // namespace
 

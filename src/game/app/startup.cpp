@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kSwitchOnlyShipBlue = 78, kSwitchOnlyShipRed = 79;
 const double kDefaultPointer = optionRow(Option::pointerSprite).def;
-constexpr double kSwitchBuild = 0;
 
 void readOptions(Game& game) {
     SaveFolder& f = game.files();

@@ -11,6 +11,9 @@ namespace orb {
 
 constexpr int kStickControllers = 4;
 constexpr int kAchievementCount = 14;
+
+// The build kinds GameGlobals::platform tells apart.
+constexpr int kSwitchBuild = 0, kSteamBuild = 1;
 using StickFlags = std::array<double, kStickControllers>;
 
 struct GameGlobals {

@@ -9,7 +9,6 @@ namespace {
 
 constexpr double kAxisThreshold = 0.25;  // stick held direction for flight, strict comparison
 constexpr int kReadPads = 2;             // pads 2 and 3 never fly the ship or move menus
-constexpr double kSwitchBuild = 0;
 
 enum class Phase { Held, Pressed, Released };
 

@@ -13,7 +13,6 @@ namespace orb {
 
 namespace {
 
-constexpr double kSwitchBuild = 0;
 constexpr MenuLayout kLayout{156, 122, 14, HAlign::Left};  // lower part of the screen, under the title
 constexpr std::string_view kItems[] = {"START GAME", "LOAD GAME", "ACHIEVEMENTS", "OPTIONS", "QUIT"};
 constexpr int kQuitItem = 4;

@@ -27,7 +27,6 @@ namespace orb {
 
 namespace {
 
-constexpr double kSwitchBuild = 0;
 
 constexpr double kVolumeStep = 0.05;
 constexpr int kCentreTimer = 0;  // the window is centred one frame after a size change

@@ -17,7 +17,6 @@ namespace orb {
 
 namespace {
 
-constexpr double kSwitchBuild = 0;
 constexpr double kIgnoredFrames = 5;  // a press in the first five frames does not leave
 constexpr double kContinueY = 194;
 constexpr unsigned kKeyColour = 0xA8E8FF;  // key names, dimmer than the outlined actions

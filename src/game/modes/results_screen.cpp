@@ -17,7 +17,6 @@ constexpr double kTitleY = 22;
 constexpr double kFirstRowY = 46, kRowPitch = 12;   // px
 constexpr double kLabelX = 112, kValueRight = 272;  // px: label column left edge, value column right edge
 constexpr MenuLayout kMenuLayout{kLabelX, 124, 12, HAlign::Left};
-constexpr double kSteamBuild = 1;
 constexpr double kPercent = 100;
 
 constexpr std::string_view kAllEntries[] = {kEntryRetry, kEntryBack, kEntryLeaderboards};

@@ -19,6 +19,20 @@ namespace orb {
 
 namespace {
 
+// Flight, in steps of one frame (1/60 s): speeds in px per frame, their changes in px per
+// frame each frame, turning in degrees per frame.
+constexpr double kFallAcceleration = 0.1;       // the fall grows by this every frame
+constexpr double kFallSpeedMin = 1;             // px/frame: the ship always falls at least this fast
+constexpr double kFallSpeedMax = 5;             // px/frame
+constexpr double kThrustAcceleration = 0.5;     // forward speed gained each frame thrust is held
+constexpr double kThrustSpeedMax = 5;           // px/frame of forward speed
+constexpr double kThrustFallReduction = 0.2;    // fall taken away each frame thrust is held
+constexpr double kCoastDeceleration = 0.1;      // forward speed lost each frame without thrust
+constexpr double kTurnStep = 0.8;               // degrees/frame the turn builds up by each frame
+constexpr double kTurnLimit = 3;                // degrees/frame
+constexpr double kRideTheCircleFrames = 1800;   // unbroken thrust in level10 (30 s) for its achievement
+constexpr int kBlastDepth = 5;                  // the exhaust puffs stand behind the ship
+
 constexpr double kDebugDeaths = 24;        // the L key adds this many deaths per release
 constexpr double kEngineReleaseFadeMs = 100;  // the engine dies away when thrust is let go
 constexpr int kWinDepth = -9999;
@@ -141,23 +155,19 @@ const Image* shipImage(Game& game) {
 }
 
 void playmode(Game& game, Entity& e) {
-    constexpr double fallspeed = 0.1, fallspeedMin = 1, fallspeedMax = 5;
-    constexpr double thrustSpeed = 0.5, thrustSpeedMax = 5, thrustSpeedFallreduction = 0.2, thrustSlowdown = 0.1;
-    constexpr double kTurnStep = 0.8, kTurnLimit = 3;
-    constexpr double kRideTheCircleFrames = 1800;
     auto& f = e.fieldsOf<ShipFields>();
-    f.vspd += fallspeed;
+    f.vspd += kFallAcceleration;
     if (f.act.btnThrust) {
-        e.speed += thrustSpeed;
-        f.vspd -= thrustSpeedFallreduction;
+        e.speed += kThrustAcceleration;
+        f.vspd -= kThrustFallReduction;
         f.boostAchTimer += 1;
         if (f.boostAchTimer == kRideTheCircleFrames && game.room() == level10)
             unlockAchievement(game, ach::rideCircle);
         const Image* img = e.sprite;
         const double ox = img ? img->originX : 0, oy = img ? img->originY : 0;
-        game.rt.create(game.k.blast, e.x - ox * dcos(e.direction), e.y + oy * dsin(e.direction), 5);
+        game.rt.create(game.k.blast, e.x - ox * dcos(e.direction), e.y + oy * dsin(e.direction), kBlastDepth);
     } else {
-        e.speed -= thrustSlowdown;
+        e.speed -= kCoastDeceleration;
         f.boostAchTimer = 0;
     }
     if (f.act.key_left) f.turnSpeedFinal += kTurnStep;
@@ -165,8 +175,8 @@ void playmode(Game& game, Entity& e) {
     if (f.act.key_left == f.act.key_right) f.turnSpeedFinal = 0;
     f.turnSpeedFinal = clampReal(f.turnSpeedFinal, -kTurnLimit, kTurnLimit);
     e.direction += f.turnSpeedFinal;
-    e.speed = clampReal(e.speed, 0, thrustSpeedMax);
-    f.vspd = clampReal(f.vspd, fallspeedMin, fallspeedMax);
+    e.speed = clampReal(e.speed, 0, kThrustSpeedMax);
+    f.vspd = clampReal(f.vspd, kFallSpeedMin, kFallSpeedMax);
     e.angle = e.direction - 90;
     if (!game.rt.solidAt(e, e.x, e.y + f.vspd)) e.y += f.vspd;
 }

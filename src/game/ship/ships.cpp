@@ -12,7 +12,6 @@ namespace {
 using enum ShipUnlock;
 using Spin = Exhaust::Spin;
 
-constexpr int kSwitchBuild = 0, kSteamBuild = 1;
 
 constexpr Exhaust kPlainPuff{};
 constexpr Exhaust kCloakedPuff{.startAlpha = 0.5, .alphaStep = -0.001, .scaleStep = -0.001, .lateAfter = 30,
