@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "art/loudness.hpp"
 #include "art/synth_tools.hpp"
 
 namespace orb {
@@ -23,7 +24,10 @@ using synth::Wave;
 constexpr int kStepsPerBar = 16;       // sixteenth notes in a 4/4 bar
 constexpr int kStepsPerBeat = 4;
 constexpr int kRestPhraseSteps = 32;   // '-' in a lead form: two bars without the lead
-constexpr double kMusicPeak = 0.75;    // loudest sample of a finished track
+constexpr double kMusicPeak = 0.75;    // no sample of a finished track is louder
+// Every track is set to this loudness (integrated, K-weighted) at full music volume, so a
+// switch of track never jumps in level; docs/AUDIO.md gives the reasons for the figure.
+constexpr double kMusicLufs = -18.0;
 constexpr double kMinTrackSeconds = 30;
 constexpr double kLeadGateShare = 0.9; // share of a lead note's steps that the key is held
 constexpr double kBassGateShare = 0.8;
@@ -193,8 +197,8 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .kick = "x.....x...x.....|x.....x...x...x.",
      .snare = "....x.......x...|....x.......x..x",
      .hat = "x.x.x.x.x.x.x.xo",
-     .padBars = "x", .bassBars = "..xxxxxxxxxxxxxxxxxx", .arpBars = "xxxx....xxxxxxxx....",
-     .drumBars = "hhxxxxxxxxxxxxxxxxxx",
+     .padBars = "x", .bassBars = "xxxxxxxxxxxxxxxxxxxx", .arpBars = "xxxx....xxxxxxxx....",
+     .drumBars = "kkxxxxxxxxxxxxxxxxxx",
      .padLow = 57, .bassLow = 38, .arpLow = 62,
      .leadSound = kLeadSquare, .padSound = kPadSoft, .bassSound = kBassPluck, .arpSound = kArpPluck,
      .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.3, .mix = 0.25}},
@@ -594,6 +598,7 @@ struct NoteEvent {
     long steps;
     int midi;
     double velocity;
+    int voice = 0;  // a pad's chord tone, 0 the root: each stands at its own place
 };
 
 // Lead phrases: degree tokens laid end to end as the form orders them.
@@ -631,9 +636,10 @@ void addLead(const TrackDef& track, std::vector<NoteEvent>& events) {
 void addPad(const TrackDef& track, const std::vector<ChordSpan>& chords, std::vector<NoteEvent>& events) {
     for (const ChordSpan& span : chords) {
         if (barFlag(track.padBars, span.startStep / kStepsPerBar) != 'x') continue;
-        for (int tone : span.chord.tones)
+        for (std::size_t i = 0; i < span.chord.tones.size(); ++i)
             events.push_back({Part::Pad, span.startStep, span.steps,
-                              placeInRange(track.keyMidi, span.chord.root + tone, track.padLow), 1.0});
+                              placeInRange(track.keyMidi, span.chord.root + span.chord.tones[i], track.padLow), 1.0,
+                              int(i)});
     }
 }
 
@@ -838,6 +844,110 @@ std::vector<float> renderHat(const DrumKit& kit, double decayS, double velocity)
     return out;
 }
 
+// ---- where each voice stands --------------------------------------------------------------
+
+// Pan from -1 (left) to 1 (right), and how much of the voice goes to the echo and to the room.
+struct Placement {
+    double pan = 0;
+    double echo = 0;
+    double room = 0;
+};
+
+// Bass and kick hold the centre, the lead stands a little left with the snare, the arpeggio
+// and the hats answer from the right, and the pad's chord tones spread across the field.
+constexpr Placement kLeadPlace{-0.25, 1.0, 0.30};
+constexpr Placement kBassPlace{0.0, 0.0, 0.04};
+constexpr Placement kArpPlace{0.6, 1.0, 0.35};
+constexpr Placement kKickPlace{0.0, 0.0, 0.03};
+constexpr Placement kSnarePlace{-0.15, 0.0, 0.30};
+constexpr Placement kHatPlace{0.5, 0.0, 0.10};
+constexpr std::array<double, 4> kPadPans = {-0.75, 0.75, 0.0, -0.4};
+constexpr double kPadRoom = 0.45;
+
+Placement placementOf(const NoteEvent& event) {
+    switch (event.part) {
+        case Part::Lead: return kLeadPlace;
+        case Part::Pad: return {kPadPans[std::size_t(event.voice) % kPadPans.size()], 0.0, kPadRoom};
+        case Part::Bass: return kBassPlace;
+        case Part::Arp: return kArpPlace;
+        case Part::Kick: return kKickPlace;
+        case Part::Snare: return kSnarePlace;
+        case Part::Hat:
+        case Part::OpenHat: return kHatPlace;
+    }
+    return {};
+}
+
+// Equal-power pan: the voice is as loud wherever it stands.
+std::array<double, 2> panGains(double pan) {
+    const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * kPi / 4.0;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+// The echo's repeats bounce between the sides, each side keeping some of the other's.
+constexpr double kEchoOwnSide = 0.75;
+
+// A small room: four damped feedback combs into two all-passes per side (the right side's
+// delays a little longer, so the two sides differ and the room sounds wide).
+constexpr std::array<int, 4> kRoomCombs = {1116, 1188, 1277, 1356};  // samples at 44.1 kHz
+constexpr std::array<int, 2> kRoomAllPasses = {556, 441};
+constexpr int kRoomSpread = 23;
+constexpr double kRoomFeedback = 0.80;   // how long the room rings (about 1.3 s)
+constexpr double kRoomDamping = 0.30;    // how fast its treble dies against its bass
+constexpr double kAllPassFeedback = 0.5;
+constexpr double kRoomInput = 0.06;      // keeps the four combs' sum near the level of the send
+constexpr double kRoomReturn = 0.55;     // the room against the dry voices
+
+class Comb {
+public:
+    explicit Comb(int length) : line_(std::size_t(length), 0.0f) {}
+    double process(double x) {
+        double out = line_[at_];
+        low_ = out * (1.0 - kRoomDamping) + low_ * kRoomDamping;
+        line_[at_] = float(x + low_ * kRoomFeedback);
+        if (++at_ == line_.size()) at_ = 0;
+        return out;
+    }
+
+private:
+    std::vector<float> line_;
+    std::size_t at_ = 0;
+    double low_ = 0;
+};
+
+class AllPass {
+public:
+    explicit AllPass(int length) : line_(std::size_t(length), 0.0f) {}
+    double process(double x) {
+        double delayed = line_[at_];
+        line_[at_] = float(x + delayed * kAllPassFeedback);
+        if (++at_ == line_.size()) at_ = 0;
+        return delayed - x;
+    }
+
+private:
+    std::vector<float> line_;
+    std::size_t at_ = 0;
+};
+
+class RoomSide {
+public:
+    explicit RoomSide(int spread) {
+        for (int length : kRoomCombs) combs_.emplace_back(length + spread);
+        for (int length : kRoomAllPasses) allPasses_.emplace_back(length + spread);
+    }
+    double process(double x) {
+        double sum = 0;
+        for (Comb& comb : combs_) sum += comb.process(x * kRoomInput);
+        for (AllPass& pass : allPasses_) sum = pass.process(sum);
+        return sum;
+    }
+
+private:
+    std::vector<Comb> combs_;
+    std::vector<AllPass> allPasses_;
+};
+
 // ---- the whole track -----------------------------------------------------------------------
 
 long stepSamplesOf(const TrackDef& track) { return long(kSampleRate) * 60 / (long(track.bpm) * kStepsPerBeat); }
@@ -849,8 +959,9 @@ public:
         : track_(track),
           stepSamples_(stepSamplesOf(track)),
           length_(loopSamplesOf(track)),
-          dry_(std::size_t(length_)),
-          echoSend_(std::size_t(length_)) {}
+          mix_(2 * std::size_t(length_)),
+          echoSend_(std::size_t(length_)),
+          roomSend_(std::size_t(length_)) {}
 
     Pcm render() {
         std::vector<ChordSpan> chords = parseChords(track_);
@@ -863,10 +974,12 @@ public:
         for (const NoteEvent& event : events) play(event);
         cache_.clear();  // the rendered notes are no longer needed; held with the buses they would add to the peak
         mixEcho();
-        synth::normalizePeak(dry_, kMusicPeak);
+        mixRoom();
+        setLevel();
         Pcm pcm;
-        pcm.samples = std::move(dry_);
+        pcm.samples = std::move(mix_);
         pcm.rate = kSampleRate;
+        pcm.channels = 2;
         return pcm;
     }
 
@@ -877,8 +990,7 @@ private:
         NoteKey key{int(event.part), event.midi, event.steps, int(std::lround(event.velocity * 1000))};
         auto found = cache_.find(key);
         if (found == cache_.end()) found = cache_.emplace(key, renderNote(event)).first;
-        bool echoed = event.part == Part::Lead || event.part == Part::Arp;
-        addWrapped(echoed ? echoSend_ : dry_, event.startStep * stepSamples_, found->second);
+        addPlaced(event.startStep * stepSamples_, found->second, placementOf(event));
     }
 
     std::vector<float> renderNote(const NoteEvent& event) const {
@@ -896,44 +1008,84 @@ private:
         return {};
     }
 
-    // Adds a note at start, wrapping what rings past the end of the loop around to its start.
-    void addWrapped(std::vector<float>& bus, long start, const std::vector<float>& note) const {
+    // Adds a note at start to both sides and its sends, wrapping what rings past the end of
+    // the loop around to its start.
+    void addPlaced(long start, const std::vector<float>& note, const Placement& place) {
+        const auto [left, right] = panGains(place.pan);
         long index = start % length_;
         for (float s : note) {
-            bus[std::size_t(index)] += s;
+            const std::size_t i = std::size_t(index);
+            mix_[2 * i] += float(s * left);
+            mix_[2 * i + 1] += float(s * right);
+            if (place.echo > 0) echoSend_[i] += float(s * place.echo);
+            if (place.room > 0) roomSend_[i] += float(s * place.room);
             if (++index == length_) index = 0;
         }
     }
 
     // Feedback echo run around the loop twice; only the second lap is heard, so the repeats
-    // of the last notes sound over the first ones and the loop joins without a seam. The two
-    // laps are one stream in which each sample feeds back the one `delay` samples before it,
-    // so the line needs to hold only the last `delay` samples, not the whole loop.
+    // of the last notes sound over the first ones and the loop joins without a seam. Each
+    // repeat crosses to the other side, so the echo bounces across the field. The lines hold
+    // only the last `delay` samples, not the whole loop.
     void mixEcho() {
         const Echo& echo = track_.echo;
         const long delay = echo.delaySteps * stepSamples_;
-        std::vector<float> line(std::size_t(delay), 0);  // send plus its fed-back repeats; delay > 0, checked with the patterns
-        synth::OnePoleLowpass darken;
-        darken.setCutoff(echo.cutoffHz);
+        std::vector<float> lineLeft(std::size_t(delay), 0), lineRight(std::size_t(delay), 0);  // delay > 0, checked with the patterns
+        synth::OnePoleLowpass darkenLeft, darkenRight;
+        darkenLeft.setCutoff(echo.cutoffHz);
+        darkenRight.setCutoff(echo.cutoffHz);
         std::size_t at = 0;  // where the sample `delay` back is read and the new one written
         for (int lap = 0; lap < 2; ++lap) {
             bool heard = lap == 1;
             for (long n = 0; n < length_; ++n) {
                 double send = echoSend_[std::size_t(n)];
-                double repeat = darken.process(line[at]);
-                line[at] = float(send + repeat * echo.feedback);
-                if (heard) dry_[std::size_t(n)] += float(send + repeat * echo.mix);
-                if (++at == line.size()) at = 0;
+                double fromLeft = darkenLeft.process(lineLeft[at]);
+                double fromRight = darkenRight.process(lineRight[at]);
+                lineLeft[at] = float(send + fromRight * echo.feedback);
+                lineRight[at] = float(fromLeft * echo.feedback);
+                if (heard) {
+                    mix_[2 * std::size_t(n)] += float(echo.mix * (fromLeft * kEchoOwnSide + fromRight * (1 - kEchoOwnSide)));
+                    mix_[2 * std::size_t(n) + 1] += float(echo.mix * (fromRight * kEchoOwnSide + fromLeft * (1 - kEchoOwnSide)));
+                }
+                if (++at == lineLeft.size()) at = 0;
             }
         }
         std::vector<float>().swap(echoSend_);
     }
 
+    // The room, like the echo, runs twice round the loop and is heard on the second lap.
+    void mixRoom() {
+        RoomSide left(0), right(kRoomSpread);
+        for (int lap = 0; lap < 2; ++lap) {
+            for (long n = 0; n < length_; ++n) {
+                double send = roomSend_[std::size_t(n)];
+                double l = left.process(send);
+                double r = right.process(send);
+                if (lap == 1) {
+                    mix_[2 * std::size_t(n)] += float(l * kRoomReturn);
+                    mix_[2 * std::size_t(n) + 1] += float(r * kRoomReturn);
+                }
+            }
+        }
+        std::vector<float>().swap(roomSend_);
+    }
+
+    // Sets the track to the common loudness, as it sounds looping; the peak stays under
+    // kMusicPeak even where that leaves the track a little quieter.
+    void setLevel() {
+        double gain = loudness::fromDb(kMusicLufs - loudness::integratedOf(mix_, kSampleRate, true));
+        double peak = 0;
+        for (float v : mix_) peak = std::max(peak, double(std::fabs(v)));
+        if (peak * gain > kMusicPeak) gain = kMusicPeak / peak;
+        for (float& v : mix_) v = float(v * gain);
+    }
+
     const TrackDef& track_;
     long stepSamples_;
     long length_;
-    std::vector<float> dry_;
+    std::vector<float> mix_;  // interleaved stereo
     std::vector<float> echoSend_;
+    std::vector<float> roomSend_;
     std::map<NoteKey, std::vector<float>> cache_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "art/loudness.hpp"
 #include "art/synth_tools.hpp"
 
 namespace orb {
@@ -19,12 +20,18 @@ using synth::Wave;
 using synth::midiToHz;
 using synth::samplesFor;
 
+// Each effect is made at this peak, then set to its row's loudness (synthesizeSound).
+constexpr double kWorkingPeak = 0.5;
+// No effect's sample is louder than this, whatever loudness its row asks for.
+constexpr double kEffectPeak = 0.85;
+// An effect's loudness is measured as it plays: centred, in both channels, followed by
+// silence, so its last 400 ms window ends.
+constexpr double kMeasureTailS = 0.5;
 constexpr double kEdgeAttackS = 0.002;   // ramp-in that guarantees a zero first sample
 constexpr double kEdgeReleaseS = 0.006;  // ramp-out that guarantees a zero last sample
 
 // Ship destroyed: a crunchy noise burst whose grain coarsens (falling pitch) over a thump.
 constexpr double kExplosionS = 0.8;
-constexpr double kExplosionPeak = 0.85;
 constexpr double kExplosionHoldMax = 16.0;       // samples each noise value is held at the end
 constexpr double kExplosionCutoffStartHz = 7000;
 constexpr double kExplosionCutoffEndHz = 260;
@@ -37,7 +44,6 @@ constexpr double kExplosionTailS = 0.12;
 
 // Pickup taken: a quick rising arpeggio, one root per variation.
 constexpr double kPickupS = 0.3;
-constexpr double kPickupPeak = 0.8;
 constexpr double kPickupNoteS = 0.042;           // spacing of the arpeggio notes
 constexpr double kPickupDecayS = 0.05;
 constexpr double kPickupLastDecayS = 0.09;
@@ -48,7 +54,6 @@ constexpr std::array<int, 4> kPickupLeap = {0, 7, 12, 16}; // fifth and octave l
 
 // Slow motion pressed: band-passed noise and a tone sweeping down together.
 constexpr double kWhooshS = 0.5;
-constexpr double kWhooshPeak = 0.75;
 constexpr double kWhooshRiseS = 0.07;
 constexpr double kWhooshBandStartHz = 4200;
 constexpr double kWhooshBandEndHz = 220;
@@ -60,7 +65,6 @@ constexpr int kWhooshRetuneSamples = 16;         // the band filter follows its 
 // Engine loop: every tone has a whole number of cycles in the loop, and the noise is
 // filtered around the loop, so the last sample leads straight into the first.
 constexpr int kEngineLoopSamples = kSampleRate;  // 1 s
-constexpr double kEnginePeak = 0.7;
 constexpr std::array<int, 4> kEngineHumHz = {55, 110, 165, 220};
 constexpr std::array<double, 4> kEngineHumLevels = {0.55, 0.35, 0.16, 0.08};
 constexpr int kEngineThrobHz = 9;                // the flutter of the exhaust
@@ -74,7 +78,6 @@ constexpr double kEngineNoiseHissQ = 1.5;
 
 // Secret pickup taken: bell tones from a whole-tone scale over a hollow low tritone.
 constexpr double kSecretS = 0.8;
-constexpr double kSecretPeak = 0.8;
 constexpr int kSecretBells = 8;
 constexpr double kSecretBellGapS = 0.065;
 constexpr double kSecretBellDecayS = 0.12;
@@ -91,7 +94,6 @@ constexpr double kEffectSoftenHz = 9000;         // takes the grit off bright ch
 
 // Achievement toast: three quick rising notes and a held major chord.
 constexpr double kJingleS = 0.7;
-constexpr double kJinglePeak = 0.8;
 constexpr double kJingleStepS = 0.09;
 constexpr std::array<int, 3> kJingleRun = {79, 84, 88};     // G5 C6 E6
 constexpr std::array<int, 3> kJingleChord = {84, 88, 91};   // C6 E6 G6
@@ -104,7 +106,6 @@ constexpr double kJingleVibratoRampS = 0.15;
 
 // Special ship chosen: a soft sung syllable, vowel and contour per variation.
 constexpr double kVoiceS = 0.4;
-constexpr double kVoicePeak = 0.6;
 constexpr Adsr kVoiceEnvelope{0.03, 0.1, 0.8, 0.12};
 constexpr double kVoiceFormant1Q = 5.0;
 constexpr double kVoiceFormant2Q = 7.0;
@@ -131,25 +132,26 @@ constexpr std::array<VoiceShape, 5> kVoiceShapes = {{
 
 // Menu confirm or back: a short two-step blip.
 constexpr double kConfirmS = 0.1;
-constexpr double kConfirmPeak = 0.6;
 constexpr double kConfirmLowHz = 880;
 constexpr double kConfirmHighHz = 1320;
 constexpr double kConfirmSwitchS = 0.028;
 constexpr double kConfirmWarmHz = 5000;
 constexpr double kConfirmDecayS = 0.045;
 
-// Menu cursor move: a soft high tick.
-constexpr double kTickS = 0.06;
-constexpr double kTickPeak = 0.4;
-constexpr double kTickHz = 1760;
-constexpr double kTickDecayS = 0.012;
+// Menu cursor move: a soft wooden tock, its pitch dropping a little, with a click on top.
+constexpr double kTickS = 0.11;
+constexpr double kTickStartHz = 1180;
+constexpr double kTickEndHz = 940;
+constexpr double kTickDecayS = 0.045;
 constexpr double kTickClickDecayS = 0.002;
 constexpr double kTickClickHz = 3000;
+constexpr double kTickClickLevel = 0.6;
+constexpr double kTickBodyShare = 0.7;  // sine body against the brighter triangle
 
 // ---------------------------------------------------------------------------------------
 
-Pcm finish(std::vector<float> samples, double peak) {
-    synth::normalizePeak(samples, peak);
+Pcm finish(std::vector<float> samples) {
+    synth::normalizePeak(samples, kWorkingPeak);
     synth::fadeEdges(samples, samplesFor(kEdgeAttackS), samplesFor(kEdgeReleaseS));
     Pcm pcm;
     pcm.samples = std::move(samples);
@@ -196,7 +198,7 @@ Pcm explosion(int) {
         noiseLevel *= noiseFall;
         thumpLevel *= thumpFall;
     }
-    return finish(std::move(out), kExplosionPeak);
+    return finish(std::move(out));
 }
 
 // One plucked chime note: a 25% pulse with a sine an octave up, falling exponentially.
@@ -226,7 +228,7 @@ Pcm pickup(int variant) {
                  last ? kPickupLastDecayS : kPickupDecayS, last ? 1.0 : 0.8);
     }
     soften(out);
-    return finish(std::move(out), kPickupPeak);
+    return finish(std::move(out));
 }
 
 Pcm slowWhoosh(int) {
@@ -248,7 +250,7 @@ Pcm slowWhoosh(int) {
                               : std::pow(double(count - n) / double(count - rise), 1.5);
         out[std::size_t(n)] = float((air * 1.4 + pitch * 0.35 * (1.0 - x)) * env);
     }
-    return finish(std::move(out), kWhooshPeak);
+    return finish(std::move(out));
 }
 
 // Runs a filter around the loop twice and keeps the second lap, so the filter's state at
@@ -299,7 +301,7 @@ Pcm engineLoop(int) {
         double air = rumble[std::size_t(n)] * kEngineNoiseLevel + hiss[std::size_t(n)] * kEngineHissLevel;
         out[std::size_t(n)] = float((hum * wobble + air * 2.0) * throb);
     }
-    synth::normalizePeak(out, kEnginePeak);
+    synth::normalizePeak(out, kWorkingPeak);
     startAtZeroCrossing(out);
     Pcm pcm;
     pcm.samples = std::move(out);
@@ -356,7 +358,7 @@ Pcm secretSparkle(int) {
     const int tail = samplesFor(kSecretLowS);
     for (int i = 0; i < tail; ++i) out[std::size_t(count - 1 - i)] *= float(double(i) / double(tail));
     soften(out);
-    return finish(std::move(out), kSecretPeak);
+    return finish(std::move(out));
 }
 
 // A held synth note: pulse lead with a triangle below, optional vibrato.
@@ -386,7 +388,7 @@ Pcm achievementJingle(int) {
     const int chordLength = count - chordStart - samplesFor(kJingleEnvelope.releaseS + kJingleTailS);
     for (std::size_t i = 0; i < kJingleChord.size(); ++i)
         addBrassNote(out, chordStart, chordLength, kJingleChord[i], i == 2 ? 0.7 : 0.45, true);
-    return finish(std::move(out), kJinglePeak);
+    return finish(std::move(out));
 }
 
 Pcm shipVoice(int variant) {
@@ -414,7 +416,7 @@ Pcm shipVoice(int variant) {
     std::vector<double> bell(std::size_t(count), 0);
     addBell(bell, samplesFor(kVoiceSparkleDelayS), shape.sparkleMidi, kVoiceSparkleDecayS, kVoiceSparkleLevel);
     for (int n = 0; n < count; ++n) out[std::size_t(n)] += float(bell[std::size_t(n)]);
-    return finish(std::move(out), kVoicePeak);
+    return finish(std::move(out));
 }
 
 Pcm menuConfirm(int) {
@@ -432,55 +434,82 @@ Pcm menuConfirm(int) {
     synth::OnePoleLowpass warm;
     warm.setCutoff(kConfirmWarmHz);
     for (float& s : out) s = float(warm.process(s));
-    return finish(std::move(out), kConfirmPeak);
+    return finish(std::move(out));
 }
 
 Pcm menuTick(int) {
     const int count = samplesFor(kTickS);
     std::vector<float> out(std::size_t(count), 0);
-    Oscillator tone;
+    Oscillator body;
+    Oscillator edge;
     Noise click(0x71C4u);
     synth::OnePoleLowpass clickFilter;
+    synth::Glide pitch(kTickStartHz, kTickEndHz, count);
     const double fall = synth::decayFactor(kTickDecayS);
     const double clickFall = synth::decayFactor(kTickClickDecayS);
     double env = 1;
-    double clickEnv = 1;
+    double clickEnv = kTickClickLevel;
     for (int n = 0; n < count; ++n) {
-        double value = tone.next(Wave::Triangle, kTickHz) * env + clickFilter.process(click.next(), kTickClickHz) * clickEnv;
+        double hz = pitch.next();
+        double tone = body.next(Wave::Sine, hz) * kTickBodyShare + edge.next(Wave::Triangle, hz) * (1 - kTickBodyShare);
+        double value = tone * env + clickFilter.process(click.next(), kTickClickHz) * clickEnv;
         out[std::size_t(n)] = float(value);
         env *= fall;
         clickEnv *= clickFall;
     }
-    return finish(std::move(out), kTickPeak);
+    return finish(std::move(out));
 }
 
-// Every effect number with the routine that makes it; this table alone decides which
-// numbers exist.
+// Every effect number with the routine that makes it and its loudness at full sound volume:
+// the loudest 400 ms of a one-off effect, the integrated loudness of the engine loop (LUFS,
+// K-weighted; docs/AUDIO.md gives the plan). This table alone decides which numbers exist.
 struct SoundRow {
     int id;
     Pcm (*make)(int variant);
     int variant;
+    double lufs;
 };
-constexpr std::array<SoundRow, 18> kSounds = {{
-    {snd::destroyed, explosion, 0},
-    {snd::pickup1, pickup, 0},
-    {snd::pickup2, pickup, 1},
-    {snd::pickup3, pickup, 2},
-    {snd::pickup4, pickup, 3},
-    {snd::pickup5, pickup, 4},
-    {snd::pickup6, pickup, 5},
-    {snd::slowMotion, slowWhoosh, 0},
-    {snd::engine, engineLoop, 0},
-    {snd::secretPickup, secretSparkle, 0},
-    {snd::achievementToast, achievementJingle, 0},
-    {snd::vesper1, shipVoice, 0},
-    {snd::vesper2, shipVoice, 1},
-    {snd::vesper3, shipVoice, 2},
-    {snd::vesper4, shipVoice, 3},
-    {snd::vesper5, shipVoice, 4},
-    {snd::menuConfirm, menuConfirm, 0},
-    {snd::menuMove, menuTick, 0},
-}};
+constexpr auto kSounds = std::to_array<SoundRow>({
+    {snd::destroyed, explosion, 0, -10.5},
+    {snd::pickup1, pickup, 0, -12.5},
+    {snd::pickup2, pickup, 1, -12.5},
+    {snd::pickup3, pickup, 2, -12.5},
+    {snd::pickup4, pickup, 3, -12.5},
+    {snd::pickup5, pickup, 4, -12.5},
+    {snd::pickup6, pickup, 5, -12.5},
+    {snd::slowMotion, slowWhoosh, 0, -13.5},
+    {snd::engine, engineLoop, 0, -25.5},
+    {snd::secretPickup, secretSparkle, 0, -12.0},
+    {snd::achievementToast, achievementJingle, 0, -12.0},
+    {snd::vesper1, shipVoice, 0, -13.0},
+    {snd::vesper2, shipVoice, 1, -13.0},
+    {snd::vesper3, shipVoice, 2, -13.0},
+    {snd::vesper4, shipVoice, 3, -13.0},
+    {snd::vesper5, shipVoice, 4, -13.0},
+    {snd::menuConfirm, menuConfirm, 0, -14.0},
+    {snd::menuMove, menuTick, 0, -15.0},
+});
+
+// Loudness of a mono effect as the mixer plays it (centred, so in both channels).
+double loudnessOf(const Pcm& pcm, bool loop) {
+    std::vector<float> stereo;
+    stereo.reserve(2 * pcm.samples.size() + (loop ? 0 : 2 * std::size_t(samplesFor(kMeasureTailS))));
+    for (float v : pcm.samples) {
+        stereo.push_back(v);
+        stereo.push_back(v);
+    }
+    if (loop) return loudness::integratedOf(stereo, pcm.rate, true);
+    stereo.resize(stereo.size() + 2 * std::size_t(samplesFor(kMeasureTailS)), 0.0f);
+    return loudness::measure(stereo, pcm.rate, false).momentaryMax;
+}
+
+// Scales an effect to its row's loudness, its peak kept under kEffectPeak.
+void setLevel(Pcm& pcm, const SoundRow& row) {
+    double gain = loudness::fromDb(row.lufs - loudnessOf(pcm, row.id == snd::engine));
+    const double peak = synth::peakOf(pcm.samples);
+    if (peak * gain > kEffectPeak) gain = kEffectPeak / peak;
+    for (float& v : pcm.samples) v = float(v * gain);
+}
 
 const SoundRow* findSound(int id) {
     for (const SoundRow& row : kSounds)
@@ -494,7 +523,10 @@ bool isSoundNumber(int id) { return findSound(id) != nullptr; }
 
 Pcm synthesizeSound(int id) {
     const SoundRow* row = findSound(id);
-    return row ? row->make(row->variant) : Pcm{};
+    if (!row) return {};
+    Pcm pcm = row->make(row->variant);
+    setLevel(pcm, *row);
+    return pcm;
 }
 
 }  // namespace orb

@@ -1,8 +1,9 @@
 #pragma once
-// Mono PCM: every synthesized sound and music track is made in src/art as float samples
-// and mixed in src/platform. Long music tracks are kept as 16-bit samples instead
-// (`compact`, with `samples` empty), half the memory. A track still being made is given as
-// a Pcm without samples whose `pendingLength` says how long it will be.
+// PCM, mono or interleaved stereo: every synthesized sound and music track is made in
+// src/art as float samples and mixed in src/platform. Effects are mono (the mixer plays
+// them in the centre), music is stereo. Long music tracks are kept as 16-bit samples
+// instead (`compact`, with `samples` empty), half the memory. A track still being made is
+// given as a Pcm without samples whose `pendingLength` says how many frames it will hold.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,11 +18,20 @@ struct Pcm {
     int rate = kSampleRate;  // samples per second
     std::vector<std::int16_t> compact;
     std::size_t pendingLength = 0;
+    int channels = 1;  // 1 mono, 2 interleaved stereo (left first)
 
     bool pending() const { return samples.empty() && compact.empty() && pendingLength > 0; }
-    std::size_t size() const { return !samples.empty() ? samples.size() : !compact.empty() ? compact.size() : pendingLength; }
-    // Not for a pending Pcm.
-    double at(std::size_t i) const { return samples.empty() ? compact[i] * (1.0 / 32767) : samples[i]; }
+    // Frames: one sample per channel each.
+    std::size_t size() const {
+        const std::size_t width = channels == 2 ? 2 : 1;
+        return !samples.empty() ? samples.size() / width : !compact.empty() ? compact.size() / width : pendingLength;
+    }
+    // The sample of frame i in channel c (a mono sound has the same in both); not for a
+    // pending Pcm.
+    double at(std::size_t i, int c = 0) const {
+        const std::size_t index = channels == 2 ? 2 * i + (c == 1 ? 1 : 0) : i;
+        return samples.empty() ? compact[index] * (1.0 / 32767) : samples[index];
+    }
     // Moves the samples to 16-bit form, clamped to [-1, 1] and rounded to the nearest step.
     void makeCompact() {
         compact.resize(samples.size());

@@ -14,17 +14,14 @@ constexpr std::size_t kReservedVoices = 64;  // instances held without reallocat
 constexpr std::size_t kReservedSounds = 64;  // sound numbers held without reallocating
 constexpr int kFixedShift = 32;              // fractional bits of instance positions
 constexpr double kFixedScale = 4294967296.0; // 2^kFixedShift
-constexpr double kLimiterKnee = 0.8;         // sums below this pass unchanged
-
-// Soft limiter: identity below the knee, then a tanh curve that approaches 1 and never
-// reaches it, with the same slope at the knee so loud passages do not crackle.
-float softLimit(double x) {
-    double magnitude = std::fabs(x);
-    if (magnitude <= kLimiterKnee) return float(x);
-    double headroom = 1.0 - kLimiterKnee;
-    double limited = kLimiterKnee + headroom * std::tanh((magnitude - kLimiterKnee) / headroom);
-    return float(x < 0 ? -limited : limited);
-}
+// The output limiter: no sample of either side goes past the ceiling (-1.7 dBFS, which
+// keeps the true peak between samples under -1 dBTP). When a sum would, the gain of both
+// sides drops at once just enough, holds while the loud passage lasts and then comes back
+// over a short while, so a busy moment is turned down instead of clipped, and the stereo
+// picture stays where it was.
+constexpr double kLimiterCeiling = 0.82;
+constexpr double kLimiterHoldSeconds = 0.02;
+constexpr double kLimiterReleaseSeconds = 0.15;  // from full reduction back to 1
 
 // Moves value toward target by at most step.
 double approach(double value, double target, double step) {
@@ -44,7 +41,9 @@ Mixer::Mixer(Source source, int outputRate)
     : source_(std::move(source)),
       outputRate_(outputRate > 0 ? outputRate : kSampleRate),
       rampStep_(1.0 / (kRampSeconds * double(outputRate_))),
-      stopSamples_(std::max(1, int(std::lround(kStopFadeSeconds * double(outputRate_))))) {
+      stopSamples_(std::max(1, int(std::lround(kStopFadeSeconds * double(outputRate_))))),
+      limiterHold_(int(std::lround(kLimiterHoldSeconds * double(outputRate_)))),
+      limiterRelease_(1.0 / (kLimiterReleaseSeconds * double(outputRate_))) {
     sounds_.reserve(kReservedSounds);
     instances_.reserve(kReservedVoices);
     retired_.reserve(kReservedVoices);
@@ -157,7 +156,6 @@ void Mixer::advance(int frames) { process(nullptr, frames); }
 
 void Mixer::process(float* out, int frames) {
     if (frames <= 0) return;
-    // The mono sum is built in the left channel slots, then limited and copied to the right.
     if (out) std::fill(out, out + 2 * std::size_t(frames), 0.0f);
     for (Instance& inst : instances_) processInstance(inst, out, frames);
     retire();
@@ -217,16 +215,18 @@ void Mixer::processInstance(Instance& inst, float* out, int frames) const {
         if (out && samplesOrNull) {
             const Pcm& samples = *samplesOrNull;
             std::size_t index = std::size_t(inst.position >> kFixedShift);
-            double value = samples.at(index);
             std::uint64_t fraction = inst.position & ((std::uint64_t(1) << kFixedShift) - 1);
-            if (fraction != 0) {
-                std::size_t nextIndex = index + 1;
-                double next = 0;
-                if (nextIndex < samples.size()) next = samples.at(nextIndex);
-                else if (inst.loop) next = samples.at(0);
-                value += (next - value) * (double(fraction) / kFixedScale);
+            std::size_t nextIndex = index + 1;
+            const bool hasNext = nextIndex < samples.size() || inst.loop;
+            if (nextIndex >= samples.size()) nextIndex = 0;
+            for (int c = 0; c < 2; ++c) {
+                double value = samples.at(index, c);
+                if (fraction != 0) {
+                    double next = hasNext ? samples.at(nextIndex, c) : 0.0;
+                    value += (next - value) * (double(fraction) / kFixedScale);
+                }
+                out[2 * n + c] += float(value * inst.applied);
             }
-            out[2 * n] += float(value * inst.applied);
         }
         inst.started = true;
         inst.position += inst.step;
@@ -241,9 +241,20 @@ void Mixer::finishBlock(float* out, int frames) {
     for (int n = 0; n < frames; ++n) {
         masterApplied_ = approach(masterApplied_, masterTarget_, rampStep_);
         if (!out) continue;
-        float value = softLimit(double(out[2 * n]) * masterApplied_);
-        out[2 * n] = value;
-        out[2 * n + 1] = value;
+        const double left = double(out[2 * n]) * masterApplied_;
+        const double right = double(out[2 * n + 1]) * masterApplied_;
+        const double peak = std::max(std::fabs(left), std::fabs(right));
+        const double needed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0;
+        if (needed < limiterGain_) {
+            limiterGain_ = needed;
+            limiterHoldLeft_ = limiterHold_;
+        } else if (limiterHoldLeft_ > 0) {
+            --limiterHoldLeft_;
+        } else {
+            limiterGain_ = std::min({1.0, needed, limiterGain_ + limiterRelease_});
+        }
+        out[2 * n] = float(left * limiterGain_);
+        out[2 * n + 1] = float(right * limiterGain_);
     }
 }
 

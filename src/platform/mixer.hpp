@@ -1,6 +1,7 @@
 #pragma once
 // The game's software mixer: plays numbered sounds once or looping, each sound number with
-// its own gain and fades, and mixes them into interleaved stereo float samples.
+// its own gain and fades, and mixes them into interleaved stereo float samples. A mono
+// sound sounds in the centre (the same in both channels); a stereo one keeps its sides.
 //
 // Time is counted in output samples only, so render() and advance() make exactly the same
 // state changes: a headless run that calls advance(735) per frame sees sounds end and fades
@@ -46,7 +47,7 @@ public:
     double gainOf(int id) const;
 
     // Mixes frames stereo frames into interleavedStereo (2 * frames floats) and advances time.
-    // The sum is soft-limited into [-1, 1].
+    // The sum is limited under -1.7 dBFS: a louder moment turns the whole mix down briefly.
     void render(float* interleavedStereo, int frames);
     // Advances time by frames output samples with the same state changes as render().
     void advance(int frames);
@@ -79,12 +80,12 @@ private:
         std::int64_t fadeLength = 0;  // samples; 0 = no fade running
         std::int64_t fadeDone = 0;    // samples of the fade already passed
     };
-    // One playing instance. Position is in source samples, 32.32 fixed point.
+    // One playing instance. Position is in source frames, 32.32 fixed point.
     struct Instance {
         int id = 0;
         std::size_t sound = 0;  // index into sounds_
         std::shared_ptr<const Pcm> pcm;  // null or pending: silent, the position still moves
-        std::size_t length = 0;          // samples of the sound
+        std::size_t length = 0;          // frames of the sound
         bool loop = false;
         bool started = false;   // has produced (or skipped) at least one sample
         bool stopping = false;  // stop() was called: fading out, no longer reported
@@ -113,6 +114,10 @@ private:
     std::vector<std::shared_ptr<const Pcm>> retired_;  // of instances that ended, for refreshSources
     double masterTarget_ = 1;
     double masterApplied_ = 1;
+    int limiterHold_;          // samples the limiter holds its gain after a peak
+    double limiterRelease_;    // its gain's largest rise per sample
+    double limiterGain_ = 1;
+    int limiterHoldLeft_ = 0;
 };
 
 }  // namespace orb

@@ -131,7 +131,7 @@ TEST_F(MixerTest, StopEndsAtOnceButFadesOutWithoutACut) {
     EXPECT_FALSE(mixer.isPlaying(kLevel));
     EXPECT_TRUE(mixer.playing().empty());
     std::vector<float> tail = renderLeft(mixer, 512);
-    EXPECT_GT(tail[0], 0.9f);  // both instances still sound in the first tail sample
+    EXPECT_GT(tail[0], 0.8f);  // both instances still sound in the first tail sample (their sum limited)
     for (int n = 1; n < kStopTail; ++n) EXPECT_LE(tail[std::size_t(n)], tail[std::size_t(n - 1)]);
     for (std::size_t n = kStopTail; n < tail.size(); ++n) ASSERT_EQ(tail[n], 0.0f) << "frame " << n;
 }
@@ -233,16 +233,56 @@ TEST_F(MixerTest, ManyVoicesPlayTogether) {
     EXPECT_EQ(mixer.playing().size(), 20u);  // the once-only halves have ended
 }
 
+// A stereo sound keeps its sides, also between samples and across its loop seam; a mono
+// one sounds the same in both channels. A loud sum is limited in each channel alone.
+TEST_F(MixerTest, StereoSoundsKeepTheirSidesAndMonoOnesStayCentred) {
+    Pcm wide;
+    wide.channels = 2;
+    for (int n = 0; n < 100; ++n) {
+        wide.samples.push_back(0.25f);                   // left: steady
+        wide.samples.push_back(float(n % 2) * 0.25f);  // right: every other frame
+    }
+    sounds_[20] = wide;
+    Pcm slow = wide;
+    slow.rate = kRate / 2;
+    sounds_[21] = slow;
+    ASSERT_EQ(wide.size(), 100u);
+    for (int id : {20, 21}) {
+        SCOPED_TRACE(id);
+        Mixer mixer(source());
+        mixer.play(id, true);
+        mixer.play(kLevel, false);
+        std::vector<float> out(2 * 250);
+        mixer.render(out.data(), 250);
+        for (int n = 0; n < 250; ++n) {
+            ASSERT_FLOAT_EQ(out[2 * std::size_t(n)], 0.25f + kLevelValue) << n;
+            // At half rate each output frame between two source frames is their average.
+            double right = id == 20 ? (n % 2) * 0.25 : (n % 2 == 0 ? (n / 2) % 2 * 0.25 : 0.125);
+            ASSERT_NEAR(out[2 * std::size_t(n) + 1], right + kLevelValue, 1e-6) << n;
+        }
+    }
+    for (int i = 0; i < 4; ++i) sounds_[30 + i] = wide;
+    Mixer loud(source());
+    for (int i = 0; i < 4; ++i) loud.play(30 + i, true);  // left 1.0, right 0 or 1.0
+    std::vector<float> out(2 * 8);
+    loud.render(out.data(), 8);
+    EXPECT_LT(out[0], 1.0f);
+    EXPECT_GT(out[0], 0.8f);
+    EXPECT_EQ(out[1], 0.0f);  // the right channel's silence is not pulled by the left's level
+}
+
+// The limiter turns a loud sum down under its ceiling at once, not clipping it, and gives
+// the level back shortly after the loud moment has passed.
 TEST_F(MixerTest, LoudSumIsLimitedIntoRange) {
     Mixer mixer(source());
     for (int i = 0; i < 12; ++i) mixer.play(kLevel, true);
     std::vector<float> out = renderLeft(mixer, 256);
     for (float s : out) {
-        ASSERT_LE(std::fabs(s), 1.0f);
+        ASSERT_LE(std::fabs(s), 0.82f);
         ASSERT_GT(s, 0.8f);  // limited, not silenced
     }
     mixer.setMasterGain(0.1);  // 12 x 0.5 x 0.1 = 0.6: quiet enough to pass unchanged
-    out = renderLeft(mixer, 512);
+    out = renderLeft(mixer, kRate / 4);
     EXPECT_NEAR(out.back(), 0.6, 1e-6);
 }
 

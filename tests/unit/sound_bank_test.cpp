@@ -37,12 +37,12 @@ TEST(SoundBank, WorkerMakesTracksAheadAndDropsTheOnesLeft) {
     }
     ASSERT_FALSE(made->pending());
     EXPECT_EQ(made->size(), first->size());
-    EXPECT_EQ(made->compact.size(), made->size());  // kept as 16-bit samples
+    EXPECT_EQ(made->compact.size(), 2 * made->size());  // kept as 16-bit stereo samples
 
     bank.get(track::secretLevel5);  // snailLevel is neither this, its follower nor the menu
     // What the bank may hold now: the menu's and the new track, once made, but not snailLevel's.
-    const std::size_t menu = musicTrackSamples(track::menu) * sizeof(std::int16_t);
-    const std::size_t next = musicTrackSamples(track::secretLevel5) * sizeof(std::int16_t);
+    const std::size_t menu = 2 * musicTrackSamples(track::menu) * sizeof(std::int16_t);
+    const std::size_t next = 2 * musicTrackSamples(track::secretLevel5) * sizeof(std::int16_t);
     const std::size_t left = bank.musicBytes();
     EXPECT_TRUE(left == 0 || left == menu || left == next || left == menu + next) << left;
     EXPECT_FALSE(made->pending());  // whoever still holds it keeps it whole

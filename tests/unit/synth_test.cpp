@@ -27,11 +27,18 @@ const std::vector<EffectCase> kEffects = {
     {1, 0.6, 1.0},   {2, 0.2, 0.4},   {3, 0.2, 0.4},   {4, 0.2, 0.4},   {5, 0.2, 0.4},
     {6, 0.2, 0.4},   {7, 0.2, 0.4},   {8, 0.4, 0.6},   {17, 0.6, 1.0},  {18, 0.5, 0.9},
     {22, 0.3, 0.5},  {23, 0.3, 0.5},  {24, 0.3, 0.5},  {25, 0.3, 0.5},  {26, 0.3, 0.5},
-    {27, 0.05, 0.15}, {28, 0.03, 0.09},
+    {27, 0.05, 0.15}, {28, 0.03, 0.12},
 };
 const std::vector<int> kTracks = {10, 11, 12, 13, 14, 15, 16, 19, 20, 21};
 
-double seconds(const Pcm& pcm) { return double(pcm.samples.size()) / double(pcm.rate); }
+double seconds(const Pcm& pcm) { return double(pcm.size()) / double(pcm.rate); }
+
+// One side of a stereo track.
+std::vector<float> side(const Pcm& pcm, int c) {
+    std::vector<float> out;
+    for (std::size_t n = 0; n < pcm.size(); ++n) out.push_back(float(pcm.at(n, c)));
+    return out;
+}
 
 double peak(const std::vector<float>& s) {
     double p = 0;
@@ -172,9 +179,11 @@ TEST(SynthMusic, EveryTrackIsALongLoudEnoughPieceWithinPeak) {
 TEST(SynthMusic, LoopSeamIsNoRougherThanTheMusicAroundIt) {
     for (int id : kTracks) {
         SCOPED_TRACE(id);
-        Seam seam = seamOf(tracks().at(id).samples);
-        EXPECT_LE(seam.step, seam.nearbyStep);
-        EXPECT_LE(seam.bend, seam.nearbyBend);
+        for (int c : {0, 1}) {
+            Seam seam = seamOf(side(tracks().at(id), c));
+            EXPECT_LE(seam.step, seam.nearbyStep) << "side " << c;
+            EXPECT_LE(seam.bend, seam.nearbyBend) << "side " << c;
+        }
     }
 }
 

@@ -1,0 +1,244 @@
+#include "art/loudness.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "base/math.hpp"
+
+namespace orb::loudness {
+
+namespace {
+
+constexpr double kBlockSeconds = 0.4;      // momentary window and gating block
+constexpr double kShortTermSeconds = 3.0;  // the windows loudness range is taken over
+constexpr double kRelativeGateLu = -10.0;  // blocks this far under the average do not count
+constexpr double kRangeGateLu = -20.0;     // the same for loudness range
+constexpr double kRangeLow = 0.10;         // percentiles that bound the loudness range
+constexpr double kRangeHigh = 0.95;
+constexpr double kOffset = -0.691;         // makes a 1 kHz tone read its RMS level in dB
+constexpr double kFloorDb = -200.0;        // stands for the log of nothing
+
+// The two stages of the K-weighting, given as analog prototypes so they fit any rate: a
+// +4 dB shelf above about 1.7 kHz (the head's effect) and a high-pass near 38 Hz.
+constexpr double kShelfHz = 1681.974450955533;
+constexpr double kShelfGainDb = 3.999843853973347;
+constexpr double kShelfQ = 0.7071752369554196;
+constexpr double kShelfBandShare = 0.4996667741545416;
+constexpr double kHighPassHz = 38.13547087602444;
+constexpr double kHighPassQ = 0.5003270373238773;
+
+// True peak: the signal between samples, found by a windowed-sinc interpolator at three
+// points between each pair. Only pairs within kTruePeakReach of the sample peak are looked
+// at: band-limited sound never overshoots its samples by 12 dB between them.
+constexpr int kOversample = 4;
+constexpr int kTapsEachSide = 8;
+constexpr double kTruePeakReach = 0.25;
+
+struct Biquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double z1 = 0, z2 = 0;
+    double process(double x) {
+        double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+Biquad shelf(int rate) {
+    const double k = std::tan(kPi * kShelfHz / double(rate));
+    const double vh = std::pow(10.0, kShelfGainDb / 20.0);
+    const double vb = std::pow(vh, kShelfBandShare);
+    const double a0 = 1.0 + k / kShelfQ + k * k;
+    Biquad f;
+    f.b0 = (vh + vb * k / kShelfQ + k * k) / a0;
+    f.b1 = 2.0 * (k * k - vh) / a0;
+    f.b2 = (vh - vb * k / kShelfQ + k * k) / a0;
+    f.a1 = 2.0 * (k * k - 1.0) / a0;
+    f.a2 = (1.0 - k / kShelfQ + k * k) / a0;
+    return f;
+}
+
+Biquad highPass(int rate) {
+    const double k = std::tan(kPi * kHighPassHz / double(rate));
+    const double a0 = 1.0 + k / kHighPassQ + k * k;
+    Biquad f;
+    f.b0 = 1.0;
+    f.b1 = -2.0;
+    f.b2 = 1.0;
+    f.a1 = 2.0 * (k * k - 1.0) / a0;
+    f.a2 = (1.0 - k / kHighPassQ + k * k) / a0;
+    return f;
+}
+
+double lufsOf(double meanSquare) { return meanSquare > 0 ? kOffset + 10.0 * std::log10(meanSquare) : kFloorDb; }
+double meanSquareOf(double lufs) { return std::pow(10.0, (lufs - kOffset) / 10.0); }
+
+// Running sums of the K-weighted power of both channels: sum[i] is the power of frames
+// [0, i). A looped sound is filtered round twice and the second lap kept, so the filters
+// carry the end of the loop into its start as they do when it plays.
+std::vector<double> weightedPowerSums(const std::vector<float>& stereo, int rate, bool looped) {
+    const std::size_t frames = stereo.size() / 2;
+    std::vector<double> sums(frames + 1, 0.0);
+    std::array<Biquad, 2> first = {shelf(rate), shelf(rate)};
+    std::array<Biquad, 2> second = {highPass(rate), highPass(rate)};
+    for (int lap = looped ? 0 : 1; lap < 2; ++lap) {
+        for (std::size_t n = 0; n < frames; ++n) {
+            double power = 0;
+            for (std::size_t c = 0; c < 2; ++c) {
+                double y = second[c].process(first[c].process(double(stereo[2 * n + c])));
+                power += y * y;
+            }
+            if (lap == 1) sums[n + 1] = sums[n] + power;
+        }
+    }
+    return sums;
+}
+
+// Mean power of the windows of `window` frames that start every `hop` frames. A looped
+// sound has one window per hop around the loop, wrapping; any other sound the windows that
+// fit, or a single one (padded with silence) if it is shorter than a window.
+std::vector<double> windowPowers(const std::vector<double>& sums, std::size_t window, std::size_t hop, bool looped) {
+    const std::size_t frames = sums.size() - 1;
+    std::vector<double> powers;
+    if (frames == 0 || window == 0 || hop == 0) return powers;
+    auto energy = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };  // within [0, frames]
+    if (looped) {
+        for (std::size_t start = 0; start < frames; start += hop) {
+            double e = 0;
+            std::size_t left = window;
+            std::size_t at = start;
+            while (left > 0) {  // the window may go round more than once on a short loop
+                std::size_t run = std::min(left, frames - at);
+                e += energy(at, at + run);
+                left -= run;
+                at = (at + run) % frames;
+            }
+            powers.push_back(e / double(window));
+        }
+        return powers;
+    }
+    if (frames < window) {
+        powers.push_back(energy(0, frames) / double(window));
+        return powers;
+    }
+    for (std::size_t start = 0; start + window <= frames; start += hop) powers.push_back(energy(start, start + window) / double(window));
+    return powers;
+}
+
+double gatedMean(const std::vector<double>& powers, double relativeLu, std::vector<double>* kept) {
+    const double absolute = meanSquareOf(kSilence);
+    double sum = 0;
+    std::size_t count = 0;
+    for (double p : powers)
+        if (p > absolute) {
+            sum += p;
+            ++count;
+        }
+    if (count == 0) return 0;
+    const double relative = meanSquareOf(lufsOf(sum / double(count)) + relativeLu);
+    double gatedSum = 0;
+    std::size_t gatedCount = 0;
+    for (double p : powers)
+        if (p > absolute && p > relative) {
+            gatedSum += p;
+            ++gatedCount;
+            if (kept) kept->push_back(lufsOf(p));
+        }
+    return gatedCount ? gatedSum / double(gatedCount) : 0;
+}
+
+std::size_t framesFor(double seconds, int rate) { return std::size_t(std::lround(seconds * double(rate))); }
+
+std::array<std::array<double, 2 * kTapsEachSide>, kOversample> interpolatorTaps() {
+    std::array<std::array<double, 2 * kTapsEachSide>, kOversample> taps{};
+    for (int phase = 1; phase < kOversample; ++phase) {
+        const double frac = double(phase) / kOversample;
+        for (int k = 0; k < 2 * kTapsEachSide; ++k) {
+            const double t = double(k - kTapsEachSide + 1) - frac;  // distance from the point wanted
+            const double sinc = t == 0 ? 1.0 : std::sin(kPi * t) / (kPi * t);
+            const double w = 0.42 + 0.5 * std::cos(kPi * t / kTapsEachSide) + 0.08 * std::cos(2 * kPi * t / kTapsEachSide);
+            taps[std::size_t(phase)][std::size_t(k)] = sinc * w;
+        }
+    }
+    return taps;
+}
+
+}  // namespace
+
+double toDb(double gain) { return gain > 0 ? 20.0 * std::log10(gain) : kFloorDb; }
+double fromDb(double db) { return std::pow(10.0, db / 20.0); }
+
+double truePeakOf(const std::vector<float>& stereo, bool looped) {
+    static const auto taps = interpolatorTaps();
+    const long frames = long(stereo.size() / 2);
+    double samplePeak = 0;
+    for (float v : stereo) samplePeak = std::max(samplePeak, double(std::fabs(v)));
+    if (frames == 0 || samplePeak == 0) return kFloorDb;
+    auto at = [&](long n, std::size_t c) {
+        if (looped) n = ((n % frames) + frames) % frames;
+        else if (n < 0 || n >= frames) return 0.0;
+        return double(stereo[2 * std::size_t(n) + c]);
+    };
+    const double reach = samplePeak * kTruePeakReach;
+    double peak = samplePeak;
+    for (long n = 0; n < frames; ++n) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            if (std::max(std::fabs(at(n, c)), std::fabs(at(n + 1, c))) < reach) continue;
+            for (int phase = 1; phase < kOversample; ++phase) {
+                double y = 0;
+                for (int k = 0; k < 2 * kTapsEachSide; ++k) y += at(n + k - kTapsEachSide + 1, c) * taps[std::size_t(phase)][std::size_t(k)];
+                peak = std::max(peak, std::fabs(y));
+            }
+        }
+    }
+    return toDb(peak);
+}
+
+double integratedOf(const std::vector<float>& stereo, int rate, bool looped) {
+    if (rate <= 0) return kSilence;
+    const auto sums = weightedPowerSums(stereo, rate, looped);
+    const auto blocks = windowPowers(sums, framesFor(kBlockSeconds, rate), framesFor(kHopSeconds, rate), looped);
+    return std::max(kSilence, lufsOf(gatedMean(blocks, kRelativeGateLu, nullptr)));
+}
+
+Report measure(const std::vector<float>& stereo, int rate, bool looped) {
+    Report r;
+    if (rate <= 0) return r;
+    const auto sums = weightedPowerSums(stereo, rate, looped);
+    const std::size_t hop = framesFor(kHopSeconds, rate);
+    const auto blocks = windowPowers(sums, framesFor(kBlockSeconds, rate), hop, looped);
+    r.integrated = std::max(kSilence, lufsOf(gatedMean(blocks, kRelativeGateLu, nullptr)));
+    for (double p : blocks) {
+        r.momentary.push_back(std::max(kSilence, lufsOf(p)));
+        r.momentaryMax = std::max(r.momentaryMax, r.momentary.back());
+    }
+    std::vector<double> shortTerm;
+    const auto windows = windowPowers(sums, framesFor(kShortTermSeconds, rate), hop, looped);
+    if (sums.size() - 1 >= framesFor(kShortTermSeconds, rate)) gatedMean(windows, kRangeGateLu, &shortTerm);
+    if (shortTerm.size() > 1) {
+        std::sort(shortTerm.begin(), shortTerm.end());
+        auto rank = [&](double share) { return shortTerm[std::size_t(std::lround(share * double(shortTerm.size() - 1)))]; };
+        r.range = rank(kRangeHigh) - rank(kRangeLow);
+    }
+    r.truePeak = truePeakOf(stereo, looped);
+    return r;
+}
+
+double longestDip(const std::vector<double>& momentary, double level, double below, bool looped) {
+    const std::size_t n = momentary.size();
+    if (n == 0) return 0;
+    const double limit = level - below;
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    const std::size_t laps = looped ? 2 : 1;  // a run across the seam shows on the second lap
+    for (std::size_t i = 0; i < n * laps; ++i) {
+        run = momentary[i % n] < limit ? run + 1 : 0;
+        longest = std::max(longest, std::min(run, n));
+    }
+    return double(longest) * kHopSeconds;
+}
+
+}  // namespace orb::loudness

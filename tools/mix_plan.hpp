@@ -1,0 +1,181 @@
+#pragma once
+// The game's mix plan, measured. Every music track and effect is rendered the way the
+// mixer plays it at the default volumes (music and sound both 0.8) and measured as a
+// listener hears it (art/loudness.hpp). The bounds below are the plan; docs/AUDIO.md gives
+// their reasons. The mix_report tool prints the measures and the audio tests hold them.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/loudness.hpp"
+#include "art/music_synth.hpp"
+#include "art/sound_bank.hpp"
+#include "art/sound_synth.hpp"
+#include "base/sounds.hpp"
+#include "platform/mixer.hpp"
+
+namespace orb::mixplan {
+
+constexpr double kDefaultVolume = 0.8;     // musVolume and soundVolume of a first launch
+constexpr double kMusicLufs = -20.0;       // every track, integrated, at the default volume
+constexpr double kMusicTolerance = 1.0;    // LU either side
+constexpr double kEngineUnderMusic = 6.0;  // LU the engine loop stays under the music, at least
+// Effects are placed by their loudest 400 ms: this many LU over the music, so each one is
+// heard clearly through it without jumping out of the mix.
+constexpr double kEffectsOverMusicLow = 2.0;
+constexpr double kEffectsOverMusicHigh = 10.0;
+constexpr double kCeilingDbtp = -1.0;      // true peak of a busy level's whole mix, and of any sound
+constexpr double kDipLu = 15.0;            // a track never sinks this far under its own level …
+constexpr double kDipSeconds = 1.0;        // … for longer than this
+constexpr double kSeamSeconds = 0.1;       // a loop seam is compared with this much around it
+// Music is stereo: above the bass (which stays in the centre, as it should), this share of
+// the energy at least is in the side signal (L - R) / 2, so the voices stand apart.
+constexpr double kMinStereoShare = 0.02;
+constexpr double kSideAboveHz = 250;
+
+struct Measured {
+    int id = 0;
+    bool music = false;
+    bool loop = false;
+    loudness::Report report;
+    double dipSeconds = 0;    // longest stretch more than kDipLu under its own level
+    bool seamSmooth = true;   // loops: no step or bend at the seam beyond the sound's own
+    double sideShare = 0;     // energy of (L - R) / 2 against that of the whole
+};
+
+inline std::shared_ptr<SoundBank> makeBank() { return std::make_shared<SoundBank>(false); }
+
+inline Mixer makeMixer(const std::shared_ptr<SoundBank>& bank) {
+    return Mixer([bank](int id) { return bank->get(id); });
+}
+
+// Frames of one play: a loop's lap, or an effect and a silent tail that lets its last
+// window end.
+inline long framesOf(const std::shared_ptr<SoundBank>& bank, int id, bool loop) {
+    const auto pcm = bank->get(id);
+    if (!pcm) return 0;
+    return long(pcm->size()) + (loop ? 0 : kSampleRate / 2);
+}
+
+inline std::vector<float> renderAsPlayed(const std::shared_ptr<SoundBank>& bank, int id, bool loop) {
+    Mixer mixer = makeMixer(bank);
+    mixer.play(id, loop);
+    mixer.setGain(id, kDefaultVolume);
+    const long frames = framesOf(bank, id, loop);
+    std::vector<float> out(2 * std::size_t(frames), 0.0f);
+    mixer.render(out.data(), int(frames));
+    return out;
+}
+
+// The step and bend (second difference) across a loop's seam, in each channel, against the
+// largest of each within kSeamSeconds on either side.
+inline bool seamIsSmooth(const std::vector<float>& stereo) {
+    const long frames = long(stereo.size() / 2);
+    const long window = std::min(frames / 2 - 2, long(kSeamSeconds * kSampleRate));
+    if (window < 2) return false;
+    for (std::size_t c = 0; c < 2; ++c) {
+        auto at = [&](long i) { return double(stereo[2 * std::size_t(((i % frames) + frames) % frames) + c]); };
+        auto step = [&](long i) { return std::fabs(at(i) - at(i - 1)); };
+        auto bend = [&](long i) { return std::fabs(at(i) - 2.0 * at(i - 1) + at(i - 2)); };
+        double nearbyStep = 0, nearbyBend = 0;
+        for (long i = -window; i <= window; ++i) {
+            if (i == 0 || i == 1) continue;
+            nearbyStep = std::max(nearbyStep, step(i));
+            nearbyBend = std::max(nearbyBend, bend(i));
+        }
+        if (step(0) > nearbyStep || std::max(bend(0), bend(1)) > nearbyBend) return false;
+    }
+    return true;
+}
+
+inline double sideShareOf(const std::vector<float>& stereo) {
+    double side = 0, all = 0;
+    // Two one-pole high-passes per side take the bass out.
+    const double a = 1.0 / (1.0 + 2.0 * 3.141592653589793 * kSideAboveHz / kSampleRate);
+    double lowL1 = 0, lowL2 = 0, lowR1 = 0, lowR2 = 0;
+    for (std::size_t n = 0; n + 1 < stereo.size(); n += 2) {
+        lowL1 += (1 - a) * (stereo[n] - lowL1);
+        lowR1 += (1 - a) * (stereo[n + 1] - lowR1);
+        const double hl = stereo[n] - lowL1, hr = stereo[n + 1] - lowR1;
+        lowL2 += (1 - a) * (hl - lowL2);
+        lowR2 += (1 - a) * (hr - lowR2);
+        const double l = hl - lowL2, r = hr - lowR2;
+        side += 0.25 * (l - r) * (l - r);
+        all += 0.5 * (l * l + r * r);
+    }
+    return all > 0 ? side / all : 0;
+}
+
+inline Measured measureSound(const std::shared_ptr<SoundBank>& bank, int id) {
+    Measured m;
+    m.id = id;
+    m.music = isMusicTrack(id);
+    m.loop = m.music || id == snd::engine;
+    const std::vector<float> out = renderAsPlayed(bank, id, m.loop);
+    m.report = loudness::measure(out, kSampleRate, m.loop);
+    if (m.loop) {
+        m.dipSeconds = loudness::longestDip(m.report.momentary, m.report.integrated, kDipLu, true);
+        m.seamSmooth = seamIsSmooth(out);
+    }
+    m.sideShare = sideShareOf(out);
+    return m;
+}
+
+// Every effect number, then every track number, in order.
+inline std::vector<int> everySound() {
+    std::vector<int> ids;
+    for (int id = 1; id <= kHighestSoundNumber; ++id)
+        if (isSoundNumber(id)) ids.push_back(id);
+    for (int id = 1; id <= kHighestSoundNumber; ++id)
+        if (isMusicTrack(id)) ids.push_back(id);
+    return ids;
+}
+
+// A busy stretch of a level over `track`, from its loudest moment on: the engine held, six
+// pickups in quick succession, slow motion, a secret pickup, an achievement toast and at the
+// end a crash, all at the default volumes. Returns the mixed output.
+inline std::vector<float> renderBusyLevel(const std::shared_ptr<SoundBank>& bank, int track, const Measured& measured) {
+    struct Cue {
+        double at;  // seconds into the stretch
+        int id;
+    };
+    static const std::vector<Cue> cues = {
+        {0.00, snd::pickup1}, {0.20, snd::slowMotion}, {0.35, snd::pickup2}, {0.70, snd::pickup3},
+        {1.00, snd::secretPickup}, {1.05, snd::pickup4}, {1.20, snd::achievementToast}, {1.40, snd::pickup5},
+        {1.75, snd::pickup6}, {2.00, snd::destroyed},
+    };
+    constexpr double kStretchSeconds = 3.5;
+    constexpr double kLeadIn = 0.5;  // seconds before the loudest window that the stretch opens
+    Mixer mixer = makeMixer(bank);
+    mixer.play(track, true);
+    mixer.setGain(track, kDefaultVolume);
+    const auto& moments = measured.report.momentary;
+    const auto loudest = std::max_element(moments.begin(), moments.end()) - moments.begin();
+    const double start = std::max(0.0, double(loudest) * loudness::kHopSeconds - kLeadIn);
+    mixer.advance(int(start * kSampleRate));
+    mixer.play(snd::engine, true);
+    mixer.setGain(snd::engine, kDefaultVolume);
+    std::vector<float> out;
+    int frame = 0;
+    const int total = int(kStretchSeconds * kSampleRate);
+    for (std::size_t next = 0; frame < total;) {
+        const int cueFrame = next < cues.size() ? int(cues[next].at * kSampleRate) : total;
+        const int frames = std::min(cueFrame, total) - frame;
+        if (frames > 0) {
+            std::vector<float> block(2 * std::size_t(frames));
+            mixer.render(block.data(), frames);
+            out.insert(out.end(), block.begin(), block.end());
+            frame += frames;
+        }
+        if (next < cues.size() && frame >= cueFrame) {
+            mixer.play(cues[next].id, false);
+            mixer.setGain(cues[next].id, kDefaultVolume);
+            ++next;
+        }
+    }
+    return out;
+}
+
+}  // namespace orb::mixplan
