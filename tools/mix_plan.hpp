@@ -108,12 +108,12 @@ inline double sideShareOf(const std::vector<float>& stereo) {
     return all > 0 ? side / all : 0;
 }
 
-inline Measured measureSound(const std::shared_ptr<SoundBank>& bank, int id) {
+// Measures one play of a sound as rendered: a loop's lap, or an effect and its tail.
+inline Measured measureRender(int id, bool music, bool loop, const std::vector<float>& out) {
     Measured m;
     m.id = id;
-    m.music = isMusicTrack(id);
-    m.loop = m.music || id == snd::engine;
-    const std::vector<float> out = renderAsPlayed(bank, id, m.loop);
+    m.music = music;
+    m.loop = loop;
     m.report = loudness::measure(out, kSampleRate, m.loop);
     if (m.loop) {
         m.dipSeconds = loudness::longestDip(m.report.momentary, m.report.integrated, kDipLu, true);
@@ -123,13 +123,39 @@ inline Measured measureSound(const std::shared_ptr<SoundBank>& bank, int id) {
     return m;
 }
 
+inline Measured measureSound(const std::shared_ptr<SoundBank>& bank, int id) {
+    const bool music = isMusicTrack(id);
+    const bool loop = music || id == snd::engine;
+    return measureRender(id, music, loop, renderAsPlayed(bank, id, loop));
+}
+
+// The plan's verdict on one sound: "" inside it, else what lies outside, comma-separated.
+inline std::string verdict(const Measured& m) {
+    std::string out;
+    auto fail = [&](const char* what) { out += out.empty() ? what : std::string(", ") + what; };
+    if (m.report.truePeak > kCeilingDbtp) fail("true peak");
+    if (m.music) {
+        if (std::fabs(m.report.integrated - kMusicLufs) > kMusicTolerance) fail("level");
+        if (m.dipSeconds > kDipSeconds) fail("quiet stretch");
+        if (!m.seamSmooth) fail("seam");
+        if (m.sideShare < kMinStereoShare) fail("not stereo");
+        return out;
+    }
+    if (m.sideShare != 0) fail("not centred");
+    if (m.loop) {
+        if (m.report.integrated > kMusicLufs - kEngineUnderMusic) fail("over the music");
+        if (!m.seamSmooth) fail("seam");
+    } else if (m.report.momentaryMax < kMusicLufs + kEffectsOverMusicLow ||
+               m.report.momentaryMax > kMusicLufs + kEffectsOverMusicHigh) {
+        fail("outside the effects' band");
+    }
+    return out;
+}
+
 // Every effect number, then every track number, in order.
 inline std::vector<int> everySound() {
-    std::vector<int> ids;
-    for (int id = 1; id <= kHighestSoundNumber; ++id)
-        if (isSoundNumber(id)) ids.push_back(id);
-    for (int id = 1; id <= kHighestSoundNumber; ++id)
-        if (isMusicTrack(id)) ids.push_back(id);
+    std::vector<int> ids = effectNumbers();
+    for (int id : musicTrackNumbers()) ids.push_back(id);
     return ids;
 }
 
@@ -148,13 +174,21 @@ inline std::vector<float> renderBusyLevel(const std::shared_ptr<SoundBank>& bank
     };
     constexpr double kStretchSeconds = 3.5;
     constexpr double kLeadIn = 0.5;  // seconds before the loudest window that the stretch opens
-    Mixer mixer = makeMixer(bank);
-    mixer.play(track, true);
-    mixer.setGain(track, kDefaultVolume);
+    // The track starts where the stretch opens: a copy turned round to that frame, so the
+    // mixer need not play its way there.
     const auto& moments = measured.report.momentary;
     const auto loudest = std::max_element(moments.begin(), moments.end()) - moments.begin();
     const double start = std::max(0.0, double(loudest) * loudness::kHopSeconds - kLeadIn);
-    mixer.advance(int(start * kSampleRate));
+    auto turned = std::make_shared<Pcm>(*bank->get(track));
+    const auto shift = std::ptrdiff_t(std::min(turned->size(), std::size_t(start * kSampleRate)) * std::size_t(turned->channels));
+    auto turn = [shift](auto& v) {
+        if (!v.empty()) std::rotate(v.begin(), v.begin() + shift, v.end());
+    };
+    turn(turned->samples);
+    turn(turned->compact);
+    Mixer mixer([bank, track, turned](int id) { return id == track ? std::shared_ptr<const Pcm>(turned) : bank->get(id); });
+    mixer.play(track, true);
+    mixer.setGain(track, kDefaultVolume);
     mixer.play(snd::engine, true);
     mixer.setGain(snd::engine, kDefaultVolume);
     std::vector<float> out;

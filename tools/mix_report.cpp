@@ -51,30 +51,6 @@ const char* kindOf(const mixplan::Measured& m) {
     return m.loop ? "engine" : "effect";
 }
 
-// The plan's verdict on one sound: "" inside it, else what is outside.
-std::string verdict(const mixplan::Measured& m) {
-    using namespace mixplan;
-    std::string out;
-    auto fail = [&](const char* what) { out += out.empty() ? what : std::string(", ") + what; };
-    if (m.report.truePeak > kCeilingDbtp) fail("true peak");
-    if (m.music) {
-        if (std::fabs(m.report.integrated - kMusicLufs) > kMusicTolerance) fail("level");
-        if (m.dipSeconds > kDipSeconds) fail("quiet stretch");
-        if (!m.seamSmooth) fail("seam");
-        if (m.sideShare < kMinStereoShare) fail("not stereo");
-    } else {
-        if (m.sideShare != 0) fail("not centred");
-        if (m.loop) {
-            if (m.report.integrated > kMusicLufs - kEngineUnderMusic) fail("over the music");
-            if (!m.seamSmooth) fail("seam");
-        } else if (m.report.momentaryMax < kMusicLufs + kEffectsOverMusicLow ||
-                   m.report.momentaryMax > kMusicLufs + kEffectsOverMusicHigh) {
-            fail("outside the effects' band");
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +83,7 @@ int main(int argc, char** argv) {
     std::vector<Measured> tracks;
     for (int id : everySound()) {
         const Measured m = measureSound(bank, id);
-        const std::string v = verdict(m);
+        const std::string v = mixplan::verdict(m);
         inside = inside && v.empty();
         std::printf("%4d %-7s %9.2f %9.2f %8.2f %6.2f %6.1f %5s %6.3f  %s\n", id, kindOf(m), m.report.integrated,
                     m.report.momentaryMax, m.report.truePeak, m.report.range, m.dipSeconds,

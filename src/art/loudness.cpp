@@ -19,6 +19,7 @@ constexpr double kRangeLow = 0.10;         // percentiles that bound the loudnes
 constexpr double kRangeHigh = 0.95;
 constexpr double kOffset = -0.691;         // makes a 1 kHz tone read its RMS level in dB
 constexpr double kFloorDb = -200.0;        // stands for the log of nothing
+constexpr std::size_t kSettleSeconds = 2;  // the filters' memory is far shorter
 
 // The two stages of the K-weighting, given as analog prototypes so they fit any rate: a
 // +4 dB shelf above about 1.7 kHz (the head's effect) and a high-pass near 38 Hz.
@@ -31,10 +32,10 @@ constexpr double kHighPassQ = 0.5003270373238773;
 
 // True peak: the signal between samples, found by a windowed-sinc interpolator at three
 // points between each pair. Only pairs within kTruePeakReach of the sample peak are looked
-// at: band-limited sound never overshoots its samples by 12 dB between them.
+// at: band-limited sound never overshoots its samples by 6 dB between them.
 constexpr int kOversample = 4;
 constexpr int kTapsEachSide = 8;
-constexpr double kTruePeakReach = 0.25;
+constexpr double kTruePeakReach = 0.5;
 
 struct Biquad {
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
@@ -77,23 +78,26 @@ double lufsOf(double meanSquare) { return meanSquare > 0 ? kOffset + 10.0 * std:
 double meanSquareOf(double lufs) { return std::pow(10.0, (lufs - kOffset) / 10.0); }
 
 // Running sums of the K-weighted power of both channels: sum[i] is the power of frames
-// [0, i). A looped sound is filtered round twice and the second lap kept, so the filters
-// carry the end of the loop into its start as they do when it plays.
+// [0, i). A looped sound's filters carry its end into its start, as when it plays.
 std::vector<double> weightedPowerSums(const std::vector<float>& stereo, int rate, bool looped) {
     const std::size_t frames = stereo.size() / 2;
     std::vector<double> sums(frames + 1, 0.0);
     std::array<Biquad, 2> first = {shelf(rate), shelf(rate)};
     std::array<Biquad, 2> second = {highPass(rate), highPass(rate)};
-    for (int lap = looped ? 0 : 1; lap < 2; ++lap) {
-        for (std::size_t n = 0; n < frames; ++n) {
-            double power = 0;
-            for (std::size_t c = 0; c < 2; ++c) {
-                double y = second[c].process(first[c].process(double(stereo[2 * n + c])));
-                power += y * y;
-            }
-            if (lap == 1) sums[n + 1] = sums[n] + power;
+    auto power = [&](std::size_t n) {
+        double p = 0;
+        for (std::size_t c = 0; c < 2; ++c) {
+            double y = second[c].process(first[c].process(double(stereo[2 * n + c])));
+            p += y * y;
         }
+        return p;
+    };
+    // A looped sound's end runs through the filters first; they forget within a second.
+    if (looped && frames > 0) {
+        const std::size_t settle = std::min(frames, std::size_t(rate) * kSettleSeconds);
+        for (std::size_t n = frames - settle; n < frames; ++n) power(n);
     }
+    for (std::size_t n = 0; n < frames; ++n) sums[n + 1] = sums[n] + power(n);
     return sums;
 }
 
@@ -185,11 +189,18 @@ double truePeakOf(const std::vector<float>& stereo, bool looped) {
     const double reach = samplePeak * kTruePeakReach;
     double peak = samplePeak;
     for (long n = 0; n < frames; ++n) {
+        const bool inside = n >= kTapsEachSide && n + kTapsEachSide < frames;  // no wrap or padding needed
         for (std::size_t c = 0; c < 2; ++c) {
             if (std::max(std::fabs(at(n, c)), std::fabs(at(n + 1, c))) < reach) continue;
             for (int phase = 1; phase < kOversample; ++phase) {
+                const auto& h = taps[std::size_t(phase)];
                 double y = 0;
-                for (int k = 0; k < 2 * kTapsEachSide; ++k) y += at(n + k - kTapsEachSide + 1, c) * taps[std::size_t(phase)][std::size_t(k)];
+                if (inside) {
+                    const float* x = stereo.data() + 2 * std::size_t(n - kTapsEachSide + 1) + c;
+                    for (std::size_t k = 0; k < h.size(); ++k) y += double(x[2 * k]) * h[k];
+                } else {
+                    for (int k = 0; k < 2 * kTapsEachSide; ++k) y += at(n + k - kTapsEachSide + 1, c) * h[std::size_t(k)];
+                }
                 peak = std::max(peak, std::fabs(y));
             }
         }

@@ -182,7 +182,7 @@ constexpr DrumKit kKitToy{.kickHighHz = 150, .kickLowHz = 75, .kickDropS = 0.03,
 
 // ---- the tracks -------------------------------------------------------------------------
 
-constexpr std::array<TrackDef, 10> kTracks = {{
+constexpr auto kTracks = std::to_array<TrackDef>({
     // 13: first levels. Hopeful and bright, D major.
     {.id = track::level1, .bpm = 125, .bars = 20, .keyMidi = 62, .scale = kMajor,
      .chords = "1 5 6 4 1 5 4 5 6 4 1 5 6 4 2 5 4 5 6 5",
@@ -393,7 +393,7 @@ constexpr std::array<TrackDef, 10> kTracks = {{
      .padLow = 59, .bassLow = 43, .arpLow = 67,
      .leadSound = kLeadPluck, .padSound = kPadGlass, .bassSound = kBassPluck, .arpSound = kArpPluck,
      .drums = kKitPunchy, .echo = {.delaySteps = 3, .feedback = 0.4, .mix = 0.35}},
-}};
+});
 
 // ---- checks of the written patterns, done by the compiler --------------------------------
 
@@ -898,54 +898,52 @@ constexpr double kAllPassFeedback = 0.5;
 constexpr double kRoomInput = 0.06;      // keeps the four combs' sum near the level of the send
 constexpr double kRoomReturn = 0.55;     // the room against the dry voices
 
-class Comb {
+constexpr double kRoomSettleSeconds = 3;  // the room has forgotten a sound long before this
+
+// One delay line of a room: a damped feedback comb, or an all-pass.
+class RoomLine {
 public:
-    explicit Comb(int length) : line_(std::size_t(length), 0.0f) {}
-    double process(double x) {
-        double out = line_[at_];
+    explicit RoomLine(int length) : line_(std::size_t(length), 0.0f) {}
+    double comb(double x) {
+        float& slot = line_[at_];
+        double out = slot;
         low_ = out * (1.0 - kRoomDamping) + low_ * kRoomDamping;
-        line_[at_] = float(x + low_ * kRoomFeedback);
-        if (++at_ == line_.size()) at_ = 0;
+        slot = float(x + low_ * kRoomFeedback);
+        step();
         return out;
+    }
+    double allPass(double x) {
+        float& slot = line_[at_];
+        double delayed = slot;
+        slot = float(x + delayed * kAllPassFeedback);
+        step();
+        return delayed - x;
     }
 
 private:
+    void step() {
+        if (++at_ == line_.size()) at_ = 0;
+    }
     std::vector<float> line_;
     std::size_t at_ = 0;
     double low_ = 0;
 };
 
-class AllPass {
-public:
-    explicit AllPass(int length) : line_(std::size_t(length), 0.0f) {}
-    double process(double x) {
-        double delayed = line_[at_];
-        line_[at_] = float(x + delayed * kAllPassFeedback);
-        if (++at_ == line_.size()) at_ = 0;
-        return delayed - x;
-    }
-
-private:
-    std::vector<float> line_;
-    std::size_t at_ = 0;
-};
-
 class RoomSide {
 public:
-    explicit RoomSide(int spread) {
-        for (int length : kRoomCombs) combs_.emplace_back(length + spread);
-        for (int length : kRoomAllPasses) allPasses_.emplace_back(length + spread);
-    }
+    explicit RoomSide(int spread)
+        : combs_{RoomLine(kRoomCombs[0] + spread), RoomLine(kRoomCombs[1] + spread), RoomLine(kRoomCombs[2] + spread),
+                 RoomLine(kRoomCombs[3] + spread)},
+          allPasses_{RoomLine(kRoomAllPasses[0] + spread), RoomLine(kRoomAllPasses[1] + spread)} {}
     double process(double x) {
-        double sum = 0;
-        for (Comb& comb : combs_) sum += comb.process(x * kRoomInput);
-        for (AllPass& pass : allPasses_) sum = pass.process(sum);
-        return sum;
+        const double in = x * kRoomInput;
+        double sum = combs_[0].comb(in) + combs_[1].comb(in) + combs_[2].comb(in) + combs_[3].comb(in);
+        return allPasses_[1].allPass(allPasses_[0].allPass(sum));
     }
 
 private:
-    std::vector<Comb> combs_;
-    std::vector<AllPass> allPasses_;
+    std::array<RoomLine, kRoomCombs.size()> combs_;
+    std::array<RoomLine, kRoomAllPasses.size()> allPasses_;
 };
 
 // ---- the whole track -----------------------------------------------------------------------
@@ -1053,19 +1051,20 @@ private:
         std::vector<float>().swap(echoSend_);
     }
 
-    // The room, like the echo, runs twice round the loop and is heard on the second lap.
+    // The room hears the end of the loop first, so what rings there carries into the start
+    // and the loop joins without a seam.
     void mixRoom() {
         RoomSide left(0), right(kRoomSpread);
-        for (int lap = 0; lap < 2; ++lap) {
-            for (long n = 0; n < length_; ++n) {
-                double send = roomSend_[std::size_t(n)];
-                double l = left.process(send);
-                double r = right.process(send);
-                if (lap == 1) {
-                    mix_[2 * std::size_t(n)] += float(l * kRoomReturn);
-                    mix_[2 * std::size_t(n) + 1] += float(r * kRoomReturn);
-                }
-            }
+        const long settle = std::min(length_, long(kRoomSettleSeconds * kSampleRate));
+        for (long n = length_ - settle; n < length_; ++n) {
+            left.process(roomSend_[std::size_t(n)]);
+            right.process(roomSend_[std::size_t(n)]);
+        }
+        float* out = mix_.data();
+        for (long n = 0; n < length_; ++n) {
+            const double send = roomSend_[std::size_t(n)];
+            out[2 * n] += float(left.process(send) * kRoomReturn);
+            out[2 * n + 1] += float(right.process(send) * kRoomReturn);
         }
         std::vector<float>().swap(roomSend_);
     }
@@ -1098,6 +1097,13 @@ const TrackDef* findTrack(int id) {
 }  // namespace
 
 bool isMusicTrack(int id) { return findTrack(id) != nullptr; }
+
+std::vector<int> musicTrackNumbers() {
+    std::vector<int> ids;
+    for (const TrackDef& track : kTracks) ids.push_back(track.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 std::size_t musicTrackSamples(int id) {
     const TrackDef* track = findTrack(id);

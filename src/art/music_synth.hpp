@@ -3,12 +3,16 @@
 // 21 (special levels). Each is a looping piece of 30 s or more whose last sample leads
 // seamlessly into its first, peaking below 0.8. Deterministic: the same number gives the
 // same samples on every call.
+#include <vector>
+
 #include "base/pcm.hpp"
 #include "base/sounds.hpp"
 
 namespace orb {
 
 bool isMusicTrack(int id);
+// Every track number, from the smallest, as the synthesizer's table has them.
+std::vector<int> musicTrackNumbers();
 // The track's samples; an empty Pcm for a number that is not a track.
 Pcm synthesizeMusic(int id);
 // How many samples synthesizeMusic(id) gives, without making them; 0 for a non-track.

@@ -98,8 +98,10 @@ void SoundBank::startWorker() {
 }
 
 void SoundBank::work() {
-    for (int id = 0; id <= kHighestSoundNumber && !stop_; ++id)
-        if (isSoundNumber(id)) get(id);
+    for (int id : effectNumbers()) {
+        if (stop_) break;
+        get(id);
+    }
     while (!stop_) {
         int t = 0;
         {

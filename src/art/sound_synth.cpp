@@ -48,9 +48,9 @@ constexpr double kPickupNoteS = 0.042;           // spacing of the arpeggio note
 constexpr double kPickupDecayS = 0.05;
 constexpr double kPickupLastDecayS = 0.09;
 constexpr double kChimeAttackS = 0.002;
-constexpr std::array<int, 6> kPickupRoots = {84, 86, 88, 91, 93, 96};  // MIDI notes, C6 … C7
-constexpr std::array<int, 4> kPickupUp = {0, 4, 7, 12};    // semitones, major arpeggio
-constexpr std::array<int, 4> kPickupLeap = {0, 7, 12, 16}; // fifth and octave leap
+constexpr auto kPickupRoots = std::to_array({84, 86, 88, 91, 93, 96});  // MIDI notes, C6 … C7
+constexpr auto kPickupUp = std::to_array({0, 4, 7, 12});    // semitones, major arpeggio
+constexpr auto kPickupLeap = std::to_array({0, 7, 12, 16}); // fifth and octave leap
 
 // Slow motion pressed: band-passed noise and a tone sweeping down together.
 constexpr double kWhooshS = 0.5;
@@ -65,8 +65,9 @@ constexpr int kWhooshRetuneSamples = 16;         // the band filter follows its 
 // Engine loop: every tone has a whole number of cycles in the loop, and the noise is
 // filtered around the loop, so the last sample leads straight into the first.
 constexpr int kEngineLoopSamples = kSampleRate;  // 1 s
-constexpr std::array<int, 4> kEngineHumHz = {55, 110, 165, 220};
-constexpr std::array<double, 4> kEngineHumLevels = {0.55, 0.35, 0.16, 0.08};
+constexpr auto kEngineHumHz = std::to_array({55, 110, 165, 220});
+constexpr auto kEngineHumLevels = std::to_array({0.55, 0.35, 0.16, 0.08});
+static_assert(kEngineHumLevels.size() == kEngineHumHz.size(), "one level per hum tone");
 constexpr int kEngineThrobHz = 9;                // the flutter of the exhaust
 constexpr int kEngineWobbleHz = 2;
 constexpr double kEngineNoiseLowHz = 850;
@@ -81,7 +82,7 @@ constexpr double kSecretS = 0.8;
 constexpr int kSecretBells = 8;
 constexpr double kSecretBellGapS = 0.065;
 constexpr double kSecretBellDecayS = 0.12;
-constexpr std::array<int, 6> kWholeTone = {0, 2, 4, 6, 8, 10};
+constexpr auto kWholeTone = std::to_array({0, 2, 4, 6, 8, 10});
 constexpr int kSecretBase = 88;                  // MIDI E6
 constexpr double kSecretEchoS = 0.11;
 constexpr double kSecretEchoLevel = 0.35;
@@ -95,8 +96,8 @@ constexpr double kEffectSoftenHz = 9000;         // takes the grit off bright ch
 // Achievement toast: three quick rising notes and a held major chord.
 constexpr double kJingleS = 0.7;
 constexpr double kJingleStepS = 0.09;
-constexpr std::array<int, 3> kJingleRun = {79, 84, 88};     // G5 C6 E6
-constexpr std::array<int, 3> kJingleChord = {84, 88, 91};   // C6 E6 G6
+constexpr auto kJingleRun = std::to_array({79, 84, 88});     // G5 C6 E6
+constexpr auto kJingleChord = std::to_array({84, 88, 91});   // C6 E6 G6
 constexpr Adsr kJingleEnvelope{0.004, 0.08, 0.65, 0.06};
 constexpr double kJingleGapS = 0.015;            // silence between the quick notes
 constexpr double kJingleTailS = 0.01;
@@ -122,13 +123,13 @@ struct VoiceShape {
     double formant2Hz;
     int sparkleMidi;    // a faint bell above the voice
 };
-constexpr std::array<VoiceShape, 5> kVoiceShapes = {{
+constexpr auto kVoiceShapes = std::to_array<VoiceShape>({
     {300, 420, 0, 800, 1200, 96},    // "ah", rising
     {420, 300, 0, 500, 900, 91},     // "oh", falling
     {330, 330, 90, 320, 2300, 100},  // "ee", up and back
     {260, 360, 40, 360, 820, 93},    // "oo", rising softly
     {380, 280, 60, 560, 1800, 98},   // "eh", arched then down
-}};
+});
 
 // Menu confirm or back: a short two-step blip.
 constexpr double kConfirmS = 0.1;
@@ -520,6 +521,13 @@ const SoundRow* findSound(int id) {
 }  // namespace
 
 bool isSoundNumber(int id) { return findSound(id) != nullptr; }
+
+std::vector<int> effectNumbers() {
+    std::vector<int> ids;
+    for (const SoundRow& row : kSounds) ids.push_back(row.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 Pcm synthesizeSound(int id) {
     const SoundRow* row = findSound(id);

@@ -15,14 +15,13 @@ int samplesFor(double seconds);
 double midiToHz(double midiNote);
 
 // Waveforms of a phase given in cycles (any real; only the fraction counts), range [-1, 1].
-// The saw and pulse take the phase step per sample and round off their jumps (polyBLEP),
-// which keeps high notes from sounding gritty.
 double sineWave(double phase);
 double triangleWave(double phase);
 
 enum class Wave { Sine, Triangle, Saw, Pulse };
 
-// An oscillator that keeps its phase from sample to sample, so its pitch may glide.
+// An oscillator that keeps its phase from sample to sample, so its pitch may glide. Its saw
+// and pulse round off their jumps (polyBLEP), which keeps high notes from sounding gritty.
 struct Oscillator {
     double phase = 0;  // cycles, kept in [0, 1)
     double next(Wave wave, double hz, double duty = 0.5);

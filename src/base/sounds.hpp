@@ -1,7 +1,8 @@
 #pragma once
 // Every sound effect and music track of the game, by the number the rules and the audio
 // service use. The synthesizers make one row each of these; the game plays them by name.
-// Adding a sound: a free number here, its row in art/sound_synth.cpp or art/music_synth.cpp.
+// Adding a sound: a free number here, its row in art/sound_synth.cpp or art/music_synth.cpp
+// (which alone say which numbers exist).
 #include <array>
 
 namespace orb {
@@ -44,8 +45,5 @@ constexpr bool isTrack(int n) {
     return false;
 }
 }  // namespace track
-
-// No sound or track has a higher number.
-constexpr int kHighestSoundNumber = 28;
 
 }  // namespace orb

@@ -103,8 +103,14 @@ const std::map<int, Pcm>& tracks() {
 }
 
 TEST(SynthSounds, NumbersAreExactlyTheEffects) {
-    for (const EffectCase& c : kEffects) EXPECT_TRUE(isSoundNumber(c.id)) << c.id;
-    EXPECT_TRUE(isSoundNumber(snd::engine));
+    std::vector<int> expected = {snd::engine};
+    for (const EffectCase& c : kEffects) {
+        EXPECT_TRUE(isSoundNumber(c.id)) << c.id;
+        expected.push_back(c.id);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(effectNumbers(), expected);
+    EXPECT_EQ(musicTrackNumbers(), kTracks);
     for (int id : {0, -1, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 29, 100}) {
         EXPECT_FALSE(isSoundNumber(id)) << id;
         EXPECT_TRUE(synthesizeSound(id).samples.empty()) << id;
