@@ -18,8 +18,10 @@
 //
 // Prints one table per room: the backdrop's lightness (5th and 95th percentile L*) and the
 // worst entity of each group, then the nearest pair of each comparison. Exits 1 when an entity scores below the threshold (default
-// 25; half of it for the half-transparent secret pickups) or when the backdrop's own
-// lightness spread reaches the threshold, 2 on a usage error. docs/LEVELS.md says why.
+// 25; half of it for the half-transparent secret pickups), when the backdrop's own
+// lightness spread reaches 0.72 of the threshold, or when the backdrop repeats one shape at
+// short, even steps (its repetition, below, reaches 0.6), 2 on a usage error. docs/LEVELS.md
+// says why.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,6 +48,10 @@ constexpr double kCoreShare = 0.75;
 // Secret pickups are drawn half transparent by the rules and are meant to be looked for:
 // they need half the difference of everything else.
 constexpr double kSecretShare = 0.5;
+// The backdrop's own lightness spread (95th minus 5th percentile L*) stays under this share of
+// the threshold: its light and dark parts far closer together than anything that must stand
+// out of it.
+constexpr double kSpreadShare = 0.72;
 constexpr std::size_t kMinPixels = 4;      // fewer visible pixels than this: the entity is off view
 
 
@@ -115,7 +121,48 @@ struct RoomReport {
     Worst groups[kGroups];
     std::vector<Look> looks[kGroups];
     std::vector<double> backdrop;  // lightness (L*) samples of the backdrop
+    double repetition = 0;         // the most regular the backdrop was in any view
+    std::string repeatsWhere;
 };
+
+// A backdrop that repeats one shape at short, even steps (a grid, rings, stripes) reads as a
+// pattern competing with the solids, however dark: the eye locks on to it. Its lightness
+// then correlates with itself again at the pattern's step after falling away in between,
+// where soft scattered shapes only fall away. The repetition of a view is the largest such
+// rise of the correlation, over steps of 16 to 96 px along the rows, the columns and both
+// diagonals; a backdrop repeats too evenly when a view reaches kRepetitionBound.
+constexpr double kRepetitionBound = 0.6;
+constexpr int kRepeatSample = 2;                  // px between the lightness samples
+constexpr int kRepeatMin = 8, kRepeatMax = 48;    // steps, in samples
+
+double repetitionOf(const std::vector<orb::Pixel>& px) {
+    const int w = orb::kScreenWidth / kRepeatSample, h = orb::kScreenHeight / kRepeatSample;
+    std::vector<double> l(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            l[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                toLab(px[std::size_t(y * kRepeatSample) * orb::kScreenWidth + std::size_t(x * kRepeatSample)]).l;
+    double best = 0;
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}, std::pair{1, -1}}) {
+        double lowest = 1;
+        for (int s = 1; s <= kRepeatMax; ++s) {
+            double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, n = 0;
+            for (int y = std::max(0, -dy * s); y < h - std::max(0, dy * s); ++y)
+                for (int x = 0; x < w - dx * s; ++x) {
+                    const double a = l[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+                    const double b = l[std::size_t(y + dy * s) * std::size_t(w) + std::size_t(x + dx * s)];
+                    sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b, n += 1;
+                }
+            if (n < 100) break;
+            const double va = saa / n - (sa / n) * (sa / n), vb = sbb / n - (sb / n) * (sb / n);
+            if (va < 0.25 || vb < 0.25) break;  // a view nearly one lightness has no pattern
+            const double c = (sab / n - (sa / n) * (sb / n)) / std::sqrt(va * vb);
+            lowest = std::min(lowest, c);
+            if (s >= kRepeatMin) best = std::max(best, c - lowest);
+        }
+    }
+    return best;
+}
 
 // The room drawn from one view corner with only the entities `keep` says, optionally over a
 // black backdrop; returns the view's pixels.
@@ -267,6 +314,10 @@ private:
         if (it != backdrops_.end()) return it->second;
         auto& px = backdrops_[key] = drawView(game_, vx, vy, false, [](const orb::Entity&) { return false; });
         for (std::size_t i = 0; i < px.size(); i += 7) report_.backdrop.push_back(toLab(px[i]).l);
+        if (const double r = repetitionOf(px); r > report_.repetition) {
+            report_.repetition = r;
+            report_.repeatsWhere = "the view at (" + std::to_string(vx) + ", " + std::to_string(vy) + ")";
+        }
         return px;
     }
 
@@ -384,10 +435,12 @@ bool printLookPairs(const RoomReport& r) {
 
 bool printReport(const std::string& room, RoomReport& r, double threshold) {
     const double dark = quantile(r.backdrop, 0.05), light = quantile(r.backdrop, 0.95);
-    const bool calm = light - dark < threshold;
+    const bool even = r.repetition < kRepetitionBound;
+    const bool calm = light - dark < threshold * kSpreadShare && even;
     bool ok = calm;
-    std::printf("%s: backdrop lightness %.0f .. %.0f%s\n", room.c_str(), dark, light,
-                calm ? "" : "  << the backdrop is as busy as the threshold");
+    std::printf("%s: backdrop lightness %.0f .. %.0f (spread under %.1f), repetition %.2f (under %.2f)%s\n",
+                room.c_str(), dark, light, threshold * kSpreadShare, r.repetition, kRepetitionBound,
+                calm ? "" : even ? "  << the backdrop is as busy as the solids" : ("  << the backdrop repeats a pattern, " + r.repeatsWhere).c_str());
     std::printf("  %-8s %9s %6s %6s  %s\n", "group", "measured", "need", "worst", "where");
     for (int g = 0; g < kGroups; ++g) {
         const Worst& w = r.groups[g];
