@@ -80,6 +80,11 @@ void syncFolder(const std::string& folder) {
     if (fd.valid()) syncRetrying(fd.get());
 }
 
+bool isSpecial(const std::string& resolved) {
+    struct stat info {};
+    return ::lstat(resolved.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 bool isFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -170,9 +175,15 @@ std::string temporaryPathFor(const std::string& path) {
     return path + kTempSuffix + std::to_string(::getpid());
 }
 
+std::string linkTarget(const std::string& path) { return followLinks(path); }
+
+bool specialFileAt(const std::string& path) { return !path.empty() && isSpecial(followLinks(path)); }
+
 bool writeFileAtomically(const std::string& linkOrPath, std::string_view content) {
     if (linkOrPath.empty()) return false;
     const std::string path = followLinks(linkOrPath);
+    // The rename would put a regular file in the place of a device or a pipe.
+    if (isSpecial(path)) return false;
     const std::string tempPath = temporaryPathFor(path);
     bool created = false;
     if (!writeTemporary(tempPath, content, created)) {
@@ -203,7 +214,7 @@ void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 bool canWriteFileAt(const std::string& linkOrPath) {
     if (linkOrPath.empty()) return false;
     const std::string path = followLinks(linkOrPath);
-    if (isFolder(path)) return false;
+    if (isSpecial(path)) return false;
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
     const std::string probe = temporaryPathFor(path);
     ::unlink(probe.c_str());

@@ -29,11 +29,21 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // Replaces the file at `path` with `content` so that a crash or power cut at any moment leaves
 // either the old or the new content: the bytes go to the temporary `temporaryPathFor(path)`, are
 // synced to disk, and the temporary is renamed over the target. A symbolic link at `path` is
-// followed, so the file it points to is replaced and the link stays. On failure the temporary
-// is removed, the old file is left untouched and the result is false. Once the rename has
+// followed, so the file it points to is replaced and the link stays. Only a regular file is
+// replaced: a device, a pipe, a socket or a folder at the target is left as it is and the
+// result is false. On failure the temporary is removed, the old file is left untouched and
+// the result is false. Once the rename has
 // happened the result is true even if the folder sync afterwards fails (some file systems
 // cannot sync folders).
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view content);
+
+// The file a write of `path` lands in: `path` itself, or where its symbolic links lead (a
+// chain of links that does not end stays at its last name).
+std::string linkTarget(const std::string& path);
+
+// True when something other than a regular file stands at `path`, after its links: a folder,
+// a device, a pipe, a socket, or links that never end. Nothing there, or a regular file, is false.
+bool specialFileAt(const std::string& path);
 
 // The temporary a write of `path` goes through: beside it, named for this process, so two
 // copies of the game saving the same file never write into each other's temporary.
@@ -57,7 +67,8 @@ bool fileExists(const std::string& path);
 [[nodiscard]] bool makeDirectories(const std::string& path);
 
 // True when a file could be written at `path` now: its folder exists and takes new files,
-// `path` is not a folder, and a file already there may be written. Nothing is left behind.
+// nothing but a regular file stands at `path`, and a file already there may be written.
+// Nothing is left behind.
 bool canWriteFileAt(const std::string& path);
 
 }  // namespace orb

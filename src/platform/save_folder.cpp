@@ -1,5 +1,8 @@
 #include "platform/save_folder.hpp"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/atomic_file.hpp"
@@ -37,8 +40,12 @@ void SaveFolder::open(const std::string& name) {
         return;
     }
     static_cast<void>(lock_.acquire(dir_));  // see lockedForWriting
-    FileRead file = readFile(pathOf(name));
-    if (file.status == ReadStatus::Failed) unreadable_.insert(name);
+    FileRead file = readFile(pathOf(name), kMaxFileBytes);
+    if (file.status == ReadStatus::TooLarge)
+        say(name, std::string("is larger than ") + kMaxFileText + ": playing with defaults, leaving the file as it is");
+    if (file.status == ReadStatus::Failed)
+        say(name, "cannot be read: playing with defaults, leaving the file as it is");
+    if (file.status == ReadStatus::Failed || file.status == ReadStatus::TooLarge) unreadable_.insert(name);
     doc_ = file.status == ReadStatus::Ok ? IniDocument::parse(file.content) : IniDocument{};
     openName_ = name;
     readAtOpen_ = std::move(file);
@@ -83,16 +90,53 @@ bool SaveFolder::close() {
         (*memory_)[*openName_] = doc_.serialize();
     } else if (openName_ && changed_) {
         saved = !unreadable_.contains(*openName_) && (dir_.empty() || makeDirectories(dir_)) && lockedForWriting() &&
-                writeFileAtomically(pathOf(*openName_), doc_.serialize());
+                storeOnDisk(*openName_, doc_.serialize());
     }
     forgetOpenFile();
     return saved;
 }
 
+void SaveFolder::setReporter(std::function<void(std::string_view)> report) { report_ = std::move(report); }
+
 bool SaveFolder::writeWhole(const std::string& name, std::string_view content) {
     if (!isPlainFileName(name)) return false;
     if (memory_) return (*memory_)[name] = std::string(content), true;
-    return (dir_.empty() || makeDirectories(dir_)) && writeFileAtomically(pathOf(name), content);
+    return !unreadable_.contains(name) && storeOnDisk(name, content);
+}
+
+bool SaveFolder::storeOnDisk(const std::string& name, std::string_view content) {
+    if (!dir_.empty() && !makeDirectories(dir_)) return false;
+    const std::string path = pathOf(name);
+    // A link is followed only to a file inside the folder: the saved data never replaces a
+    // file elsewhere that a link planted in the folder points at.
+    if (leadsOutside(path)) {
+        say(name, "links outside the saved-data folder: not written");
+        return false;
+    }
+    if (specialFileAt(path)) {
+        say(name, "is not a regular file: not written");
+        return false;
+    }
+    return writeFileAtomically(path, content);
+}
+
+bool SaveFolder::leadsOutside(const std::string& path) const {
+    const std::string target = linkTarget(path);
+    if (target == path) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec, ec2;
+    const fs::path folder = fs::canonical(dir_.empty() ? "." : dir_, ec);
+    fs::path parent = fs::path(target).parent_path();
+    const fs::path targetFolder = fs::canonical(parent.empty() ? "." : parent, ec2);
+    if (ec || ec2) return true;
+    const auto [f, t] = std::mismatch(folder.begin(), folder.end(), targetFolder.begin(), targetFolder.end());
+    return f != folder.end();  // the target's folder is not the folder or one inside it
+}
+
+void SaveFolder::say(const std::string& name, std::string_view why) {
+    if (!report_ || spokenOf_.contains(name)) return;
+    spokenOf_.insert(name);
+    report_(pathOf(name) + " " + std::string(why));
 }
 
 bool SaveFolder::exists(const std::string& name) const {
@@ -136,7 +180,7 @@ bool SaveFolder::lockedForWriting() {
     if (lock_.held()) return true;
     if (!lock_.acquire(dir_)) return false;
     if (readAtOpen_.status == ReadStatus::Failed) return true;  // openFresh: nothing was read
-    const FileRead now = readFile(pathOf(*openName_));
+    const FileRead now = readFile(pathOf(*openName_), kMaxFileBytes);
     return now.status == readAtOpen_.status && now.content == readAtOpen_.content;
 }
 

@@ -3,6 +3,8 @@
 // keys in memory, and close it to write the whole file back safely if anything changed. From
 // open to close the folder's lock is held, so other copies of the game playing from the same
 // folder wait for the file to be written back before they read it, and no save is lost.
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +25,17 @@ public:
     static SaveFolder inMemory();
 
     const std::string& dir() const { return dir_; }
+
+    // The largest file the folder reads (settings, key bindings, records, the quicksave: a few
+    // kilobytes when the game writes them). A larger one is treated as unreadable: it reads as
+    // empty and is never written in that run.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+    static constexpr const char* kMaxFileText = "4 MB";
+
+    // Where the folder says in one line why it leaves a file alone (too large or unreadable, a
+    // link that leads out of the folder, something other than a file in its place); each file
+    // once a run. Without a reporter nothing is said.
+    void setReporter(std::function<void(std::string_view)> report);
 
     // Loads the named file, or starts an empty one when it does not exist. A file that exists
     // but cannot be read (no permission, an I/O error, a folder or a pipe in its place) reads as
@@ -53,6 +66,8 @@ public:
     // Replaces the named file whole with `content` at once (the old content stays until the new
     // one is complete). Made to be called while another file is open, so that both are written
     // under one hold of the folder's lock. True when the new content reached the disk.
+    // Like close, it never writes through a link out of the folder or over anything but a
+    // regular file.
     [[nodiscard]] bool writeWhole(const std::string& name, std::string_view content);
 
     bool exists(const std::string& name) const;
@@ -74,6 +89,9 @@ private:
     std::string pathOf(const std::string& name) const;
     void forgetOpenFile();
     bool lockedForWriting();
+    bool storeOnDisk(const std::string& name, std::string_view content);
+    bool leadsOutside(const std::string& path) const;
+    void say(const std::string& name, std::string_view why);
 
     std::string dir_;
     std::optional<std::map<std::string, std::string, std::less<>>> memory_;  // in-memory files by name
@@ -85,6 +103,8 @@ private:
     // What open read, for a file opened without the lock (its folder did not exist yet): it is
     // only written when it still holds this once the lock is had.
     FileRead readAtOpen_;
+    std::function<void(std::string_view)> report_;
+    std::set<std::string, std::less<>> spokenOf_;  // files the reporter was told about
 };
 
 }  // namespace orb

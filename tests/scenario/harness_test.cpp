@@ -139,6 +139,46 @@ TEST(Harness, UnwritableDumpOrScreenshotFailsBeforeAnythingIsWritten) {
     }
 }
 
+// An output is written by putting a new file in place of the old one: over a pipe, a device
+// or a link to one, that would turn it into a plain file, so the run refuses before it starts.
+TEST(Harness, OutputsNeverReplaceAPipeOrWhatALinkPointsAt) {
+    std::string dir = freshSaveDir();
+    const std::string pipe = dir + "/pipe", link = dir + "/link";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, link);
+    for (const std::string& target : {pipe, link}) {
+        for (const char* flag : {"--dump", "--screenshot", "--trace"}) {
+            const std::string c = std::string(flag) + " " + target;
+            Result r = runExe("--headless --frames 5 --save-dir " + dir + "/save " + c, dir);
+            EXPECT_EQ(r.status, 2) << c;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c << ": " << r.err;
+            EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << c << ": " << r.err;
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe))) << c;
+            EXPECT_TRUE(fs::is_symlink(link)) << c;
+            EXPECT_FALSE(fs::exists(dir + "/save")) << c << " wrote saved data";
+        }
+    }
+}
+
+// A settings file of gigabytes is not read, nor written again at the launch's ship write:
+// the game plays with its defaults and says so once.
+TEST(Harness, OversizedSettingsPlayWithDefaultsAndStayAsTheyAre) {
+    std::string dir = freshSaveDir();
+    fs::create_directories(dir + "/save");
+    const std::string config = dir + "/save/config.cfg";
+    {
+        std::ofstream out(config, std::ios::binary);
+        out << "[options]\nmusVolume=0.1\n" << std::string(5 << 20, ';') << "\n";
+    }
+    const auto size = fs::file_size(config);
+    Result r = runExe("--headless --frames 5 --save-dir " + dir + "/save --dump " + dir + "/d.json", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("config.cfg is larger than"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::file_size(config), size);
+    EXPECT_NE(slurp(dir + "/d.json").find("\"musVolume\":0.8"), std::string::npos);
+}
+
 TEST(Harness, RoomFileErrorsNameFileAndLine) {
     std::string dir = freshSaveDir();
     Result r = runExe("--headless --frames 1 --room-file " + fixture("bad/unknown_kind.room"), dir);

@@ -448,3 +448,113 @@ TEST_F(SaveFolderOddFiles, LaunchClearsTemporariesOfProcessesThatAreGone) {
 
 }  // namespace
 }  // namespace orb
+
+namespace orb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Saved data never replaces anything but a regular file of the folder: not a pipe or a socket
+// standing in a file's place, and not a file elsewhere that a link in the folder points at.
+// Each refusal is said once, in one line.
+class SaveFolderPlaces : public testing::Test {
+protected:
+    static fs::path rootOfTest() {
+        return fs::path(ORBIVANE_TEST_SCRATCH) /
+               ("places_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+    void SetUp() override {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "saves" / "inside");
+        fs::create_directories(root_ / "elsewhere");
+        folder_.setReporter([this](std::string_view line) { lines_.emplace_back(line); });
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    std::string saves(const std::string& name) const { return (root_ / "saves" / name).string(); }
+
+    fs::path root_ = rootOfTest();
+    SaveFolder folder_{(root_ / "saves").string()};
+    std::vector<std::string> lines_;
+};
+
+TEST_F(SaveFolderPlaces, PipesAndLinksOutOfTheFolderAreNeverWritten) {
+    const std::string outside = (root_ / "elsewhere" / "runs.runs").string();
+    ASSERT_TRUE(writeFileAtomically(outside, "[level1]\nrunTime=600\n"));
+    fs::create_symlink(outside, saves("runs.runs"));
+    fs::create_symlink("../elsewhere/missing.cfg", saves("config.cfg"));
+    ASSERT_EQ(::mkfifo(saves("best_level1.replay").c_str(), 0600), 0);
+    fs::create_symlink("best_level1.replay", saves("best_level2.replay"));
+
+    folder_.open("runs.runs");
+    EXPECT_EQ(folder_.read("level1", "runTime", 0), 600) << "a link out is still read";
+    folder_.write("level1", "runTime", 300);
+    EXPECT_FALSE(folder_.close());
+    folder_.open("config.cfg");
+    folder_.write("options", "shipSprite", 73);
+    EXPECT_FALSE(folder_.close());
+    EXPECT_FALSE(folder_.writeWhole("best_level1.replay", "replay"));
+    EXPECT_FALSE(folder_.writeWhole("best_level2.replay", "replay"));
+    EXPECT_FALSE(folder_.writeWhole("best_level2.replay", "again"));
+
+    EXPECT_EQ(readWholeFile(outside), std::optional<std::string>("[level1]\nrunTime=600\n"));
+    EXPECT_FALSE(fs::exists(root_ / "elsewhere" / "missing.cfg"));
+    EXPECT_TRUE(fs::is_fifo(saves("best_level1.replay")));
+    EXPECT_TRUE(fs::is_symlink(saves("best_level2.replay")));
+    ASSERT_EQ(lines_.size(), 4u) << "once for each file";
+    EXPECT_NE(lines_[0].find("runs.runs links outside the saved-data folder"), std::string::npos) << lines_[0];
+    EXPECT_NE(lines_[2].find("best_level1.replay is not a regular file"), std::string::npos) << lines_[2];
+
+    // A link to a file inside the folder is written through, and the link stays.
+    fs::create_symlink("inside/ghost.replay", saves("best_level3.replay"));
+    EXPECT_TRUE(folder_.writeWhole("best_level3.replay", "replay"));
+    EXPECT_EQ(readWholeFile(saves("inside/ghost.replay")), std::optional<std::string>("replay"));
+    EXPECT_TRUE(fs::is_symlink(saves("best_level3.replay")));
+}
+
+TEST_F(SaveFolderPlaces, AtomicWritesLeaveSpecialFilesAsTheyAre) {
+    const std::string pipe = saves("pipe"), link = saves("link");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, link);
+    for (const std::string& p : {pipe, link}) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(specialFileAt(p));
+        EXPECT_FALSE(canWriteFileAt(p));
+        EXPECT_FALSE(writeFileAtomically(p, "x"));
+        EXPECT_TRUE(fs::is_fifo(pipe));
+        EXPECT_FALSE(fs::exists(temporaryPathFor(pipe)));
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(specialFileAt(saves("missing")));
+    EXPECT_TRUE(writeFileAtomically(saves("plain"), "x"));
+    EXPECT_FALSE(specialFileAt(saves("plain")));
+}
+
+// A settings or records file far larger than the game ever writes is neither read nor
+// rewritten in full: the game plays with defaults and leaves it alone, saying so once.
+TEST_F(SaveFolderPlaces, FilesOverTheBoundReadAsEmptyAndStayAsTheyAre) {
+    std::string big = "[options]\nmusVolume=0.3\n";
+    big.resize(SaveFolder::kMaxFileBytes + 1, '\n');
+    ASSERT_TRUE(writeFileAtomically(saves("config.cfg"), big));
+    std::string fits = "[options]\nmusVolume=0.3\n";
+    fits.resize(SaveFolder::kMaxFileBytes, '\n');
+    ASSERT_TRUE(writeFileAtomically(saves("runs.runs"), fits));
+
+    folder_.open("config.cfg");
+    EXPECT_EQ(folder_.read("options", "musVolume", 0.8), 0.8);
+    folder_.write("options", "shipSprite", 73);
+    EXPECT_FALSE(folder_.close());
+    folder_.open("config.cfg");
+    folder_.write("options", "shipSprite", 74);
+    EXPECT_FALSE(folder_.close());
+    EXPECT_EQ(fs::file_size(saves("config.cfg")), big.size());
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("config.cfg is larger than 4 MB"), std::string::npos) << lines_[0];
+
+    folder_.open("runs.runs");
+    EXPECT_EQ(folder_.read("options", "musVolume", 0.8), 0.3) << "a file of the bound itself is read";
+    EXPECT_TRUE(folder_.close());
+    EXPECT_EQ(lines_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orb

@@ -4,6 +4,7 @@
 
 #include "art/sound_bank.hpp"
 #include "game/app/boot.hpp"
+#include "game/app/command_line.hpp"
 #include "game/app/speedrun_link.hpp"
 #include "game/core/game.hpp"
 #include "platform/atomic_file.hpp"
@@ -27,17 +28,21 @@ struct HeadlessMachine {
     RecordingConsole console;
 };
 
+// An output named on the command line replaces only a regular file: a device, a pipe or a
+// link to one is refused, never turned into a file.
+bool canWriteOutput(const std::string& path, const std::string& what, std::string& error) {
+    if (specialFileAt(path)) return error = "cannot write " + what + " '" + path + "': not a regular file", false;
+    if (!canWriteFileAt(path)) return error = "cannot write " + what + " '" + path + "'", false;
+    return true;
+}
+
 // The files a run writes at its end are checked before the game starts, so a run that fails
 // for an unwritable path has written nothing, not even saved data.
 bool outputsWritable(const Options& o, std::string& error) {
     const std::pair<const std::string&, const char*> outputs[] = {
         {o.trace, "trace file"}, {o.dump, "dump file"}, {o.screenshot, "screenshot"}};
-    for (const auto& [path, what] : outputs) {
-        if (!path.empty() && !canWriteFileAt(path)) {
-            error = std::string("cannot write ") + what + " '" + path + "'";
-            return false;
-        }
-    }
+    for (const auto& [path, what] : outputs)
+        if (!path.empty() && !canWriteOutput(path, what, error)) return false;
     return true;
 }
 
@@ -62,7 +67,7 @@ std::unique_ptr<Session> Session::prepare(const Options& o, std::string& error) 
     s->parts = std::make_unique<Parts>();
     if (!outputsWritable(o, error) || !checkRunOptions(o, s->parts->script, error)) return nullptr;
     if (!o.record.empty()) {
-        if (!canWriteFileAt(o.record)) return error = "cannot write the recording '" + o.record + "'", nullptr;
+        if (!canWriteOutput(o.record, "the recording", error)) return nullptr;
         s->parts->recorder.emplace();
     }
     s->options_ = o;
@@ -88,6 +93,7 @@ std::unique_ptr<Session> Session::create(const Options& o, std::string& error) {
 bool Session::start(const Machine& m, std::uint64_t seed, std::string& error) {
     Parts& p = *parts;
     p.files = std::make_unique<SaveFolder>(saveDir_);
+    p.files->setReporter(reportError);
     p.game = startGame(gameServices(m, p.input, *p.files), gameStartOf(options_, seed), error);
     if (!p.game) return false;
     p.game->attempt.seed = seed;

@@ -7,7 +7,6 @@
 #include "game/core/rooms.hpp"
 #include "game/core/state_hash.hpp"
 #include "game/modes/replay_file.hpp"
-#include "platform/atomic_file.hpp"
 
 namespace orb {
 
@@ -60,10 +59,8 @@ void write(Game& game, long long frame) {
         if (f < frame) r.hashes.push_back({f, hash});
     r.hashes.push_back({frame, stateHash(game)});
     r.events = a.events.text();
-    const std::string& dir = game.files().dir();
     // Like a record that cannot be written, a proof that cannot be is lost; play goes on.
-    if (SaveFolder::isPlainFileName(a.keepAs) && makeDirectories(dir))
-        static_cast<void>(writeFileAtomically(dir + "/" + a.keepAs, replayFileText(r)));
+    static_cast<void>(game.files().writeWhole(a.keepAs, replayFileText(r)));
 }
 
 }  // namespace
