@@ -1,6 +1,7 @@
 // Exhaust puffs and explosions, glows, pickups, the secret gate and the level-end cover.
 // Soft images are radial gradients; the pickups keep a faint round halo so their contact
 // shape stays round while they spin.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -234,6 +235,51 @@ ImageFrame finaleGlow() {
     return f;
 }
 
+// The slow breath of light around a pickup, in its own gold: a soft ring brighter at its middle
+// radius, so the star inside stays crisp.
+ImageFrame pickupPulse() {
+    constexpr int kSize = 32;
+    ImageFrame f(kSize, kSize);
+    const double c = kSize / 2.0;
+    paint::shade(f, [c](int x, int y, Pixel) {
+        const double d = std::hypot(x + 0.5 - c, y + 0.5 - c) / c;
+        if (d >= 1) return Pixel(0);
+        const double ring = std::exp(-std::pow((d - 0.55) / 0.25, 2));
+        return paint::withAlpha(rgb(0xFFE890), unsigned(std::min(255.0, 300 * ring * (1 - d))));
+    });
+    return f;
+}
+
+// A spark of a taken pickup's burst: a bright point with four short rays.
+ImageFrame spark() {
+    ImageFrame f(5, 5);
+    paint::fillRect(f, 2, 0, 1, 5, rgb(0xFFF4B0, 120));
+    paint::fillRect(f, 0, 2, 5, 1, rgb(0xFFF4B0, 120));
+    paint::fillRect(f, 1, 1, 3, 3, rgb(0xFFF4B0, 60));
+    paint::fillRect(f, 1, 2, 3, 1, rgb(0xFFFFFF));
+    paint::fillRect(f, 2, 1, 1, 3, rgb(0xFFFFFF));
+    return f;
+}
+
+// The pieces a destroyed ship leaves: three small shards in a light metal grey, lit on top.
+ImageFrame shard(int kind) {
+    ImageFrame f(4, 4);
+    const Pixel light = rgb(0xE8F0F8), mid = rgb(0xA8B4C4), dark = rgb(0x5C6878);
+    if (kind == 0) {
+        paint::fillRect(f, 0, 1, 3, 2, mid);
+        paint::fillRect(f, 0, 1, 3, 1, light);
+    } else if (kind == 1) {
+        paint::put(f, 1, 0, light);
+        paint::fillRect(f, 0, 1, 3, 1, mid);
+        paint::fillRect(f, 1, 2, 2, 1, dark);
+    } else {
+        paint::fillRect(f, 1, 1, 2, 2, mid);
+        paint::put(f, 1, 1, light);
+        paint::put(f, 3, 2, dark);
+    }
+    return f;
+}
+
 }  // namespace
 
 void addEffectImages(ImageStore& store) {
@@ -258,6 +304,9 @@ void addEffectImages(ImageStore& store) {
     store.add(imageTopLeft("spr_upStart", {upStart()}));
     store.add(imageCentred("spr_lvfinaleGlow", {finaleGlow()}));
     store.add(imageCentred("spr_finaleCollectible", {finalePickup(false), finalePickup(true)}));
+    store.add(imageCentred("spr_pickupPulse", {pickupPulse()}));
+    store.add(imageCentred("spr_spark", {spark()}));
+    store.add(imageCentred("spr_shipDebris", {shard(0), shard(1), shard(2)}));
 }
 
 }  // namespace orb::art

@@ -1,6 +1,7 @@
 // The ship's states: the hazard test in every state, the explosion and respawn, lives by
 // mode, the debug key, the exhaust by ship and the long-thrust achievement.
 #include "game/ship/ship_fields.hpp"
+#include "own_fields.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -87,6 +88,24 @@ TEST(ShipState, FlyingShipFallsIntoTheFloor) {
     s.run(1);
     EXPECT_EQ(p->x, 192);
     EXPECT_EQ(p->y, 100);
+}
+
+// The explosion's shards fall, come to rest on the floor they died on, and go a while later.
+TEST(ShipState, DebrisOfADeathSettlesOnTheFloorAndFades) {
+    Scenario s = inRoom("flight/wall_below.room", "testRoom");
+    s.script("2 down Space\n3 up Space\n");
+    for (int i = 0; i < 80 && s.game().g.deaths == 0; ++i) s.run(1);
+    ASSERT_GT(s.count("shipDebris"), 0);
+    s.run(200);
+    const auto shards = s.all("shipDebris");
+    ASSERT_FALSE(shards.empty()) << "shards that land stay a while";
+    for (Entity* d : shards) {
+        EXPECT_GT(ownField(*d, "resting"), 0) << d->x;
+        EXPECT_LT(d->y, 150) << "on the floor's top, never in it";
+        EXPECT_GT(d->y, 140);
+    }
+    s.run(600);
+    EXPECT_EQ(s.count("shipDebris"), 0);
 }
 
 TEST(ShipState, LivesByMode) {

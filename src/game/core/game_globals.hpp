@@ -44,6 +44,9 @@ struct GameGlobals {
     // Presentation cache, not a rule field (never dumped): the level-select previews have
     // been drawn from the level layouts.
     bool levelPreviewsDrawn = false;
+    // Presentation cache, not rule fields (never dumped): the run clock and the deaths as the
+    // level room was entered, so the level-won card shows the level's own share of a full run.
+    double levelEntryTime = 0, levelEntryDeaths = 0;
     // For speedrun timers, not rule fields (never dumped): level ends since launch, whether
     // the run reached its result screen (runStart clears it), and the block auto splitters
     // read out of memory (game/app/speedrun_link).

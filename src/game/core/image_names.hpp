@@ -18,6 +18,9 @@ inline constexpr const char* kTurretCharge = "spr_turretCharge";
 // Levels and the ship.
 inline constexpr const char* kLevelCover = "spr_win";
 inline constexpr const char* kDeathBlast = "spr_blast_hr";
+inline constexpr const char* kPickupPulse = "spr_pickupPulse";
+inline constexpr const char* kSpark = "spr_spark";
+inline constexpr const char* kShipDebris = "spr_shipDebris";
 // Menus, pause and loading.
 inline constexpr const char* kLoadingScreen = "spr_loadingScreen";
 inline constexpr const char* kMainMenu = "bg_mainMenu";
@@ -50,7 +53,7 @@ inline constexpr const char* kCodeImages[] = {
     kControlsDemo, kBackFrame, kShipFrame, kCurrentShipFrame, kPointerFrame, kCurrentPointerFrame,
     kLevelSelectGuide, kLevelSelectPreviews, kLevelSelectBorder, kLevelSelectTextBorder, kYoloMedal,
     kAchievementToastBar, kAchievementToastFlash, kTouchOverlay, kTouchControlsScreen,
-    kBulletGlow, kTurretAimDot, kTurretCharge,
+    kBulletGlow, kTurretAimDot, kTurretCharge, kPickupPulse, kSpark, kShipDebris,
 };
 
 }  // namespace orb::img

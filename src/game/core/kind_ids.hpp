@@ -9,6 +9,7 @@ struct KindIds {
     KindId camera = kNoKind, loadSprites = kNoKind, joystickReleasedControl = kNoKind, soundHandler = kNoKind;
     // ship
     KindId player = kNoKind, player_fade = kNoKind, death = kNoKind, blast = kNoKind, playerGlow = kNoKind;
+    KindId shipDebris = kNoKind;
     KindId slowTrace = kNoKind;
     // level
     KindId collectible = kNoKind, collectibleGot = kNoKind, levelFadeIn = kNoKind, win = kNoKind;

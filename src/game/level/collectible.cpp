@@ -1,9 +1,12 @@
 // Pickups: spin, glow and grow as fewer are left; touched by the ship they burst.
 #include "game/level/collectible.hpp"
 
+#include <algorithm>
+
 #include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
+#include "game/core/image_names.hpp"
 
 namespace orb {
 
@@ -14,6 +17,18 @@ constexpr int kGlowCopies = 3;
 constexpr double kGlowJitter = 3, kGlowAngleJitter = 5, kGlowAlphaMin = 0.01, kGlowAlphaMax = 0.25;
 constexpr double kOutlineAlpha = 0.2;
 constexpr double kBurstGrowth = 0.4, kBurstFade = 0.1, kBurstSpin = 3;
+
+// Decoration, drawn from the room's frame count and the pickup's place (never from the random
+// numbers): a slow pulse of light around each pickup, out of step from one pickup to the next,
+// and the sparks a taken pickup throws out while its burst grows and fades.
+constexpr double kPulsePeriod = 72;  // frames
+constexpr double kPulseAlphaLow = 0.16, kPulseAlphaHigh = 0.5;
+constexpr double kPulseScaleLow = 0.8, kPulseScaleHigh = 1.05;
+constexpr int kSparks = 8;
+constexpr double kSparkSpeed = 4.2;       // px per frame
+constexpr double kSparkSpin = 1.5;        // the ring of sparks turns this many times turnspeed a frame
+constexpr std::uint32_t kSparkTint = 0xFFFFFF;
+constexpr double kBurstFrames = 10;       // the burst's life: its opacity falls by kBurstFade a frame
 
 struct PickupFields : FieldsBase {
     double turnspeed = 0;   // degrees per frame
@@ -57,6 +72,19 @@ void collectibleTouchesShip(Game& game, Entity& e, Entity&) {
     game.rt.turnInto(e, game.k.collectibleGot, false);
 }
 
+// 0 .. 1 and back once a period; pickups apart in the room breathe at other moments.
+double pulseWave(const Game& game, const Entity& e) {
+    const double phase = (e.x * 0.37 + e.y * 0.61) / kPulsePeriod;
+    return 0.5 + 0.5 * dsin(360 * (game.rt.roomFrame() / kPulsePeriod + phase));
+}
+
+void drawPulse(Game& game, const Entity& e) {
+    const double w = pulseWave(game, e);
+    const double scale = kPulseScaleLow + (kPulseScaleHigh - kPulseScaleLow) * w;
+    const double alpha = kPulseAlphaLow + (kPulseAlphaHigh - kPulseAlphaLow) * w;
+    game.canvas.drawSprite(*game.image(img::kPickupPulse), 0, {e.x, e.y, scale, scale, 0, 0xFFFFFF, alpha});
+}
+
 void collectibleDraw(Game& game, Entity& e) {
     auto& f = e.fieldsOf<PickupFields>();
     e.angle += f.turnspeed;
@@ -65,6 +93,7 @@ void collectibleDraw(Game& game, Entity& e) {
     e.angle += b.extraTurns * f.turnspeed;
     f.imageScale = b.glowScale;
     if (!e.sprite) return;
+    if (game.canvas.rasterize()) drawPulse(game, e);
     for (int i = 0; i < kGlowCopies; ++i) {
         double dx = game.rng.real(-kGlowJitter, kGlowJitter), dy = game.rng.real(-kGlowJitter, kGlowJitter);
         double da = game.rng.real(-kGlowAngleJitter, kGlowAngleJitter);
@@ -87,6 +116,23 @@ void burstStep(Game& game, Entity& e) {
     if (atOrBelow(e.alpha, 0)) game.rt.destroy(e);
 }
 
+// The burst as the runtime would draw it, and its sparks: a ring flying out from where the
+// pickup was, turning with the burst and fading with it.
+void burstDraw(Game& game, Entity& e) {
+    if (!game.canvas.rasterize()) return;
+    if (e.sprite)
+        game.canvas.drawSprite(*e.sprite, clampToInt(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, e.alpha});
+    const double age = std::clamp((1 - e.alpha) / kBurstFade, 0.0, kBurstFrames);
+    const double spin = age * kSparkSpin * e.fieldsOf<PickupFields>().turnspeed;
+    const Image& sparkImage = *game.image(img::kSpark);
+    for (int i = 0; i < kSparks; ++i) {
+        const double dir = 360.0 * i / kSparks + spin + (i % 2 ? 22.5 : 0);
+        const double dist = kSparkSpeed * age * (i % 2 ? 0.7 : 1.0);
+        game.canvas.drawSprite(sparkImage, 0,
+                               {e.x + dist * dcos(dir), e.y - dist * dsin(dir), 1, 1, 0, kSparkTint, e.alpha + 0.1});
+    }
+}
+
 }  // namespace
 
 void registerCollectible(Game& game) {
@@ -102,6 +148,7 @@ void registerCollectible(Game& game) {
     KindInfo burst;
     burst.name = "collectibleGot";
     burst.step = burstStep;
+    burst.draw = burstDraw;
     burst.decoration = true;  // a taken pickup's burst, spinning at random; nothing reads it
     game.k.collectibleGot = game.kinds.add(burst);
 }

@@ -36,6 +36,8 @@ void fadeInDrawOverlay(Game& game, Entity& e) {
 void levelStart(Game& game) {
     game.rt.create(game.k.levelFadeIn, 0, 0, kFadeInDepth);
     levelColors(game);
+    game.g.levelEntryTime = game.g.timeCounter;
+    game.g.levelEntryDeaths = game.g.deaths;
     if (Entity* ship = game.rt.first(game.k.player)) {
         game.g.startX = ship->x;
         game.g.startY = ship->y;
