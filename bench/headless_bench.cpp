@@ -62,7 +62,7 @@ void BM_MusicTracksMemory(benchmark::State& state) {
             held = std::max(held, bank.musicBytes());
             if (orb::followingTrack(t) == orb::track::menu) break;
         }
-        for (orb::track::Track t : orb::track::kAll) all += orb::musicTrackSamples(t) * sizeof(std::int16_t);
+        for (orb::track::Track t : orb::track::kAll) all += 2 * orb::musicTrackSamples(t) * sizeof(std::int16_t);  // stereo
         state.counters["music_held_MB"] = double(held) / 1e6;
         state.counters["music_all_MB"] = double(all) / 1e6;
     }

@@ -471,7 +471,7 @@ struct SoundRow {
     double lufs;
 };
 constexpr auto kSounds = std::to_array<SoundRow>({
-    {snd::destroyed, explosion, 0, -10.5},
+    {snd::destroyed, explosion, 0, -12.5},
     {snd::pickup1, pickup, 0, -12.5},
     {snd::pickup2, pickup, 1, -12.5},
     {snd::pickup3, pickup, 2, -12.5},
