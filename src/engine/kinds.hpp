@@ -22,6 +22,9 @@ struct KindInfo {
     // and every frame has the same contact shape.
     bool decoration = false;
     bool frameIsLook = false;
+    // The row of the game's own table this kind was made from (a turret's, an options
+    // variant's), for its handlers to read back without looking its name up; none: nullptr.
+    const void* tableRow = nullptr;
     Handler create = nullptr;
     Handler step = nullptr;
     Handler endStep = nullptr;

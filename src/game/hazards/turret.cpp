@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/fatal.hpp"
 #include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
@@ -21,7 +22,8 @@ constexpr int kBarrelDepth = 0;
 constexpr double kFiringOffset = 90;    // degrees from the drawing angle to the firing direction
 constexpr double kTurnSpeed = 1;        // degrees per frame
 constexpr double kOtherLowerBound = 45; // the other-bounds barrel never aims below this angle
-constexpr double kCounterClockwise = 0, kClockwise = 1;
+// The way a sweeping barrel turns; dumps show the number.
+enum class Turn { counterClockwise = 0, clockwise = 1 };
 
 enum class Aim {
     Fixed,               // never turns
@@ -55,7 +57,7 @@ struct TurretFields : FieldsBase {
     double startingAngle = 0;
     double maxAngle = 0, minAngle = 0;
     double turnSpeed = kTurnSpeed;
-    double moving = kCounterClockwise;
+    Turn moving = Turn::counterClockwise;
     double desAngle = 0;
     double firingRate = 0;  // frames between shots
     double timer = 0;       // frames since the last shot
@@ -64,30 +66,31 @@ struct TurretFields : FieldsBase {
         v.real("maxAngle", maxAngle);
         v.real("minAngle", minAngle);
         v.real("turnSpeed", turnSpeed);
-        v.real("moving", moving);
+        double turning = double(moving);
+        v.real("moving", turning);
         v.real("desAngle", desAngle);
         v.real("firingRate", firingRate);
         v.real("timer", timer);
     }
 };
 
-const TurretRow* rowOf(const Game& game, const Entity& e) {
-    const std::string& name = game.kinds[e.kind].name;
-    for (const TurretRow& row : kTurrets)
-        if (name == row.name) return &row;
-    return nullptr;
+// The row the barrel's kind was registered from.
+const TurretRow& rowOf(const Game& game, const Entity& e) {
+    const KindInfo& kind = game.kinds[e.kind];
+    if (!kind.tableRow) internalError("the kind '" + kind.name + "' has no turret row");
+    return *static_cast<const TurretRow*>(kind.tableRow);
 }
 
 void turretCreate(Game& game, Entity& e) {
-    const TurretRow* row = rowOf(game, e);
+    const TurretRow& row = rowOf(game, e);
     auto& f = e.fieldsOf<TurretFields>();
     f.startingAngle = e.angle;
-    f.maxAngle = f.startingAngle + (row ? row->halfRange : 0);
-    f.minAngle = f.startingAngle - (row ? row->halfRange : 0);
+    f.maxAngle = f.startingAngle + row.halfRange;
+    f.minAngle = f.startingAngle - row.halfRange;
     f.turnSpeed = kTurnSpeed;
-    f.moving = kCounterClockwise;
+    f.moving = Turn::counterClockwise;
     f.desAngle = f.startingAngle;
-    f.firingRate = row ? row->interval : 0;
+    f.firingRate = row.interval;
     f.timer = 0;
 }
 
@@ -119,10 +122,10 @@ void fixedStep(Game& game, Entity& e) { countAndFire(game, e, e.fieldsOf<TurretF
 // beyond them (placed at 0, rotate45 swings between +23 and -23). The shot uses the new angle.
 void sweepStep(Game& game, Entity& e) {
     auto& f = e.fieldsOf<TurretFields>();
-    if (nearlyEqual(f.moving, kCounterClockwise)) e.angle += f.turnSpeed;
-    if (nearlyEqual(f.moving, kClockwise)) e.angle -= f.turnSpeed;
-    if (atOrAbove(e.angle, f.maxAngle)) f.moving = kClockwise;
-    if (atOrBelow(e.angle, f.minAngle)) f.moving = kCounterClockwise;
+    if (f.moving == Turn::counterClockwise) e.angle += f.turnSpeed;
+    if (f.moving == Turn::clockwise) e.angle -= f.turnSpeed;
+    if (atOrAbove(e.angle, f.maxAngle)) f.moving = Turn::clockwise;
+    if (atOrBelow(e.angle, f.minAngle)) f.moving = Turn::counterClockwise;
     countAndFire(game, e, f);
 }
 
@@ -244,6 +247,7 @@ void registerTurrets(Game& game) {
         k.create = turretCreate;
         k.step = stepFor(row.aim);
         k.draw = turretDraw;
+        k.tableRow = &row;
         game.kinds.add(k);
     }
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "base/checked_int.hpp"
+#include "base/fatal.hpp"
 #include "base/math.hpp"
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
@@ -131,10 +132,15 @@ constexpr auto kTouchRows = std::to_array<OptionRow>({
     {"BACK", nullptr, nullptr, room_mainMenu},
 });
 
+// Each variant's kind points at its rows (KindInfo::tableRow).
 std::span<const OptionRow> rowsOf(Game& game, const Entity& e) {
-    if (e.kind == game.kinds.find("options_mobile")) return kTouchRows;
-    return kDesktopRows;
+    const KindInfo& kind = game.kinds[e.kind];
+    if (!kind.tableRow) internalError("the kind '" + kind.name + "' has no options rows");
+    return *static_cast<const std::span<const OptionRow>*>(kind.tableRow);
 }
+
+constexpr std::span<const OptionRow> kDesktopVariant = kDesktopRows, kTouchVariantRows = kTouchRows;
+constexpr const char* kTouchVariant = "options_mobile";
 
 bool shows(const Game& game, const OptionRow& r) { return !r.shows || r.shows(game); }
 
@@ -195,7 +201,7 @@ void optionsMobileCreate(Game& game, Entity& e) {
 
 void optionsCreate(Game& game, Entity& e) {
     if (game.g.mobile == 1 && game.input().touchScreen()) {
-        game.rt.turnInto(e, game.kinds.find("options_mobile"), true);
+        game.rt.turnInto(e, game.kinds.require(kTouchVariant), true);
         return;
     }
     e.fieldsOf<MenuFields>().mpos = 0;
@@ -210,9 +216,11 @@ void registerOptions(Game& game) {
     k.create = optionsCreate;
     k.drawOverlay = optionsDrawOverlay;
     k.timer = optionsTimer;
+    k.tableRow = &kDesktopVariant;
     game.kinds.add(k);
-    k.name = "options_mobile";
+    k.name = kTouchVariant;
     k.create = optionsMobileCreate;
+    k.tableRow = &kTouchVariantRows;
     game.kinds.add(k);
 }
 
