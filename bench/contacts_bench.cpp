@@ -1,5 +1,6 @@
 // Contacts that scale: a field of bullets among walls (every bullet tests itself against
-// every wall each frame), at 1,000 and 10,000 bullets with one wall for every ten.
+// every wall each frame), at 1,000 and 10,000 bullets with one wall for every ten; and a
+// field of pickups, each drawn by how many are left.
 #include <cmath>
 
 #include "bench_session.hpp"
@@ -37,5 +38,23 @@ void BM_ContactsBulletsAmongWalls(benchmark::State& state) {
 }
 // Bullets live 120 frames; 100 frames stay inside their life.
 BENCHMARK(BM_ContactsBulletsAmongWalls)->Arg(1000)->Arg(10000)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// A room of many pickups: each draws itself with a spin and glow that depend on how many are
+// left, so this shows whether the count costs each pickup the whole field (10,000 pickups drawn,
+// the screen drawn as a player sees it).
+void BM_PickupsDrawn(benchmark::State& state) {
+    auto session = orb::bench::makeSession("testRoom");
+    if (!session) return state.SkipWithError("no session");
+    for (int f = 0; f < 10; ++f) session->frame();
+    orb::Game& game = session->game();
+    const int pickups = int(state.range(0));
+    for (int i = 0; i < pickups; ++i) game.rt.create(game.k.collectible, 2000 + (i % 100) * 20, 2000 + (i / 100) * 20);
+    game.canvas.setRasterize(true);
+    orb::bench::FrameTimes times(std::size_t(state.max_iterations));
+    for (auto _ : state) times.time([&] { session->frame(); });
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    times.report(state);
+}
+BENCHMARK(BM_PickupsDrawn)->Arg(1000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -240,6 +240,15 @@ int Runtime::count(KindId kind) const {
     return n;
 }
 
+int Runtime::countUpTo(KindId kind, int limit) const {
+    int n = 0;
+    for (const Entity* e : members(kind)) {
+        if (n >= limit) break;
+        n += present(*e);
+    }
+    return n;
+}
+
 Entity* Runtime::nearest(KindId kind, double x, double y) {
     Entity* best = nullptr;
     double bestD = 0;

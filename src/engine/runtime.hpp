@@ -73,7 +73,10 @@ public:
     // Queries see present entities only: active and not removed. A kind includes its descendants.
     Entity* first(KindId kind);
     int count(KindId kind) const;
-    bool exists(KindId kind) const { return count(kind) > 0; }
+    // The count, but no more than `limit`: it looks at no more present entities than that, so
+    // asking "are there fewer than four" costs the same among ten thousand.
+    int countUpTo(KindId kind, int limit) const;
+    bool exists(KindId kind) const { return countUpTo(kind, 1) > 0; }
     Entity* nearest(KindId kind, double x, double y);
     Entity* touching(const Entity& self, KindId other);
     Entity* touchingAt(const Entity& self, double x, double y, KindId other);

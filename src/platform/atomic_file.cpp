@@ -120,10 +120,11 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-// The process id in a temporary's name ("NAME.tmp.PID"), or nullopt for any other name.
-std::optional<pid_t> temporaryWriter(std::string_view name) {
+// The process id in the name of a temporary of `file` ("FILE.tmp.PID"), or nullopt for any
+// other name.
+std::optional<pid_t> temporaryWriter(std::string_view name, std::string_view file) {
     const std::size_t at = name.rfind(kTempSuffix);
-    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    if (at == std::string_view::npos || at == 0 || name.substr(0, at) != file) return std::nullopt;
     const std::string_view digits = name.substr(at + std::string_view(kTempSuffix).size());
     if (digits.empty() || digits.size() > 9 || digits.front() == '0') return std::nullopt;
     pid_t pid = 0;
@@ -198,14 +199,19 @@ bool writeFileAtomically(const std::string& linkOrPath, std::string_view content
     return true;
 }
 
-void removeStaleTemporaries(const std::string& folder) {
+void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
     if (!dir) return;
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
     while (const dirent* entry = ::readdir(dir.get())) {
-        const std::optional<pid_t> writer = temporaryWriter(entry->d_name);
-        if (writer && *writer != ::getpid() && !processExists(*writer))
-            ::unlink((prefix + entry->d_name).c_str());
+        for (const std::string& name : names) {
+            const std::optional<pid_t> writer = temporaryWriter(entry->d_name, name);
+            if (!writer || *writer == ::getpid() || processExists(*writer)) continue;
+            // Only a file this game could have left: never a folder or a link of that name.
+            struct stat info {};
+            const std::string path = prefix + entry->d_name;
+            if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+        }
     }
 }
 

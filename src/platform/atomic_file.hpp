@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,10 @@ bool specialFileAt(const std::string& path);
 std::string temporaryPathFor(const std::string& path);
 
 // Removes the temporaries in `folder` that a process which is gone left behind (a kill or a
-// crash in the middle of a write). Temporaries of running processes are left alone.
-void removeStaleTemporaries(const std::string& folder);
+// crash in the middle of a write) while writing one of `names`: exactly "NAME.tmp.PID" for a
+// NAME of the list. Temporaries of running processes, and every other file (a player's own
+// "notes.tmp.123" in the same folder), are left alone.
+void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names);
 
 // A write past the file-size limit then fails with an error instead of killing the process,
 // so the temporary is removed and the old file stays. Called once at start.

@@ -154,8 +154,8 @@ bool SaveFolder::remove(const std::string& name) {
     return removeFile(pathOf(name));
 }
 
-void SaveFolder::removeStaleTemporaries() const {
-    if (!memory_) orb::removeStaleTemporaries(dir_.empty() ? "." : dir_);
+void SaveFolder::removeStaleTemporaries(std::span<const std::string> names) const {
+    if (!memory_) orb::removeStaleTemporaries(dir_.empty() ? "." : dir_, names);
 }
 
 std::optional<std::string> SaveFolder::rawContent(const std::string& name) const {

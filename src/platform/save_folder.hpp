@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -83,7 +84,8 @@ public:
 
     // Clears away temporaries left in the folder by a copy of the game that was killed while
     // saving. Called once at launch.
-    void removeStaleTemporaries() const;
+    // Only the temporaries of `names`, the files the game writes, are touched.
+    void removeStaleTemporaries(std::span<const std::string> names) const;
 
 private:
     std::string pathOf(const std::string& name) const;

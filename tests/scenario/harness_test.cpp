@@ -19,9 +19,10 @@ struct Result {
     std::string err;
 };
 
-Result runExe(const std::string& args, const std::string& dir) {
+// `env`: variables for the run, as "NAME=VALUE " before the command.
+Result runExe(const std::string& args, const std::string& dir, const std::string& env = "") {
     const std::string errFile = dir + "/stderr.txt";
-    std::string cmd = std::string(ORBIVANE_EXE) + " " + args + " 2>" + errFile + " >/dev/null";
+    std::string cmd = env + std::string(ORBIVANE_EXE) + " " + args + " 2>" + errFile + " >/dev/null";
     int raw = std::system(cmd.c_str());
     std::ifstream in(errFile);
     std::stringstream ss;
@@ -177,6 +178,33 @@ TEST(Harness, OversizedSettingsPlayWithDefaultsAndStayAsTheyAre) {
     EXPECT_NE(r.err.find("config.cfg is larger than"), std::string::npos) << r.err;
     EXPECT_EQ(fs::file_size(config), size);
     EXPECT_NE(slurp(dir + "/d.json").find("\"musVolume\":0.8"), std::string::npos);
+}
+
+// A data folder named by hand that does not hold the game's rooms stops the game with one
+// line instead of starting it with empty levels.
+TEST(Harness, DataFolderWithoutItsRoomsIsRefused) {
+    std::string dir = freshSaveDir();
+    fs::create_directories(dir + "/empty/rooms");
+    fs::create_directories(dir + "/broken");
+    fs::copy(std::string(ORBIVANE_SOURCE_DIR) + "/data/rooms", dir + "/broken/rooms");
+    fs::remove(dir + "/broken/rooms/level3.room");
+    fs::create_directories(dir + "/broken/rooms/level3.room");
+    const struct {
+        std::string data;
+        const char* says;
+    } kCases[] = {
+        {dir + "/nothing", "no room files in"},
+        {dir + "/empty", "is missing"},
+        {dir + "/broken", "cannot read room file"},
+    };
+    for (const auto& c : kCases) {
+        Result r = runExe("--headless --frames 5 --save-dir " + dir + "/save", dir, "ORBIVANE_DATA=" + c.data + " ");
+        EXPECT_EQ(r.status, 2) << c.data;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.data << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.data << ": " << r.err;
+        EXPECT_NE(r.err.find("ORBIVANE_DATA"), std::string::npos) << c.data << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir + "/save")) << c.data << " wrote saved data";
+    }
 }
 
 TEST(Harness, RoomFileErrorsNameFileAndLine) {

@@ -154,6 +154,9 @@ TEST_F(RuntimeFrame, CountFollowsEveryChangeOfWhoIsWhat) {
     g.rt.turnInto(ec, a, false);
     EXPECT_EQ(g.rt.count(c), 0);
     EXPECT_EQ(g.rt.count(a), 4);
+    EXPECT_EQ(g.rt.countUpTo(a, 3), 3);
+    EXPECT_EQ(g.rt.countUpTo(a, 9), 4);
+    EXPECT_EQ(g.rt.countUpTo(a, 0), 0);
     g.rt.destroy(a1);
     g.rt.turnInto(em, c, false);
     EXPECT_EQ(g.rt.count(a), 2);
@@ -211,6 +214,8 @@ TEST_F(RuntimeFrame, InactiveEntitiesAreNotPresent) {
     Entity& e = g.rt.create(a, 0, 0, 0);
     e.active = false;
     EXPECT_EQ(g.rt.count(a), 0);
+    EXPECT_EQ(g.rt.countUpTo(a, 1), 0);
+    EXPECT_FALSE(g.rt.exists(a));
     EXPECT_EQ(g.rt.first(a), nullptr);
     journal().clear();
     s.run(1);

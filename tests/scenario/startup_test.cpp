@@ -1,6 +1,8 @@
 // First launch, the ship check and the files start-up leaves behind.
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "game/app/startup.hpp"
 #include "game/core/run_start.hpp"
@@ -124,6 +126,24 @@ TEST(Startup, StoredSettingsAndHandWrittenFiles) {
     EXPECT_EQ(g.ach[2], 1);
     EXPECT_EQ(g.ach[13], 1);
     EXPECT_EQ(g.ach[0], 0);
+}
+
+// A launch clears what a killed copy of the game left half-written, and nothing else: the
+// saved-data folder may be one the player keeps other files in.
+TEST(Startup, ClearsOnlyTheGamesOwnLeftoverTemporaries) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dir = freshSaveDir(), suffix = ".tmp." + std::to_string(gone);
+    const char* games[] = {"config.cfg", "runs.runs", "orbivaneQuickSave.sav", "best_level3.replay",
+                           "best_speedrun.replay"};
+    const char* others[] = {"notes.txt", "config.cfg.bak", "best_level3.replay.old"};
+    for (const char* n : games) std::ofstream(dir + "/" + n + suffix) << "half";
+    for (const char* n : others) std::ofstream(dir + "/" + n + suffix) << "mine";
+    Scenario s({}, dir);
+    for (const char* n : games) EXPECT_FALSE(std::filesystem::exists(dir + "/" + n + suffix)) << n;
+    for (const char* n : others) EXPECT_TRUE(std::filesystem::exists(dir + "/" + n + suffix)) << n;
 }
 
 TEST(Startup, RunStartClearsCountersOnly) {

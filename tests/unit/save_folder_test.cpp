@@ -436,14 +436,23 @@ TEST_F(SaveFolderOddFiles, LaunchClearsTemporariesOfProcessesThatAreGone) {
     const std::string ours = temporaryPathFor(path("config.cfg"));
     const std::string running = path("runs.runs.tmp.1");  // init is always running
     const std::string notATemporary = path("notes.tmp.txt");
-    for (const std::string& p : {stale, ours, running, notATemporary}) ASSERT_TRUE(writeFileAtomically(p, "x"));
+    // Named like a temporary of a gone process, but of a file the game never writes: with the
+    // saved data in the player's home, this is the player's own.
+    const std::string someoneElses = path("thesis.tex.tmp." + std::to_string(gone));
+    const std::string staleFolder = path("runs.runs.tmp." + std::to_string(gone));
+    for (const std::string& p : {stale, ours, running, notATemporary, someoneElses})
+        ASSERT_TRUE(writeFileAtomically(p, "x"));
+    fs::create_directories(staleFolder);
 
-    SaveFolder(dir_.string()).removeStaleTemporaries();
+    const std::string names[] = {"config.cfg", "runs.runs"};
+    SaveFolder(dir_.string()).removeStaleTemporaries(names);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(ours));
     EXPECT_TRUE(fs::exists(running));
     EXPECT_TRUE(fs::exists(notATemporary));
-    SaveFolder(path("no-such-folder")).removeStaleTemporaries();  // harmless
+    EXPECT_TRUE(fs::exists(someoneElses));
+    EXPECT_TRUE(fs::is_directory(staleFolder));
+    SaveFolder(path("no-such-folder")).removeStaleTemporaries(names);  // harmless
 }
 
 }  // namespace

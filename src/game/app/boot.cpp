@@ -47,18 +47,20 @@ RoomFileChecks checksFor(Game& game) {
 // The digest of the file each room's layout came from, by room index.
 using LoadedDigests = std::vector<std::optional<std::uint64_t>>;
 
+// Loads one room file. A missing file is fine where `mustExist` is false (a room without a
+// layout); a file that is there but cannot be read never is.
 bool loadOne(Game& game, const std::string& path, bool mustExist, LoadedDigests& loaded, std::string& error) {
-    auto text = readWholeFile(path);
-    if (!text) {
-        if (!mustExist) return true;
+    const FileRead file = readFile(path);
+    if (file.status == ReadStatus::Missing && !mustExist) return true;
+    if (file.status != ReadStatus::Ok) {
         error = "cannot read room file '" + path + "'";
         return false;
     }
-    auto layout = parseRoomFile(*text, path, checksFor(game), error);
+    auto layout = parseRoomFile(file.content, path, checksFor(game), error);
     if (!layout) return false;
     int index = game.rt.roomIndex(layout->room);
     game.rt.setLayout(index, std::move(*layout));
-    loaded[std::size_t(index)] = contentDigest(*text);
+    loaded[std::size_t(index)] = contentDigest(file.content);
     return true;
 }
 
@@ -122,10 +124,27 @@ std::string dataDir() {
 }
 
 bool loadRoomLayouts(Game& game, const std::vector<std::string>& overrideFiles, std::string& error) {
-    const std::string dir = dataDir() + "/rooms/";
+    const std::string data = dataDir();
+    const std::string dir = data + "/rooms/";
+    // A data folder named by hand that holds no levels would start a game of empty rooms.
+    const char* named = std::getenv("ORBIVANE_DATA");
+    const std::string whose = named && *named ? " (ORBIVANE_DATA)" : "";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return error = "no room files in '" + data + "'" + whose, false;
     LoadedDigests loaded(std::size_t(game.rt.roomCount()));
-    for (int r = 0; r < game.rt.roomCount(); ++r)
-        if (!loadOne(game, dir + game.rt.roomName(r) + ".room", false, loaded, error)) return false;
+    for (int r = 0; r < game.rt.roomCount(); ++r) {
+        const std::string path = dir + game.rt.roomName(r) + ".room";
+        // Every room the ship flies in has its layout; only the developers' room may lack one.
+        const RoomKind kind = roomRow(r).kind;
+        const bool needed = fliesIn(kind) && kind != RoomKind::test;
+        if (!loadOne(game, path, needed, loaded, error)) {
+            if (needed && !std::filesystem::exists(path, ec))
+                error = "room file '" + path + "' is missing" + whose;
+            else if (!whose.empty())
+                error += whose;
+            return false;
+        }
+    }
     for (const auto& f : overrideFiles)
         if (!loadOne(game, f, true, loaded, error)) return false;
     game.ownLayouts = layoutsAreTheBuilds(loaded, [&game](int r) { return game.rt.roomName(r); });

@@ -1,8 +1,13 @@
 #include "game/app/startup.hpp"
 
+#include <string>
+#include <vector>
+
 #include "game/core/game.hpp"
+#include "game/core/rooms.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
+#include "game/modes/replay_file.hpp"
 #include "game/ship/ships.hpp"
 
 namespace orb {
@@ -37,6 +42,15 @@ void readKeyBindings(Game& game) {
     static_cast<void>(f.close());  // only read
 }
 
+// Every file the game writes in the saved-data folder: the settings and progress files, the
+// quicksave and the best replays.
+std::vector<std::string> savedFileNames(const Game& game) {
+    std::vector<std::string> names = {kOptionsFile, kKeysFile, kProgressFile, kQuicksaveFile, kSpeedrunReplayName};
+    for (int r = 0; r < game.rt.roomCount(); ++r)
+        if (isLevelRoom(r)) names.push_back(personalBestReplayName(game.rt.roomName(r)));
+    return names;
+}
+
 }  // namespace
 
 void startup(Game& game) {
@@ -48,7 +62,7 @@ void startup(Game& game) {
     // font_6px is the canvas's one text font, so it is always the current font.
     g.ach.fill(0);
     g.slowTimer = 0;
-    game.files().removeStaleTemporaries();
+    game.files().removeStaleTemporaries(savedFileNames(game));
     readAchievementFlags(game);
     g.achievementToastString = "Achievement Toast!";
     g.timer = 0;

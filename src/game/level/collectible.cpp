@@ -44,7 +44,8 @@ struct Boost {
     double glowScale;
 };
 
-// Spin and glow by the number of pickups left, this one included.
+// Spin and glow by the number of pickups left, this one included; none from eight on.
+constexpr int kMostBoosted = 7;
 Boost boostFor(int left) {
     switch (left) {
         case 7: return {2, 1.15};
@@ -89,7 +90,9 @@ void collectibleDraw(Game& game, Entity& e) {
     auto& f = e.fieldsOf<PickupFields>();
     e.angle += f.turnspeed;
     f.imageScale = 1;
-    Boost b = boostFor(game.rt.count(game.k.collectible));
+    // Counted only as far as the boost tells counts apart: every pickup draws each frame, and a
+    // full count for each would cost the square of the pickups.
+    Boost b = boostFor(game.rt.countUpTo(game.k.collectible, kMostBoosted + 1));
     e.angle += b.extraTurns * f.turnspeed;
     f.imageScale = b.glowScale;
     if (!e.sprite) return;
