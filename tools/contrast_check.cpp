@@ -12,16 +12,18 @@
 // crosses.
 //
 // Bullets are also told apart from pickups, and secret pickups from solids: each entity's
-// look as drawn is the median L*a*b* colour of its body as drawn over the backdrop, and two looks read apart when they differ by ΔE 40, or, where the level's colours
-// leave them too near, when their bodies' shapes do (a roundness that differs by 0.25: a disc
-// and a four-point star). Every such pair measured in the room must read apart.
+// look is the median L*a*b* colour of its body as drawn over the backdrop, and two looks read
+// apart when they differ by ΔE 40 or, where the level's colours leave them too near, when
+// their bodies' shapes do: a reach (below) that differs by 0.3, a round shot against a pointed
+// star, or for a secret pickup and a wall one body eight times the other, a small thing against
+// a surface. Every such pair among all the measured frames of the room must read apart.
 //
 // Prints one table per room: the backdrop's lightness (5th and 95th percentile L*) and the
-// worst entity of each group, then the nearest pair of each comparison. Exits 1 when an entity scores below the threshold (default
-// 25; half of it for the half-transparent secret pickups), when the backdrop's own
-// lightness spread reaches 0.72 of the threshold, or when the backdrop repeats one shape at
-// short, even steps (its repetition, below, reaches 0.6), 2 on a usage error. docs/LEVELS.md
-// says why.
+// worst entity of each group, then the nearest pair of each comparison. Exits 1 when an
+// entity scores below the threshold (default 25; half of it for the half-transparent secret
+// pickups), when two looks read as one, when the backdrop's own lightness spread reaches 0.72
+// of the threshold, or when the backdrop repeats one shape at short, even steps (its
+// repetition, below, reaches 0.6), 2 on a usage error. docs/LEVELS.md says why.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -231,7 +233,7 @@ Look lookOf(const LookPixels& p) {
 }
 
 constexpr double kApartColour = 40;     // ΔE between two looks that never read as one thing
-constexpr double kApartReach = 0.35;    // or bodies this much apart in reach (a disc and a star)
+constexpr double kApartReach = 0.3;     // or bodies this much apart in reach (a disc and a star)
 constexpr double kApartAreaRatio = 8;   // or one body this many times the other: a thing and a surface
 
 // Size counts only between a thing and a surface (a secret pickup and a wall): bullets and
