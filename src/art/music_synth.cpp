@@ -895,8 +895,8 @@ constexpr int kRoomSpread = 23;
 constexpr double kRoomFeedback = 0.80;   // how long the room rings (about 1.3 s)
 constexpr double kRoomDamping = 0.30;    // how fast its treble dies against its bass
 constexpr double kAllPassFeedback = 0.5;
-constexpr double kRoomInput = 0.06;      // keeps the four combs' sum near the level of the send
-constexpr double kRoomReturn = 0.55;     // the room against the dry voices
+constexpr double kRoomInput = 0.15;      // how hard the send drives the four combs
+constexpr double kRoomReturn = 0.7;      // the room against the dry voices: some 16 to 20 dB under them
 
 constexpr double kRoomSettleSeconds = 3;  // the room has forgotten a sound long before this
 
