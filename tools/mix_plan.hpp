@@ -212,4 +212,43 @@ inline std::vector<float> renderBusyLevel(const std::shared_ptr<SoundBank>& bank
     return out;
 }
 
+// How often the mixer's limiter has to act when one effect plays over a track with the
+// engine held: the effect is laid over the track every 50 ms in turn and the plain sum's
+// peak compared with the limiter's ceiling.
+struct LimiterUse {
+    double share = 0;      // of the placements that reach the ceiling
+    double meanDb = 0;     // the turn-down they need, on average
+    double worstDb = 0;
+};
+
+inline LimiterUse limiterUseOver(const std::vector<float>& music, const std::vector<float>& effect,
+                                 const std::vector<float>& engine) {
+    constexpr double kCeiling = 0.82;  // the mixer's (platform/mixer.cpp)
+    constexpr long kPlacementStep = kSampleRate / 20;
+    LimiterUse use;
+    const long frames = long(music.size() / 2), effectFrames = long(effect.size() / 2), engineFrames = long(engine.size() / 2);
+    if (engineFrames == 0) return use;
+    long placements = 0, over = 0;
+    double sumDb = 0;
+    for (long start = 0; start + effectFrames < frames; start += kPlacementStep) {
+        double peak = 0;
+        for (long n = 0; n < effectFrames; ++n)
+            for (std::size_t c = 0; c < 2; ++c) {
+                const std::size_t at = 2 * std::size_t(start + n) + c;
+                const double v = double(music[at]) + effect[2 * std::size_t(n) + c] +
+                                 engine[2 * std::size_t((start + n) % engineFrames) + c];
+                peak = std::max(peak, std::fabs(v));
+            }
+        ++placements;
+        if (peak <= kCeiling) continue;
+        const double db = loudness::toDb(peak / kCeiling);
+        ++over;
+        sumDb += db;
+        use.worstDb = std::max(use.worstDb, db);
+    }
+    if (placements) use.share = double(over) / double(placements);
+    if (over) use.meanDb = sumDb / double(over);
+    return use;
+}
+
 }  // namespace orb::mixplan

@@ -4,7 +4,8 @@
 // Prints per sound its integrated loudness (LUFS), loudest 400 ms (LUFS), true peak (dBTP),
 // loudness range (LU), for loops the longest stretch 15 LU under its own level and whether
 // the seam is smooth, and the side share of its stereo; then the true peak of each busy
-// stretch. Exits 1 when anything lies outside the plan of docs/AUDIO.md, 2 on a usage error.
+// stretch, and how often the limiter acts when a pickup plays over each track. Exits 1 when
+// anything lies outside the plan of docs/AUDIO.md, 2 on a usage error.
 // With --wav, also writes each render as a 16-bit stereo WAV file into FOLDER, to listen to.
 #include <cstdint>
 #include <cstdio>
@@ -99,6 +100,14 @@ int main(int argc, char** argv) {
         inside = inside && ok;
         std::printf("%4d %8.2f dBTP  %s\n", t.id, peak, ok ? "ok" : "over the ceiling");
         if (!wavFolder.empty()) writeWav(wavFolder / ("busy" + std::to_string(t.id) + ".wav"), busy);
+    }
+    std::printf("\none pickup over each track with the engine held, laid every 50 ms: how often the limiter acts\n");
+    const std::vector<float> pickup = renderAsPlayed(bank, snd::pickup1, false);
+    const std::vector<float> engine = renderAsPlayed(bank, snd::engine, true);
+    for (const Measured& t : tracks) {
+        const LimiterUse use = limiterUseOver(renderAsPlayed(bank, t.id, true), pickup, engine);
+        std::printf("%4d %5.1f %% of placements, by %.2f dB on average, %.2f dB at most\n", t.id, 100 * use.share,
+                    use.meanDb, use.worstDb);
     }
     return inside ? 0 : 1;
 }
