@@ -1,10 +1,18 @@
 #include "game/modes/results_screen.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <string_view>
+#include <utility>
 
 #include "base/math.hpp"
+#include "game/achievements/leaderboard_pages.hpp"
+#include "game/achievements/leaderboards.hpp"
+#include "game/achievements/unlock.hpp"
 #include "game/core/game.hpp"
+#include "game/core/game_modes.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/rooms.hpp"
 #include "game/modes/time_text.hpp"
@@ -19,58 +27,165 @@ constexpr double kLabelX = 112, kValueRight = 272;  // px: label column left edg
 constexpr MenuLayout kMenuLayout{kLabelX, 124, 12, HAlign::Left};
 constexpr double kPercent = 100;
 
+constexpr std::string_view kEntryRetry = "RETRY", kEntryBack = "BACK", kEntryLeaderboards = "Leaderboards";
 constexpr std::string_view kAllEntries[] = {kEntryRetry, kEntryBack, kEntryLeaderboards};
-
+enum Entry { kRetryEntry, kBackEntry, kLeaderboardsEntry };
 // Under the menu: a modified game's results are shown but kept nowhere.
 constexpr double kNotKeptY = 176;  // px
 constexpr std::string_view kNotKeptLine = "MODIFIED LEVELS: NOTHING IS SAVED";
 
-void drawRows(Game& game, const ResultRows& rows) {
+// What a row place of a screen shows.
+enum class Figure { none, level, mode, completion, time, frames, deaths, yoloDeaths, slowMotion };
+// What arriving on the screen does besides putting the cursor on RETRY.
+enum class Arrival { nothing, levelLabel, beatGame, beatGameAndUpload };
+enum class Retry { level1, sameLevel };
+enum class Board { none, level, speedrun };  // the Leaderboards entry, on the Steam build only
+
+// One result screen: a new one is one row here (and its room's screen kind in the room table).
+struct ResultScreen {
+    const char* kind;
+    std::string_view title;
+    std::array<Figure, 5> figures;
+    Arrival arrival;
+    Retry retry;
+    RoomId back;
+    Board board;
+};
+
+using F = Figure;
+constexpr auto kScreens = std::to_array<ResultScreen>({
+    {"soloRunResults", "SINGLE MISSION RESULTS", {F::level, F::time, F::frames, F::deaths, F::none},
+     Arrival::levelLabel, Retry::sameLevel, room_levelSelect, Board::level},
+    {"practiceRunResults", "TEST MISSION RESULTS", {F::level, F::time, F::frames, F::deaths, F::slowMotion},
+     Arrival::levelLabel, Retry::sameLevel, room_levelSelect, Board::none},
+    {"yoloRunResults", "YOLO MISSION RESULTS", {F::level, F::time, F::frames, F::yoloDeaths, F::slowMotion},
+     Arrival::levelLabel, Retry::sameLevel, room_levelSelect, Board::none},
+    {"speedrunResults", "SPEEDRUN MISSION RESULTS", {F::none, F::time, F::frames, F::deaths, F::none},
+     Arrival::beatGameAndUpload, Retry::level1, room_mainMenu, Board::speedrun},
+    {"campaignRunEnd", "MISSION COMPLETE", {F::mode, F::time, F::frames, F::deaths, F::slowMotion},
+     Arrival::beatGame, Retry::level1, room_mainMenu, Board::none},
+    {"gameOverResults", "MISSION FAILURE", {F::completion, F::mode, F::time, F::frames, F::slowMotion},
+     Arrival::nothing, Retry::level1, room_mainMenu, Board::none},
+});
+
+std::string slowMotionTime(Game& game) { return "~" + framesToTimeDisp(2 * game.g.slowTimer); }
+
+// The label (exactly as the screens show it) and the value of a row place; an empty label
+// leaves the place empty.
+std::pair<std::string_view, std::string> figureRow(Game& game, const ResultFields& f, Figure fig) {
+    const GameGlobals& g = game.g;
+    switch (fig) {
+        case F::none: return {};
+        case F::level: return {"LEVEL:   ", f.levelString};
+        case F::mode: return {"MODE:   ", std::string(modeTitle(g.gameMode))};
+        case F::completion: return {"COMPLETION:   ", completionText(g.lastLevelPlayed)};
+        case F::time: return {"TIME:   ", g.timeDisp};
+        case F::frames: return {"FRAMES: ", wholeNumber(g.timeCounter)};
+        case F::deaths: return {"DEATHS: ", wholeNumber(g.deaths)};
+        case F::yoloDeaths: return {"DEATHS: ", "YOLO"};
+        case F::slowMotion: return {"SLOW MOTION TIME: ", slowMotionTime(game)};
+    }
+    return {};
+}
+
+void drawRows(Game& game, const ResultFields& f, const ResultScreen& screen) {
     Canvas& c = game.canvas;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ResultRow& r = rows[i];
-        if (r.label.empty()) continue;
+    for (std::size_t i = 0; i < screen.figures.size(); ++i) {
+        const auto [label, value] = figureRow(game, f, screen.figures[i]);
+        if (label.empty()) continue;
         const double y = kFirstRowY + kRowPitch * double(i);
         drawMenuStrip(game, y);
         c.setHAlign(HAlign::Left);
-        drawMenuText(game, kLabelX, y, r.label);
+        drawMenuText(game, kLabelX, y, label);
         c.setHAlign(HAlign::Right);
-        drawMenuText(game, kValueRight, y, r.value);
+        drawMenuText(game, kValueRight, y, value);
     }
     c.setHAlign(HAlign::Left);
 }
 
-}  // namespace
+std::span<const std::string_view> entriesOf(Game& game, const ResultScreen& screen) {
+    const bool offered = screen.board != Board::none && game.g.platform == kSteamBuild;
+    return std::span(kAllEntries).first(offered ? 3 : 2);
+}
 
-std::optional<int> runResultScreen(Game& game, ResultFields& f, std::string_view title, const ResultRows& rows,
-                                   std::span<const std::string_view> entries) {
+void retryFrom(Game& game, int room) {
+    runStart(game);
+    game.rt.gotoRoom(room);
+}
+
+// RETRY of the single-level screens: a fresh run of the level just won (lastLevelPlayed);
+// an index that names no level leads to the level select instead.
+void retrySameLevel(Game& game) {
+    const double r = game.g.lastLevelPlayed;
+    const bool aLevel = r >= 0 && r < double(kRoomCount) && r == std::floor(r) && isLevelRoom(int(r));
+    if (aLevel)
+        retryFrom(game, int(r));
+    else
+        game.rt.gotoRoom(room_levelSelect);
+}
+
+void choose(Game& game, const ResultScreen& screen, int entry) {
+    switch (entry) {
+        case kRetryEntry:
+            if (screen.retry == Retry::level1)
+                retryFrom(game, level1);
+            else
+                retrySameLevel(game);
+            break;
+        case kBackEntry: game.rt.gotoRoom(screen.back); break;
+        case kLeaderboardsEntry:
+            if (screen.board == Board::level) leaderboardOpen(game);
+            if (screen.board == Board::speedrun) openLeaderboardPage(game, speedrunLeaderboardPage());
+            break;
+        default: break;
+    }
+}
+
+template <std::size_t I>
+void resultCreate(Game& game, Entity& e) {
+    constexpr const ResultScreen& screen = kScreens[I];
+    auto& f = e.fieldsOf<ResultFields>();
+    f.mpos = 0;
+    if (screen.arrival == Arrival::levelLabel) f.levelString = levelLabel(game.g.lastLevelName);
+    // Arriving at the end of a full run beats the game; a speedrun's time goes to its board once.
+    if (screen.arrival == Arrival::beatGame || screen.arrival == Arrival::beatGameAndUpload)
+        unlockAchievement(game, ach::beatGame);
+    if (screen.arrival == Arrival::beatGameAndUpload) uploadSpeedrunTime(game);
+}
+
+template <std::size_t I>
+void resultDrawOverlay(Game& game, Entity& e) {
+    constexpr const ResultScreen& screen = kScreens[I];
+    auto& f = e.fieldsOf<ResultFields>();
     input_menus(game, f.act);
     Canvas& c = game.canvas;
     c.setAlpha(1);
     c.setVAlign(VAlign::Top);
-    drawMenuLine(game, kScreenWidth / 2.0, kTitleY, title, HAlign::Centre);
-    drawRows(game, rows);
+    drawMenuLine(game, kScreenWidth / 2.0, kTitleY, screen.title, HAlign::Centre);
+    drawRows(game, f, screen);
     if (!game.ownLayouts) drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, kNotKeptLine, HAlign::Centre);
-    runMenuList(game, f, {entries, kMenuLayout});
+    runMenuList(game, f, {entriesOf(game, screen), kMenuLayout});
     // The back action has no effect here: only an entry leaves the screen.
-    if (!menuConfirm(game, f.act)) return std::nullopt;
-    return int(f.mpos);
+    if (menuConfirm(game, f.act)) choose(game, screen, int(f.mpos));
 }
 
-std::span<const std::string_view> resultEntries(Game& game, bool leaderboards) {
-    const bool offered = leaderboards && game.g.platform == kSteamBuild;
-    return std::span(kAllEntries).first(offered ? 3 : 2);
+template <std::size_t... I>
+void registerAll(Game& game, std::index_sequence<I...>) {
+    auto add = [&game](const char* name, Handler create, Handler drawOverlay) {
+        KindInfo k;
+        k.name = name;
+        k.create = create;
+        k.drawOverlay = drawOverlay;
+        game.kinds.add(k);
+    };
+    (add(kScreens[I].kind, resultCreate<I>, resultDrawOverlay<I>), ...);
 }
+
+}  // namespace
+
+void registerResultScreens(Game& game) { registerAll(game, std::make_index_sequence<kScreens.size()>()); }
 
 std::string wholeNumber(double v) { return std::to_string(clampToInt<long long>(std::round(v))); }
-
-std::string slowMotionTime(Game& game) { return "~" + framesToTimeDisp(2 * game.g.slowTimer); }
-
-void singleLevelResultCreate(Game& game, Entity& e) {
-    auto& f = e.fieldsOf<ResultFields>();
-    f.mpos = 0;
-    f.levelString = levelLabel(game.g.lastLevelName);
-}
 
 std::string levelLabel(const std::string& roomName) {
     for (int n = 1; n <= 11; ++n)
@@ -85,28 +200,6 @@ std::string levelLabel(const std::string& roomName) {
 std::string completionText(double lastLevelPlayed) {
     const double share = std::floor((lastLevelPlayed - 1) / double(kMainLevels) * kPercent);
     return wholeNumber(std::clamp(share, 0.0, kPercent)) + "%";
-}
-
-void retryFrom(Game& game, int room) {
-    runStart(game);
-    game.rt.gotoRoom(room);
-}
-
-void retrySameLevel(Game& game) {
-    const double r = game.g.lastLevelPlayed;
-    const bool aLevel = r >= 0 && r < double(kRoomCount) && r == std::floor(r) && isLevelRoom(int(r));
-    if (aLevel)
-        retryFrom(game, int(r));
-    else
-        game.rt.gotoRoom(room_levelSelect);
-}
-
-void addResultScreenKind(Game& game, const char* name, Handler create, Handler drawOverlay) {
-    KindInfo k;
-    k.name = name;
-    k.create = create;
-    k.drawOverlay = drawOverlay;
-    game.kinds.add(k);
 }
 
 }  // namespace orb
