@@ -78,9 +78,10 @@ void sign(ImageFrame& f, int key, Pixel c) {
     }
 }
 
-ImageFrame overlay() {
+ImageFrame overlay(bool withPause) {
     ImageFrame f(kW, kH);
     for (int k = 0; k < kTouchKeyCount; ++k) {
+        if (k == kTouchPause && !withPause) continue;
         keyShape(f, kTouchKeyAreas[std::size_t(k)], kWash, kRim);
         sign(f, k, kSign);
     }
@@ -123,7 +124,8 @@ ImageFrame controlsScreen() {
 }  // namespace
 
 void addTouchImages(ImageStore& store) {
-    topLeftLater(store, "spr_mobileTouchOverlay", overlay);
+    topLeftLater(store, "spr_mobileTouchOverlay", [] { return overlay(true); });
+    topLeftLater(store, "spr_mobileTouchOverlayNoPause", [] { return overlay(false); });
     topLeftLater(store, "spr_mobileBoost", [] { return lit(kTouchBoost); });
     topLeftLater(store, "spr_mobileSlow", [] { return lit(kTouchSlow); });
     topLeftLater(store, "spr_mobilePause", [] { return lit(kTouchPause); });

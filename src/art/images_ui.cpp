@@ -21,7 +21,7 @@ constexpr Pixel kGold = rgb(0xFFD25A);
 constexpr Pixel kGoldDark = rgb(0xB07818);
 constexpr Pixel kCyan = rgb(0x7FE8FF);
 constexpr Pixel kWhite = rgb(0xFFFFFF);
-constexpr Pixel kOrange = rgb(0xFFA04A);
+constexpr Pixel kCurrentGreen = rgb(0x9CFF8A);
 
 constexpr int kScreenW = 384;           // px
 constexpr int kLineBarH = 10;           // px
@@ -220,11 +220,13 @@ void addUiImages(ImageStore& store) {
         for (int i = 0; i < kPreviewCount; ++i) previews.push_back(levelPreview(i));
         return imageTopLeft("spr_levelSelectPreviews", std::move(previews));
     });
-    store.add(imageTopLeft("spr_ui_shipSelector", {frameBox(24, 24, kCyan, kWhite, 2)}));
-    store.add(imageTopLeft("spr_ui_pointerSelect", {frameBox(24, 24, kOrange, kWhite, 2)}));
-    store.add(imageTopLeft("spr_ui_shipSelectorText", {frameBox(48, 16, kCyan, kWhite, 1)}));
-    store.add(imageTopLeft("spr_ui_CurrentShip", {cornerMark(24, 24, kGold, 40)}));
-    store.add(imageTopLeft("spr_ui_CurrentPointer", {cornerMark(24, 24, rgb(0x9CFF8A), 40)}));
+    // One mark means one thing on every select: the cursor's frame is gold (as the level
+    // select's), the current choice's corners green.
+    store.add(imageTopLeft("spr_ui_shipSelector", {frameBox(24, 24, kGold, kWhite, 2)}));
+    store.add(imageTopLeft("spr_ui_pointerSelect", {frameBox(24, 24, kGold, kWhite, 2)}));
+    store.add(imageTopLeft("spr_ui_shipSelectorText", {frameBox(48, 16, kGold, kWhite, 1)}));
+    store.add(imageTopLeft("spr_ui_CurrentShip", {cornerMark(24, 24, kCurrentGreen, 40)}));
+    store.add(imageTopLeft("spr_ui_CurrentPointer", {cornerMark(24, 24, kCurrentGreen, 40)}));
     store.add(imageTopLeft("spr_ui_YoloMedal", {yoloMedal()}));
 }
 

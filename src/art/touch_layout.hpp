@@ -1,6 +1,7 @@
 #pragma once
 // Where the seven on-screen touch keys stand on the 384 x 216 screen overlay. The overlay
 // pictures are drawn around these rectangles and the game lays out its keys on them.
+#include <algorithm>
 #include <array>
 
 namespace orb::art {
@@ -21,5 +22,13 @@ constexpr std::array<TouchKeyArea, kTouchKeyCount> kTouchKeyAreas = {{
     {3, 134, 60, 55},    // left
     {67, 134, 60, 55},   // right
 }};
+
+// While the overlay shows, screens keep their text clear of the keys: under the top of the
+// two bottom key blocks only the column between them is free.
+constexpr int kTouchBlocksTop = std::min(kTouchKeyAreas[kTouchSlow].y, kTouchKeyAreas[kTouchUp].y);
+constexpr int kTouchColumnLeft = kTouchKeyAreas[kTouchUp].x + kTouchKeyAreas[kTouchUp].width + 2;
+constexpr int kTouchColumnRight = kTouchKeyAreas[kTouchBoost].x - 2;
+constexpr int kTouchColumnCentre = (kTouchColumnLeft + kTouchColumnRight) / 2;
+constexpr int kTouchColumnWidth = kTouchColumnRight - kTouchColumnLeft;
 
 }  // namespace orb::art

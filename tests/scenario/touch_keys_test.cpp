@@ -10,7 +10,7 @@ TEST(TouchKeys, ATouchOnEachKeyPressesItsKey) {
     const Case cases[] = {{350, 183, key::Z}, {351, 123, key::letter('X')}, {192, 22, key::Enter}, {65, 119, key::Up},
                           {65, 203, key::Down}, {33, 161, key::Left},       {97, 161, key::Right}};
     for (const Case& c : cases) {
-        Scenario s({"--room", "room_mainMenu"});
+        Scenario s({"--room", "level1"});
         s.script("3 touch down " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n4 touch up " +
                  std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
         s.run(3);
@@ -22,6 +22,15 @@ TEST(TouchKeys, ATouchOnEachKeyPressesItsKey) {
         s.run(1);
         EXPECT_TRUE(s.game().input().released(c.code)) << c.code;
     }
+}
+
+// Screens without a pause have no pause key: there Enter would only confirm, as boost does.
+TEST(TouchKeys, TheMenusHaveNoPauseKey) {
+    Scenario s({"--room", "room_mainMenu"});
+    s.script("3 touch down 192 22\n4 touch up 192 22\n");
+    s.run(3);
+    EXPECT_FALSE(s.game().input().held(key::Enter));
+    EXPECT_EQ(s.room(), "room_mainMenu");
 }
 
 TEST(TouchKeys, InALevelTheUpKeyThrustsAndThePauseKeyPauses) {

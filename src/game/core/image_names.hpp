@@ -45,6 +45,7 @@ inline constexpr const char* kAchievementToastBar = "spr_achToastBar";
 inline constexpr const char* kAchievementToastFlash = "spr_achToastFlash";
 // Touch builds.
 inline constexpr const char* kTouchOverlay = "spr_mobileTouchOverlay";
+inline constexpr const char* kTouchOverlayNoPause = "spr_mobileTouchOverlayNoPause";  // rooms without a pause
 inline constexpr const char* kTouchControlsScreen = "spr_mobileControlsScreen";
 
 inline constexpr const char* kCodeImages[] = {
@@ -52,7 +53,7 @@ inline constexpr const char* kCodeImages[] = {
     kMainMenu, kMenuTextStrip, kMenuArrow, kLoadScreen, kLoadScreenNoSave, kControlsSwitch, kControlsPc,
     kControlsDemo, kBackFrame, kShipFrame, kCurrentShipFrame, kPointerFrame, kCurrentPointerFrame,
     kLevelSelectGuide, kLevelSelectPreviews, kLevelSelectBorder, kLevelSelectTextBorder, kYoloMedal,
-    kAchievementToastBar, kAchievementToastFlash, kTouchOverlay, kTouchControlsScreen,
+    kAchievementToastBar, kAchievementToastFlash, kTouchOverlay, kTouchOverlayNoPause, kTouchControlsScreen,
     kBulletGlow, kTurretAimDot, kTurretCharge, kPickupPulse, kSpark, kShipDebris,
 };
 

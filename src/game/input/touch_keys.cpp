@@ -37,6 +37,8 @@ constexpr art::TouchKeyIndex kLitOrder[] = {art::kTouchUp,    art::kTouchDown, a
 
 bool touchBuild(const Game& game) { return game.g.mobile == 1; }
 
+bool keyInRoom(const Game& game, int key) { return key != art::kTouchPause || roomRow(game.room()).pausable; }
+
 bool showsControlsPicture(int room) {
     return room == room_startup || room == room_showControls || room == room_showControlsMenu;
 }
@@ -57,18 +59,32 @@ void touchKeysRoomStart(Game& game) {
     if (!touchBuild(game)) return;
     std::vector<TouchKey> keys;
     for (int i = 0; i < art::kTouchKeyCount; ++i) {
+        if (!keyInRoom(game, i)) continue;
         const art::TouchKeyArea& a = art::kTouchKeyAreas[std::size_t(i)];
         keys.push_back({double(a.x), double(a.y), double(a.width), double(a.height), kRows[i].code});
     }
     game.input().setTouchKeys(std::move(keys));
 }
 
+bool touchOverlayShown(Game& game) {
+    return touchBuild(game) && game.input().touchScreen() && game.g.mobileOpacity != 0;
+}
+
+std::vector<art::TouchKeyArea> shownTouchKeys(Game& game) {
+    std::vector<art::TouchKeyArea> keys;
+    if (!touchOverlayShown(game)) return keys;
+    for (int i = 0; i < art::kTouchKeyCount; ++i)
+        if (keyInRoom(game, i)) keys.push_back(art::kTouchKeyAreas[std::size_t(i)]);
+    return keys;
+}
+
 void touchOverlay(Game& game) {
     if (!touchBuild(game) || !game.input().touchScreen()) return;
-    if (game.g.mobileOpacity != 0) {
-        drawFull(game, img::kTouchOverlay);
+    if (touchOverlayShown(game)) {
+        const bool pauseKey = keyInRoom(game, art::kTouchPause);
+        drawFull(game, pauseKey ? img::kTouchOverlay : img::kTouchOverlayNoPause);
         for (art::TouchKeyIndex k : kLitOrder)
-            if (game.input().held(kRows[k].code)) drawFull(game, kRows[k].litImage);
+            if (keyInRoom(game, k) && game.input().held(kRows[k].code)) drawFull(game, kRows[k].litImage);
     }
     if (showsControlsPicture(game.room())) drawFull(game, img::kTouchControlsScreen);
 }

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
+#include "game/input/touch_keys.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {
@@ -86,12 +88,25 @@ void move(GameGlobals& g, CreditsFields& f) {
     f.yPos = std::clamp(f.yPos - f.yspeed + f.vspd, kHighestY, kRestY);
 }
 
+// Whether a centred line at y would meet one of the keys (its outline included).
+bool underAKey(const std::vector<art::TouchKeyArea>& keys, double y, std::string_view line) {
+    const double half = Canvas::textWidth(line) / 2.0 + 1;
+    const double left = kScreenWidth / 2.0 - half, right = kScreenWidth / 2.0 + half;
+    const double top = y - 1, bottom = y + Canvas::textHeight(line) + 1;
+    for (const art::TouchKeyArea& k : keys)
+        if (left < k.x + k.width && right > k.x && top < k.y + k.height && bottom > k.y) return true;
+    return false;
+}
+
 void draw(Game& game, const CreditsFields& f) {
     game.canvas.setHAlign(HAlign::Centre);
     for (int line : kStripLines) drawMenuStrip(game, f.yPos + f.vspace * line);
+    // With the key overlay the block reads between the keys: a line passing under one hides.
+    const std::vector<art::TouchKeyArea> keys = shownTouchKeys(game);
     for (std::size_t i = 0; i < kCreditsLines.size(); ++i) {
         const double y = f.yPos + f.vspace * double(i);
         if (y < -kLinePitch || y > kScreenHeight) continue;  // off the screen
+        if (!kCreditsLines[i].empty() && underAKey(keys, y, kCreditsLines[i])) continue;
         drawMenuText(game, kScreenWidth / 2.0, y, kCreditsLines[i]);
     }
     game.canvas.setHAlign(HAlign::Left);

@@ -8,6 +8,7 @@
 #include "game/core/game.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/rooms.hpp"
+#include "game/input/touch_keys.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {
@@ -49,7 +50,10 @@ void gameSelectDrawOverlay(Game& game, Entity& self) {
     moveCursor(game, f.act, f.mpos, list.lastIndex());
     const Item& item = kItems[std::size_t(f.mpos)];
     game.canvas.setHAlign(HAlign::Centre);
-    drawMenuText(game, kScreenWidth / 2.0, kExplainerY, item.explainer);
+    if (touchOverlayShown(game))
+        drawMenuText(game, art::kTouchColumnCentre, kExplainerY, wrapText(item.explainer, art::kTouchColumnWidth));
+    else
+        drawMenuText(game, kScreenWidth / 2.0, kExplainerY, item.explainer);
     game.canvas.setHAlign(HAlign::Left);
     drawMenuArrow(game, kLayout.x, kLayout.lineY(int(f.mpos)), item.label);
     if (menuConfirm(game, f.act)) {

@@ -1,10 +1,12 @@
 #include "game/menus/menu_list.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
+#include "game/input/touch_keys.hpp"
 #include "game/menus/outlined_drawing.hpp"
 
 namespace orb {
@@ -29,13 +31,13 @@ void drawMenuText(Game& game, double x, double y, std::string_view text) {
     drawTextOutlined(game, x, y, kOutline, kFill, text);
 }
 
-void drawMenuStrip(Game& game, double y) {
+void drawMenuStrip(Game& game, double y, double width) {
     if (const Image* strip = game.image(img::kMenuTextStrip))
-        game.canvas.drawSprite(*strip, 0, {kScreenWidth / 2.0, y + kStripDrop, 1, 1, 0, 0xFFFFFF, 1});
+        game.canvas.drawSprite(*strip, 0, {kScreenWidth / 2.0, y + kStripDrop, width / kScreenWidth, 1, 0, 0xFFFFFF, 1});
 }
 
-void drawMenuLine(Game& game, double x, double y, std::string_view text, HAlign align) {
-    drawMenuStrip(game, y);
+void drawMenuLine(Game& game, double x, double y, std::string_view text, HAlign align, double stripWidth) {
+    drawMenuStrip(game, y, stripWidth);
     const HAlign before = game.canvas.halign();
     game.canvas.setHAlign(align);
     drawMenuText(game, x, y, text);
@@ -57,9 +59,32 @@ void drawMenuRow(Game& game, double labelX, double valueX, double y, std::string
     game.canvas.setHAlign(before);
 }
 
+bool touchKeysShown(Game& game) { return touchOverlayShown(game); }
+
+std::string wrapText(std::string_view text, double width) {
+    std::string out, line;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_first_of(" #");
+        const std::string_view word = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (word.empty()) continue;
+        const std::string wider = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && Canvas::textWidth(wider) > width) {
+            out += (out.empty() ? "" : "#") + line;
+            line = std::string(word);
+        } else {
+            line = wider;
+        }
+    }
+    if (!line.empty()) out += (out.empty() ? "" : "#") + line;
+    return out;
+}
+
 void drawMenuItems(Game& game, const MenuList& list) {
     for (int i = 0; i <= list.lastIndex(); ++i)
-        drawMenuLine(game, list.layout.x, list.layout.lineY(i), list.items[std::size_t(i)], list.layout.align);
+        drawMenuLine(game, list.layout.x, list.layout.lineY(i), list.items[std::size_t(i)], list.layout.align,
+                     list.layout.stripWidth);
 }
 
 void clampCursor(double& mpos, int last) { mpos = std::clamp(mpos, 0.0, double(std::max(0, last))); }

@@ -21,8 +21,11 @@
 // order their rules give; row/value screens (a label and a value per line) draw with
 // drawMenuRow and place the arrow with drawMenuArrow.
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "art/touch_layout.hpp"
+#include "base/screen.hpp"
 #include "engine/canvas.hpp"
 #include "engine/entity.hpp"
 #include "game/input/input.hpp"
@@ -46,6 +49,7 @@ struct MenuLayout {
     double x = 0, y = 0;
     double pitch = 14;  // px between item lines
     HAlign align = HAlign::Left;
+    double stripWidth = kScreenWidth;  // the strips' width, centred on the screen
     double lineY(int i) const { return y + pitch * i; }
 };
 
@@ -57,15 +61,24 @@ struct MenuList {
 
 // Outlined menu text, black outline and white fill, at the canvas's present alignment.
 void drawMenuText(Game& game, double x, double y, std::string_view text);
-// The strip across the screen on the text line whose top is y.
-void drawMenuStrip(Game& game, double y);
+// The strip across the screen (or `width` of it, centred) on the text line whose top is y.
+void drawMenuStrip(Game& game, double y, double width = kScreenWidth);
 // A strip and the item's text over it.
-void drawMenuLine(Game& game, double x, double y, std::string_view text, HAlign align = HAlign::Left);
+void drawMenuLine(Game& game, double x, double y, std::string_view text, HAlign align = HAlign::Left,
+                  double stripWidth = kScreenWidth);
 // The selection arrow just left of a text drawn at (x, y) with the given alignment.
 void drawMenuArrow(Game& game, double x, double y, std::string_view text, HAlign align = HAlign::Left);
 // One line of a row/value screen: strip, label at labelX and value at valueX, both left-aligned.
 void drawMenuRow(Game& game, double labelX, double valueX, double y, std::string_view label,
                  std::string_view value);
+
+// The text broken into lines ("#") at spaces so that no line is wider than `width` px; a
+// "#" already in it is a space here. A word wider than `width` stands on a line of its own.
+std::string wrapText(std::string_view text, double width);
+
+// Whether the touch key overlay is drawn over the screen (game/input/touch_keys.hpp): screens
+// then keep their text clear of the keys, inside art::kTouchColumn* under the key blocks' top.
+bool touchKeysShown(Game& game);
 
 // Every item of the list with its strip, in index order.
 void drawMenuItems(Game& game, const MenuList& list);

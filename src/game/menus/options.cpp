@@ -22,6 +22,7 @@
 #include "game/core/game.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/rooms.hpp"
+#include "game/input/touch_keys.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {
@@ -32,6 +33,8 @@ namespace {
 constexpr double kVolumeStep = 0.05;
 constexpr int kCentreTimer = 0;  // the window is centred one frame after a size change
 constexpr double kLabelX = 96, kValueX = 236, kTopY = 44, kPitch = 14;
+// With the key overlay: both columns between the key blocks.
+constexpr double kTouchLabelX = art::kTouchColumnLeft + 6, kTouchValueX = art::kTouchColumnRight - 40;
 constexpr int kNoRoom = -1;
 
 std::string percent(double v) { return std::to_string(int(std::lround(v * 100))) + "%"; }
@@ -147,14 +150,16 @@ bool shows(const Game& game, const OptionRow& r) { return !r.shows || r.shows(ga
 double lineY(int row) { return kTopY + kPitch * row; }
 
 void drawRows(Game& game, std::span<const OptionRow> rows, int selected) {
+    const bool touch = touchOverlayShown(game);
+    const double labelX = touch ? kTouchLabelX : kLabelX, valueX = touch ? kTouchValueX : kValueX;
     game.canvas.setHAlign(HAlign::Left);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const OptionRow& r = rows[i];
         if (!shows(game, r)) continue;
-        drawMenuRow(game, kLabelX, kValueX, lineY(int(i)), r.label, r.value ? r.value(game) : "");
+        drawMenuRow(game, labelX, valueX, lineY(int(i)), r.label, r.value ? r.value(game) : "");
     }
     if (selected >= 0 && selected < int(rows.size()))
-        drawMenuArrow(game, kLabelX, lineY(selected), rows[std::size_t(selected)].label);
+        drawMenuArrow(game, labelX, lineY(selected), rows[std::size_t(selected)].label);
 }
 
 // Past the rows that do not show on this build, in the direction of the step.

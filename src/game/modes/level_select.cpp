@@ -16,6 +16,7 @@
 #include "game/core/game_modes.hpp"
 #include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
+#include "base/font_6px.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/palettes.hpp"
 #include "game/modes/level_previews.hpp"
@@ -35,7 +36,14 @@ constexpr double kItemX = 334;            // px, centre of column 4
 constexpr double kItemDrop = 15;          // px from a row's top to its item text
 constexpr double kSelectedY = 192, kInfoY = 204, kInfoLeft = 10, kInfoRight = 374;
 constexpr double kBorderGap = 2;          // px the selection frame stands out around a preview
-constexpr unsigned kMarkerColour = 0xFFD25A;
+// The marks of the selects: the cursor's frames are gold, the current choice green.
+constexpr unsigned kMarkerColour = 0x9CFF8A;
+// A closed secret cell shows the lock picture of the closed ships.
+constexpr const char* kLockImage = "spr_shipLocked";
+// With the key overlay: the sub-modes in the top right corner, above the key blocks, and the
+// selected level's lines between the key blocks, under the grid.
+constexpr double kTouchItemTop = 8, kTouchItemPitch = 24;
+constexpr double kTouchInfoTop = 184, kTouchInfoLeft = art::kTouchColumnLeft, kTouchInfoRight = art::kTouchColumnRight;
 
 const LevelFacts& levelFacts(int n) { return roomRow(recordLevelRoom(n)).level; }
 
@@ -76,6 +84,10 @@ bool isOpen(GameGlobals& g, int n) {
 double cellX(int n) { return kCellX + kCellPitchX * (n % 4); }
 double cellY(int n) { return kCellY + kCellPitchY * (n / 4); }
 double rowTextY(int row) { return kCellY + kCellPitchY * row + kItemDrop; }
+// Where the sub-mode of grid row `row` stands.
+double itemY(Game& game, int row) {
+    return touchKeysShown(game) ? kTouchItemTop + kTouchItemPitch * row : rowTextY(row);
+}
 std::string whole(double v) { return std::to_string((long long)std::llround(v)); }
 
 void sprite(Game& game, const char* name, int frame, double x, double y) {
@@ -99,13 +111,22 @@ void levelSelectCreate(Game& game, Entity& e) {
 
 void drawGrid(Game& game) {
     sprite(game, img::kLevelSelectGuide, 0, 0, 0);
-    for (int n = 0; n < kRecordLevels; ++n)
-        if (isOpen(game.g, n)) sprite(game, img::kLevelSelectPreviews, n, cellX(n), cellY(n));
+    for (int n = 0; n < kRecordLevels; ++n) {
+        if (isOpen(game.g, n))
+            sprite(game, img::kLevelSelectPreviews, n, cellX(n), cellY(n));
+        else
+            sprite(game, kLockImage, 0, cellX(n) + kPreviewWidth / 2.0, cellY(n) + kPreviewHeight / 2.0);
+    }
     game.canvas.setHAlign(HAlign::Centre);
-    for (const SubMode& m : kColumn4) drawMenuText(game, kItemX, rowTextY(m.pos / kColumns), m.text);
+    for (const SubMode& m : kColumn4) drawMenuText(game, kItemX, itemY(game, m.pos / kColumns), m.text);
+}
+
+// The lines over and under the sub-mode in play, drawn over the cursor's frame so they show
+// on the selected item too.
+void drawSubModeMarker(Game& game) {
     for (const SubMode& m : kColumn4) {
         if (!m.soloMode || game.g.soloMode != *m.soloMode) continue;
-        const double y = rowTextY(m.pos / kColumns), half = Canvas::textWidth(m.text) / 2.0 + 4;
+        const double y = itemY(game, m.pos / kColumns), half = Canvas::textWidth(m.text) / 2.0 + 4;
         for (double ly : {y - 3, y + 8}) game.canvas.fillRect(kItemX - half, ly, kItemX + half, ly, hexColor(kMarkerColour), 1);
     }
 }
@@ -128,7 +149,8 @@ void drawSelection(Game& game, const LevelSelectFields& f) {
     if (n >= 0)
         sprite(game, img::kLevelSelectBorder, 0, cellX(n) - kBorderGap, cellY(n) - kBorderGap);
     else
-        sprite(game, img::kLevelSelectTextBorder, 0, kItemX - 44, rowTextY(pos / kColumns) - 4);
+        sprite(game, img::kLevelSelectTextBorder, 0, kItemX - 44, itemY(game, pos / kColumns) - 4);
+    drawSubModeMarker(game);
     for (int m = 0; m < kRecordLevels; ++m)
         if (hasMedal(f.records[std::size_t(m)]))
             sprite(game, img::kYoloMedal, 0, cellX(m) + kPreviewWidth - 8, cellY(m) - 4);
@@ -153,7 +175,26 @@ void confirm(Game& game, const LevelSelectFields& f) {
     }
 }
 
+// With the key overlay: the same texts in four lines between the key blocks, the middle one
+// broken where it has its bar.
+void drawTouchInfo(Game& game, const LevelSelectFields& f) {
+    Canvas& c = game.canvas;
+    c.setHAlign(HAlign::Left);
+    drawMenuText(game, kTouchInfoLeft, kTouchInfoTop, "SELECTED");
+    const int n = levelAt(int(f.mpos));
+    if (n < 0) return;
+    const LevelInfo info = levelInfo(n, f.records[std::size_t(n)], f.timeDisp[std::size_t(n)], isOpen(game.g, n));
+    c.setHAlign(HAlign::Right);
+    drawMenuText(game, kTouchInfoRight, kTouchInfoTop, info.label);
+    c.setHAlign(HAlign::Left);
+    std::string middle = info.middle;
+    if (const std::size_t bar = middle.find(" | "); bar != std::string::npos) middle.replace(bar, 3, "#");
+    drawMenuText(game, kTouchInfoLeft, kTouchInfoTop + kFontLineHeight, middle);
+    drawMenuText(game, kTouchInfoLeft, kTouchInfoTop + kFontLineHeight * 3, info.right);
+}
+
 void drawInfo(Game& game, const LevelSelectFields& f) {
+    if (touchKeysShown(game)) return drawTouchInfo(game, f);
     game.canvas.setHAlign(HAlign::Left);
     drawMenuText(game, kInfoLeft, kSelectedY, "SELECTED");
     const int n = levelAt(int(f.mpos));

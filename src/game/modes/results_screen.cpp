@@ -25,6 +25,7 @@ constexpr double kTitleY = 22;
 constexpr double kFirstRowY = 46, kRowPitch = 12;   // px
 constexpr double kLabelX = 112, kValueRight = 272;  // px: label column left edge, value column right edge
 constexpr MenuLayout kMenuLayout{kLabelX, 124, 12, HAlign::Left};
+constexpr MenuLayout kTouchMenuLayout{art::kTouchColumnLeft + 20, 124, 12, HAlign::Left};
 constexpr double kPercent = 100;
 
 constexpr std::string_view kEntryRetry = "RETRY", kEntryBack = "BACK", kEntryLeaderboards = "Leaderboards";
@@ -163,8 +164,13 @@ void resultDrawOverlay(Game& game, Entity& e) {
     c.setVAlign(VAlign::Top);
     drawMenuLine(game, kScreenWidth / 2.0, kTitleY, screen.title, HAlign::Centre);
     drawRows(game, f, screen);
-    if (!game.ownLayouts) drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, kNotKeptLine, HAlign::Centre);
-    runMenuList(game, f, {entriesOf(game, screen), kMenuLayout});
+    const bool touch = touchKeysShown(game);
+    if (!game.ownLayouts && touch)
+        drawMenuLine(game, art::kTouchColumnCentre, kNotKeptY - kRowPitch / 2,
+                     wrapText(kNotKeptLine, art::kTouchColumnWidth), HAlign::Centre);
+    else if (!game.ownLayouts)
+        drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, kNotKeptLine, HAlign::Centre);
+    runMenuList(game, f, {entriesOf(game, screen), touch ? kTouchMenuLayout : kMenuLayout});
     // The back action has no effect here: only an entry leaves the screen.
     if (menuConfirm(game, f.act)) choose(game, screen, int(f.mpos));
 }

@@ -12,6 +12,7 @@
 #include "game/core/image_names.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/core/rooms.hpp"
+#include "game/input/touch_keys.hpp"
 #include "game/menus/menu_list.hpp"
 #include "game/pause/quicksave.hpp"
 
@@ -20,7 +21,10 @@ namespace orb {
 namespace {
 
 constexpr double kTitleY = 8, kRowsY = 30, kRowPitch = 14, kLabelX = 92, kValueX = 180;
-constexpr MenuLayout kEntries{92, 118, 14, HAlign::Left};
+// The strips stay inside the picture's panels (272 and 208 px wide, centred).
+constexpr double kPanelStrip = 264, kNoSavePanelStrip = 200;
+constexpr MenuLayout kEntries{92, 118, 14, HAlign::Left, kPanelStrip};
+constexpr MenuLayout kTouchEntries{art::kTouchColumnLeft + 20, 118, 14, HAlign::Left, kPanelStrip};
 constexpr std::string_view kEntryTexts[] = {"LOAD", "BACK", "DELETE"};
 enum Entry { kLoad, kBack, kDelete };
 constexpr double kNoSaveTitleY = 61, kNoSaveTextY = 108, kNoSaveBackY = 128;
@@ -51,9 +55,11 @@ void noSaveFace(Game& game, LoadSaveFields& f) {
     drawPicture(game, img::kLoadScreenNoSave);
     game.canvas.setHAlign(HAlign::Centre);
     drawMenuText(game, kScreenWidth / 2.0, kNoSaveTitleY, "LOAD FILE");
-    drawMenuText(game, kScreenWidth / 2.0, kNoSaveTextY, "There is no saved data.");
-    drawMenuLine(game, kScreenWidth / 2.0, kNoSaveBackY, "BACK", HAlign::Centre);
-    drawMenuArrow(game, kScreenWidth / 2.0, kNoSaveBackY, "BACK", HAlign::Centre);
+    // With the key overlay the lines under the top of the key blocks move right, between them.
+    const double lowX = touchOverlayShown(game) ? art::kTouchColumnCentre : kScreenWidth / 2.0;
+    drawMenuText(game, lowX, kNoSaveTextY, "There is no saved data.");
+    drawMenuLine(game, lowX, kNoSaveBackY, "BACK", HAlign::Centre, kNoSavePanelStrip);
+    drawMenuArrow(game, lowX, kNoSaveBackY, "BACK", HAlign::Centre);
     game.canvas.setHAlign(HAlign::Left);
     if (menuConfirm(game, f.act) || menuBack(game, f.act)) game.rt.gotoRoom(room_mainMenu);
 }
@@ -74,7 +80,7 @@ void saveFace(Game& game, LoadSaveFields& f) {
         drawMenuText(game, kValueX, y, value);
         y += kRowPitch;
     }
-    runMenuList(game, f, {kEntryTexts, kEntries});
+    runMenuList(game, f, {kEntryTexts, touchOverlayShown(game) ? kTouchEntries : kEntries});
     if (menuBack(game, f.act)) {
         game.rt.gotoRoom(room_mainMenu);
         return;

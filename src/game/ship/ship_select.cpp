@@ -11,6 +11,7 @@
 #include "game/core/image_names.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/rooms.hpp"
+#include "game/input/touch_keys.hpp"
 #include "game/menus/menu_list.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/modes/run_records.hpp"
@@ -35,6 +36,7 @@ constexpr double kBackX = 306, kBackFrameW = 48, kBackFrameH = 16;
 constexpr double kBackTextHalf = 11;  // half the width of "BACK" in the game font
 constexpr double kTextDrop = 3;    // px from a text line's top to its middle
 constexpr double kLabelY = 178;
+constexpr double kTouchLabelY = 168;  // with the key overlay: room for two lines between the key blocks
 
 struct ShipSelectFields : MenuFields {
     std::array<double, kShipSlots> unlocked{};       // ship01Unlocked .. ship16Unlocked
@@ -151,7 +153,11 @@ void shipSelectDrawOverlay(Game& game, Entity& e) {
     if (menuBack(game, f.act)) game.rt.gotoRoom(room_options);
     if (f.act.key_menuSelect) confirm(game, f);
     f.displayText = labelFor(game, f);
-    drawMenuLine(game, kScreenWidth / 2.0, kLabelY, f.displayText, HAlign::Centre);
+    if (touchOverlayShown(game))
+        drawMenuLine(game, art::kTouchColumnCentre, kTouchLabelY, wrapText(f.displayText, art::kTouchColumnWidth),
+                     HAlign::Centre);
+    else
+        drawMenuLine(game, kScreenWidth / 2.0, kLabelY, f.displayText, HAlign::Centre);
     game.canvas.setHAlign(HAlign::Left);
 }
 
