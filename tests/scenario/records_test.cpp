@@ -1,7 +1,11 @@
 // Per-level records in runs.runs: kept per level, replaced only by a strictly lower value.
+#include <fstream>
+
 #include "game/core/rooms.hpp"
+#include "game/modes/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 #include "platform/ini_file.hpp"
+#include "platform/save_folder.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -88,6 +92,35 @@ TEST(RunRecords, AllSixteenReadBackWithTheirDefaults) {
     EXPECT_EQ(recordLevelRoom(10), level11);
     EXPECT_EQ(recordLevelRoom(11), secretLevel1);
     EXPECT_EQ(recordLevelRoom(15), secretLevel5);
+}
+
+// The best full speedrun's time is the one in its kept replay's header; runs.runs keeps no
+// section for it. A run beats it only when strictly faster; with no readable speedrun replay
+// kept there is nothing to beat, and the new run's proof is kept.
+TEST(Records, ASpeedrunBeatsTheTimeInTheKeptReplaysHeader) {
+    auto replay = [](GameMode mode, double time) {
+        ReplayFile r;
+        r.build = "0.1.0", r.room = "level1", r.mode = mode, r.solo = SoloMode::practice;
+        r.frames = 10, r.time = time, r.hashes = {{10, 1}};
+        return replayFileText(r);
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {replay(GameMode::speedrun, 5001), true},
+        {replay(GameMode::speedrun, 5000), false},
+        {replay(GameMode::speedrun, 4000), false},
+        {replay(GameMode::arcade, 4000), true},
+        {"not a replay", true},
+    };
+    for (const auto& [kept, beats] : cases) {
+        const std::string dir = freshSaveDir();
+        if (!kept.empty()) std::ofstream(dir + "/" + kSpeedrunReplayName) << kept;
+        Scenario s({"--room", "room_mainMenu"}, dir);
+        s.run(1);
+        s.game().g.timeCounter = 5000;
+        EXPECT_EQ(saveSpeedrunTime(s.game()), beats) << kept;
+        EXPECT_EQ(SaveFolder(dir).rawContent("runs.runs").value_or("").find("[speedrun]"), std::string::npos);
+    }
 }
 
 }  // namespace

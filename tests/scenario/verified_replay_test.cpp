@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/modes/replay_file.hpp"
+#include "platform/save_folder.hpp"
 #include "scenario.hpp"
 #include "stored_replay.hpp"
 
@@ -277,6 +278,8 @@ TEST(PersonalBestReplay, AFullSpeedrunKeepsAReplayThatVerifies) {
     ASSERT_EQ(s.room(), "room_speedrunResults");
     const std::string path = save + "/" + kSpeedrunReplayName;
     ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(SaveFolder(save).rawContent("runs.runs").value_or("").find("[speedrun]"), std::string::npos)
+        << "the best speedrun's time is its replay's";
     const Result r = runExe("--verify " + path, save, save);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out.rfind("level1 speedrun: ", 0), 0u) << r.out;

@@ -1,12 +1,14 @@
 #include "game/modes/run_records.hpp"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "base/fatal.hpp"
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/settings_files.hpp"
+#include "game/modes/replay_file.hpp"
 
 namespace orb {
 
@@ -38,7 +40,16 @@ bool saveRunTime(Game& game) { return saveRecord(game, lastLevelSection(game), "
 
 bool saveRunDeaths(Game& game) { return saveRecord(game, lastLevelSection(game), "runDeaths", game.g.deaths); }
 
-bool saveSpeedrunTime(Game& game) { return saveRecord(game, kSpeedrunSection, "runTime", game.g.timeCounter); }
+bool saveSpeedrunTime(Game& game) {
+    if (!game.ownLayouts) return false;  // a modified level's result is shown, never kept
+    const std::string& dir = game.files().dir();
+    if (dir.empty()) return true;  // a folder in memory keeps no replay
+    std::string error;
+    const std::optional<ReplayFile> best = readReplayFile(dir + "/" + kSpeedrunReplayName, error);
+    // No kept file, or one that is no speedrun replay: no time to beat; the new proof replaces it.
+    if (!best || best->mode != GameMode::speedrun) return true;
+    return game.g.timeCounter < best->time;
+}
 
 int recordLevelRoom(int n) {
     if (n < 0 || n >= kRecordLevels) internalError("the level select has no level " + std::to_string(n));

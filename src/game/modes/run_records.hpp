@@ -18,9 +18,10 @@ constexpr double kNoRecord = 999999999;
 // new record was stored.
 bool saveRunTime(Game& game);
 bool saveRunDeaths(Game& game);
-// The best time of a full speedrun, kept the same way under the section "speedrun".
+// Whether `timeCounter` beats the best full speedrun, whose time is the header of its kept
+// replay (kSpeedrunReplayName) rather than a section of runs.runs: true when it is strictly
+// lower, or when no readable speedrun replay is kept. The caller then keeps the attempt.
 bool saveSpeedrunTime(Game& game);
-constexpr const char* kSpeedrunSection = "speedrun";
 
 // The levels the level select offers, in its order (the room table's rows with a label):
 // level1 .. level11, then secretLevel1 .. secretLevel5.
