@@ -2,6 +2,8 @@
 // instead of a silent replacement or an empty draw.
 #include "art/images.hpp"
 #include "engine/kinds.hpp"
+#include "game/achievements/achievements.hpp"
+#include "game/core/game_modes.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/core/rooms.hpp"
 #include "scenario.hpp"
@@ -40,6 +42,8 @@ TEST(MisuseDeathTest, TablesRefuseWhatTheyDoNotHold) {
     EXPECT_DEATH(s.game().image("spr_noSuchImage"), "no image is named 'spr_noSuchImage'");
     EXPECT_DEATH(s.game().kinds.require("noSuchKind"), "no kind is registered as 'noSuchKind'");
     EXPECT_DEATH(roomRow(std::string("noSuchRoom")), "no room is named 'noSuchRoom'");
+    EXPECT_DEATH(achievementRow(ach::Id(0)), "no achievement has the number 0");
+    EXPECT_DEATH(modeRules(GameMode(99), SoloMode::practice), "no rules for the mode");
     EXPECT_DEATH(recordLevelRoom(kRecordLevels), "the level select has no level " + std::to_string(kRecordLevels));
     EXPECT_DEATH(
         {

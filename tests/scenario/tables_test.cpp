@@ -30,6 +30,7 @@ TEST(Tables, ShipRowsNameRealImagesAndFillTheGrid) {
             EXPECT_TRUE(isChecked(image)) << image;
         }
         EXPECT_EQ(r->unlock == ShipUnlock::always, std::string(r->closedLabel).empty()) << r->label;
+        EXPECT_EQ(r->unlock == ShipUnlock::achievement, r->achievement.has_value()) << r->label;
     }
     EXPECT_TRUE(s.game().images.has(kLockedShipImage));
     for (double platform : {0.0, 1.0, 2.0}) {

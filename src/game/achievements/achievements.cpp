@@ -1,5 +1,9 @@
 #include "game/achievements/achievements.hpp"
 
+#include <string>
+
+#include "base/fatal.hpp"
+
 namespace orb {
 
 const std::array<AchievementRow, kAchievementCount> kAchievements = {{
@@ -20,8 +24,17 @@ const std::array<AchievementRow, kAchievementCount> kAchievements = {{
     {ach::secretLevel5, "ach14", "Beat Secret Level 5", "Beat Secret Level 5"},
 }};
 
-const AchievementRow& achievementRow(ach::Id id) { return kAchievements[std::size_t(id - 1)]; }
+namespace {
 
-double& achievementFlag(GameGlobals& g, ach::Id id) { return g.ach[std::size_t(id - 1)]; }
+std::size_t indexOf(ach::Id id) {
+    if (id < 1 || id > kAchievementCount) internalError("no achievement has the number " + std::to_string(int(id)));
+    return std::size_t(id - 1);
+}
+
+}  // namespace
+
+const AchievementRow& achievementRow(ach::Id id) { return kAchievements[indexOf(id)]; }
+
+double& achievementFlag(GameGlobals& g, ach::Id id) { return g.ach[indexOf(id)]; }
 
 }  // namespace orb

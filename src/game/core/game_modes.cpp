@@ -1,7 +1,9 @@
 #include "game/core/game_modes.hpp"
 
 #include <array>
+#include <string>
 
+#include "base/fatal.hpp"
 #include "game/core/game_globals.hpp"
 
 namespace orb {
@@ -71,7 +73,7 @@ std::string_view soloModeNames() { return "practice, solospeedrun, yolo"; }
 const ModeRules& modeRules(GameMode mode, SoloMode sub) {
     for (const ModeRules& r : kModes)
         if (r.mode == mode && (mode != solo || r.solo == sub)) return r;
-    return kModes[0];  // every mode has a row; not reached
+    internalError("no rules for the mode " + std::to_string(int(mode)) + "/" + std::to_string(int(sub)));
 }
 
 const ModeRules& modeRules(const GameGlobals& g) { return modeRules(g.gameMode, g.soloMode); }

@@ -67,7 +67,7 @@ void drawImage(Game& game, const char* name, double x, double y) {
 bool isOpen(const ShipRow& ship, GameGlobals& g, const ShipSelectFields& f) {
     switch (ship.unlock) {
         case ShipUnlock::always: return true;
-        case ShipUnlock::achievement: return achievementFlag(g, ship.achievement) == 1;
+        case ShipUnlock::achievement: return ship.achievement && achievementFlag(g, *ship.achievement) == 1;
         case ShipUnlock::deathlessRecords:
             for (double d : f.levelDeaths)
                 if (d != 0) return false;

@@ -24,7 +24,7 @@ constexpr Exhaust kKestrelPuff{.image = "spr_blast_kestrel", .startScale = 1, .a
 constexpr Exhaust kVesperPuff{.image = "spr_blast_vesper", .startScale = 0.1, .frames = 3, .spin = Spin::any};
 constexpr Exhaust kCoinPuff{.image = "spr_blast_coins", .startScale = 0.2, .frames = 4, .spin = Spin::rightAngles};
 
-constexpr ach::Id kNone = ach::beatGame;  // the achievement field of rows not opened by one
+constexpr std::nullopt_t kNone = std::nullopt;  // rows no achievement opens
 
 constexpr ShipRow kShips[] = {
     {0, 73, "spr_ship_default", "Default Ship", always, kNone, "", kAnyPlatform, kPlainPuff},

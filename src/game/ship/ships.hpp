@@ -5,6 +5,8 @@
 // builds leave them empty.
 //
 // Adding a ship: its row here and its image in art/images_ships.cpp.
+#include <optional>
+
 #include "game/achievements/achievements.hpp"
 
 namespace orb {
@@ -38,7 +40,7 @@ struct ShipRow {
     const char* image;
     const char* label;    // shown while the ship is open
     ShipUnlock unlock;
-    ach::Id achievement;  // with ShipUnlock::achievement
+    std::optional<ach::Id> achievement;  // the one that opens it, with ShipUnlock::achievement; else none
     const char* closedLabel;  // the task that opens it, shown while closed; "" for none
     int platform;         // the build kind (GameGlobals::platform) the ship belongs to, or kAnyPlatform
     Exhaust exhaust;
