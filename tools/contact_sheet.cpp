@@ -1,5 +1,6 @@
 // Contact sheets: what a player sees, for looking at the art of every room at once.
 //   contact_sheet OUT_DIR [ROOM ...] [--shrink N]
+//   contact_sheet --empty [ROOM ...]
 // For each level room a picture OUT_DIR/ROOM.png of three moments of its stored route
 // (data/replays/ROOM.input, flown as the executable flies it with --set gameMode=unlimited):
 // a sixth, a half and five sixths of the way to the frame the level is won, side by side.
@@ -7,6 +8,10 @@
 // as it stands a second and a half after it is entered. With no ROOM named, every level
 // room and the front end are pictured; "frontend" names the front end alone. --shrink N
 // makes each picture N times smaller (each pixel the mean of an N x N block).
+// --empty pictures nothing: it prints, per level room, the stretches of its stored route of a
+// second and a half or more in which the view shows little but backdrop (solids and hazards
+// under 4 % of it), with where the view stood, so decoration can be placed where a player would
+// otherwise look at nothing.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -159,8 +164,61 @@ bool frontEndSheet(const std::string& dir, int shrink, const std::string& saveDi
     return write(dir + "/frontend.png", sheet, shrink);
 }
 
+// True when the view shows something of the place: solids, hazards or turrets over at least
+// kSomething of it (by their boxes). A pickup or a shot alone in the air is still a view of
+// nothing but backdrop.
+constexpr double kSomething = 0.04;
+
+bool viewShowsPlace(orb::Game& game) {
+    const double l = game.rt.viewX, t = game.rt.viewY, r = l + orb::kScreenWidth, b = t + orb::kScreenHeight;
+    double covered = 0;
+    for (orb::Entity* e : game.rt.allEntities()) {
+        if (!e->active || e->removed) continue;
+        if (!game.kinds.isA(e->kind, game.k.wall) && !game.kinds.isA(e->kind, game.k.turretBarrel)) continue;
+        const orb::Box box = game.rt.boundingBox(*e);
+        const double w = std::min(r, box.right) - std::max(l, box.left), h = std::min(b, box.bottom) - std::max(t, box.top);
+        if (w > 0 && h > 0) covered += w * h;
+    }
+    return covered >= kSomething * orb::kScreenWidth * orb::kScreenHeight;
+}
+
+constexpr long long kEmptyStretch = 90;  // frames: a second and a half of nothing
+
+bool emptyViews(const std::string& room, const std::string& saveDir) {
+    auto session = startRoom(room, true, saveDir);
+    if (!session) return false;
+    orb::Game& game = session->game();
+    game.canvas.setRasterize(false);
+    session->frame();
+    const int roomIndex = game.room();
+    long long start = -1, f = 0, total = 0;
+    double sumX = 0, sumY = 0;
+    auto report = [&](long long end) {
+        if (start >= 0 && end - start >= kEmptyStretch) {
+            const double n = double(end - start);
+            std::printf("%s: frames %lld .. %lld show nothing, the view about (%.0f, %.0f)\n", room.c_str(), start,
+                        end - 1, sumX / n + orb::kScreenWidth / 2.0, sumY / n + orb::kScreenHeight / 2.0);
+            total += end - start;
+        }
+        start = -1, sumX = sumY = 0;
+    };
+    for (; f < kMaxRouteFrames && game.room() == roomIndex; ++f) {
+        session->frame();
+        if (game.room() != roomIndex) break;
+        if (viewShowsPlace(game)) {
+            report(f);
+            continue;
+        }
+        if (start < 0) start = f;
+        sumX += game.rt.viewX, sumY += game.rt.viewY;
+    }
+    report(f);
+    std::printf("%s: %lld of %lld frames in stretches of nothing\n", room.c_str(), total, f);
+    return true;
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: contact_sheet OUT_DIR [ROOM ...] [--shrink N]\n");
+    std::fprintf(stderr, "usage: contact_sheet OUT_DIR [ROOM ...] [--shrink N] | --empty [ROOM ...]\n");
     return 2;
 }
 
@@ -169,6 +227,15 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string dir = argv[1];
+    if (dir == "--empty") {
+        const orb::TemporaryFolder scratch;
+        if (scratch.path().empty()) return 2;
+        std::vector<std::string> rooms(argv + 2, argv + argc);
+        if (rooms.empty()) rooms = orb::tools::levelRooms();
+        bool ok = true;
+        for (const std::string& room : rooms) ok = emptyViews(room, scratch.path()) && ok;
+        return ok ? 0 : 1;
+    }
     std::vector<std::string> rooms;
     int shrink = 1;
     for (int i = 2; i < argc; ++i) {

@@ -12,6 +12,8 @@ namespace orb::art {
 
 namespace {
 
+using paint::grey;
+
 constexpr int kTile = 32;                 // px
 constexpr double kShadowAlphaMax = 96;    // strongest shadow alpha
 constexpr Pixel kShadow = 0x00000000u;    // black, alpha set per pixel
@@ -132,6 +134,72 @@ ImageFrame secretLevel4Highlight() {
     });
 }
 
+// ---- Scenery: far things of the room, in one grey the room's silhouette tint colours ----------
+
+constexpr unsigned kSceneryGrey = 120;     // of the silhouette tint: about the backdrop's own light
+constexpr double kSceneryAlpha = 130;      // at the thickest
+
+// A soft shape: alpha from a distance field (negative inside), edged over `w` px.
+template <class Dist>
+ImageFrame sceneryShape(int w, int h, double edge, Dist dist) {
+    return alphaTile(w, h, grey(kSceneryGrey, 0), [&](double x, double y) {
+        return kSceneryAlpha * paint::smooth(edge, -edge, dist(x, y));
+    });
+}
+
+// Strands hanging from far above, each with its leaves, swaying a little.
+ImageFrame sceneryHanging() {
+    constexpr int w = 72, h = 208;
+    return sceneryShape(w, h, 0.9, [](double x, double y) {
+        double d = 1e9;
+        for (int i = 0; i < 4; ++i) {
+            const double cx = 10 + 17 * i + 4 * std::sin(y / 23 + i);
+            const double len = h * (0.55 + 0.45 * paint::hashUnit(i, 0, 401));
+            if (y > len) continue;
+            d = std::min(d, std::fabs(x - cx) - 1);
+            const double ly = std::fmod(y, 14.0) - 7, side = int(y / 14) % 2 ? 1 : -1;
+            const double lx = (x - cx) * side - 4;
+            if (lx > -4) d = std::min(d, (std::hypot(lx / 4.5, (ly + lx * 0.3) / 2) - 1) * 2);
+        }
+        return d;
+    });
+}
+
+// A great gear wheel, far off in the gloom.
+ImageFrame sceneryGear() {
+    constexpr int s = 112;
+    return sceneryShape(s, s, 1.2, [](double x, double y) {
+        const double dx = x - s / 2.0, dy = y - s / 2.0, r = std::hypot(dx, dy), a = std::atan2(dy, dx);
+        const double rim = 46 + 5 * paint::smooth(-0.3, 0.3, std::sin(12 * a));
+        const double spokes = std::fabs(std::sin(3 * a)) * r - 5;  // three spokes across
+        const double ring = std::max(r - rim, 34 - r);
+        return std::min({ring, std::max(r - 36, spokes), r - 9});
+    });
+}
+
+// A broken arch on its one standing pier.
+ImageFrame sceneryArch() {
+    constexpr int w = 136, h = 112;
+    return sceneryShape(w, h, 1.0, [](double x, double y) {
+        const double cx = w / 2.0, top = 54, r = 52;
+        const double ring = std::fabs(std::hypot(x - cx, std::min(y - top, 0.0)) - r) - 7;
+        const double fallen = std::atan2(top - y, x - cx) > 2.4 ? 40 : 0;  // the left end has fallen
+        const double arch = y < top ? ring + fallen : 1e9;
+        const double pier = std::max(std::fabs(x - (cx + r)) - 8, top - 4 - y);
+        return std::min(arch, pier);
+    });
+}
+
+// A cloud of soft light, brighter than the silhouettes, to gather the eye in open sky.
+ImageFrame sceneryGlow() {
+    constexpr int w = 128, h = 96;
+    return alphaTile(w, h, grey(200, 0), [](double x, double y) {
+        const double d = std::hypot((x - w / 2.0) / (w / 2.0), (y - h / 2.0) / (h / 2.0));
+        const double n = paint::fractalNoise(x / 24, y / 24, 0, 3, 402);
+        return 70 * std::pow(std::clamp(1 - d, 0.0, 1.0), 1.6) * (0.5 + n);
+    });
+}
+
 ImageFrame halfCircleDecor() {
     return alphaTile(kTile, kTile / 2, kShadow, [](double x, double y) {
         return std::hypot(x - 16, y - 16) <= 16 ? 80.0 : 0.0;
@@ -158,6 +226,10 @@ void addDecorImages(ImageStore& store) {
     store.add(imageTopLeft("spr_secretLevel4_shadowDecor", {secretLevel4Shadow()}));
     store.add(imageTopLeft("spr_secretLevel4_highlightDecor", {secretLevel4Highlight()}));
     store.add(imageTopLeft("spr_halfCircle", {halfCircleDecor()}));
+    store.add(imageTopLeft("spr_scenery_hanging", {sceneryHanging()}));
+    store.add(imageCentred("spr_scenery_gear", {sceneryGear()}));
+    store.add(imageTopLeft("spr_scenery_arch", {sceneryArch()}));
+    store.add(imageCentred("spr_scenery_glow", {sceneryGlow()}));
 }
 
 }  // namespace orb::art
