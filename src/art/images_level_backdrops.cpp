@@ -257,7 +257,7 @@ double farHive(double x, double y, double n, std::uint32_t seed) {
             if (d < best) second = best, best = d;
             else if (d < second) second = d;
         }
-    return 0.22 + 0.18 * n + 0.35 * paint::smooth(2, 9, second - best);
+    return 0.24 + 0.22 * n + 0.22 * paint::smooth(3, 14, second - best);
 }
 
 // Drifts of smoke, high and slow.
@@ -355,7 +355,7 @@ double nearGirders(double x, double y, std::uint32_t seed) {
     const double chord = std::max(inside(std::fabs(t) - 2, 1), inside(std::fabs(t - depth) - 2, 1));
     const double u = wrap(x, depth * 2);
     const double diag = inside(std::fabs(u < depth ? u - t : (2 * depth - u) - t) - 1.5, 1);
-    return std::max(chord, diag * (t >= 0 && t <= depth ? 0.8 : 0));
+    return 0.6 * std::max(chord, diag * (t >= 0 && t <= depth ? 0.8 : 0));
 }
 
 // Broken arches and a fallen column.
