@@ -187,7 +187,7 @@ Handler stepFor(Aim aim) {
 // gathers in the barrel's mouth over the last frames before it fires.
 constexpr int kSightDots = 5;
 constexpr double kSightFirst = 27, kSightGap = 8;       // px from the pivot
-constexpr double kSightAlphaLow = 0.18, kSightAlphaHigh = 0.55;
+constexpr double kSightAlphaLow = 0.3, kSightAlphaHigh = 0.75;
 constexpr double kChargeFrom = 0.55;                     // share of the interval when the light starts
 constexpr double kChargeAlpha = 0.95, kChargeScaleLow = 0.3, kChargeScaleHigh = 1.0;
 
