@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/core/game.hpp"
 #include "game/app/session.hpp"
 #include "platform/png_file.hpp"
+#include "platform/temp_folder.hpp"
 #include "number_arg.hpp"
 
 namespace {
@@ -69,8 +69,14 @@ int main(int argc, char** argv) {
         else if (flag == "--shrink") shrink = int(*n);
         else return usage();
     }
-    auto saveDir = std::filesystem::temp_directory_path() / "orbivane-room-overview";
-    args.insert(args.end(), {"--save-dir", saveDir.string()});
+    // Saved data in a private folder of this run, removed at the end: runs side by side or of
+    // other users never share one.
+    const orb::TemporaryFolder saveDir;
+    if (saveDir.path().empty()) {
+        std::fprintf(stderr, "room_overview: cannot make a scratch folder\n");
+        return 2;
+    }
+    args.insert(args.end(), {"--save-dir", saveDir.path()});
     std::string error;
     auto options = orb::parseCommandLine(args, error);
     auto session = options ? orb::Session::create(*options, error) : nullptr;
