@@ -81,6 +81,13 @@ public:
         return us;
     }
     void report(benchmark::State& state, const std::string& prefix = "") const { report(state, all_, prefix); }
+    // The time below which a share q of the frames fall (0 with none timed).
+    double quantile(double q) const {
+        if (all_.empty()) return 0;
+        std::vector<double> v = all_;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
+    }
     static void report(benchmark::State& state, std::vector<double> v, const std::string& prefix) {
         if (v.empty()) return;
         std::sort(v.begin(), v.end());

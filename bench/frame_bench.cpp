@@ -10,6 +10,7 @@
 #endif
 
 #include "bench_session.hpp"
+#include "plain_peer.hpp"
 
 namespace {
 
@@ -32,16 +33,24 @@ void BM_Frame(benchmark::State& state) {
     orb::Game& game = session->game();
     for (int f = 0; f < kWarmFrames; ++f) session->frame();
     game.canvas.setRasterize(drawn);
-    FrameTimes all(kTimedFrames), explosion(kTimedFrames);
+    FrameTimes all(kTimedFrames), explosion(kTimedFrames), peer(kTimedFrames);
     std::vector<double> blast;
+    orb::bench::PlainPeer plain;
     for (auto _ : state) {
         const bool exploding = game.rt.exists(game.k.death);
         double us = all.time([&] { session->frame(); });
         if (exploding) blast.push_back(us);
+        // The plain peer's frame right after, so both meet the same load.
+        if (drawn) peer.time([&] { plain.frame(); });
+        benchmark::DoNotOptimize(plain.screen().data());
     }
     state.SetLabel(std::string(room) + (flying ? " flying" : " idle") + (drawn ? " drawn" : " simulated"));
     all.report(state);
     FrameTimes::report(state, blast, "explosion_");
+    if (!drawn) return;
+    peer.report(state, "peer_");
+    state.counters["ratio_median"] = all.quantile(0.5) / peer.quantile(0.5);
+    state.counters["ratio_p99"] = all.quantile(0.99) / peer.quantile(0.99);
 }
 void frameArgs(benchmark::internal::Benchmark* b) {
     for (int r = 0; r < int(kLevelRooms.size()); ++r)

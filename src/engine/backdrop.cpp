@@ -37,6 +37,7 @@ bool Canvas::backdropKey(const std::vector<BackdropLayer>& layers, std::size_t f
 
 void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
     if (!rasterize_) return;
+    keepWholeScreen();
     setOffset(0, 0);
     // Layers tile the whole screen: an opaque one hides the black and every layer below it.
     std::size_t first = 0;

@@ -124,6 +124,8 @@ constexpr double kGatherBelowScale = 2;
 // Tinted copies kept for drawing, in pixels (4 bytes each).
 constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
 
+}  // namespace
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -135,7 +137,6 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     }
     return lines;
 }
-}  // namespace
 
 Canvas::Canvas() : pixels_(std::size_t(kScreenWidth) * kScreenHeight, makePixel(0, 0, 0)) {}
 
@@ -146,6 +147,7 @@ void Canvas::copyPixelsTo(std::vector<Pixel>& out) const {
 
 void Canvas::clear(std::uint32_t colour) {
     if (!rasterize_) return;
+    keepWholeScreen();
     std::fill(pixels_.begin(), pixels_.end(), makePixel(tintR(colour), tintG(colour), tintB(colour)));
 }
 
@@ -192,6 +194,7 @@ void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
     Placed p{};
     p.cx = d.x - offX_;
     p.cy = d.y - offY_;
+    if (offView(f, img.originX, img.originY, p.cx, p.cy, d.xscale, d.yscale)) return;
     p.c = dcos(d.angle);
     p.s = dsin(d.angle);
     p.xscale = d.xscale;
@@ -210,12 +213,25 @@ void Canvas::drawSprite(const Image& img, int frame, const SpriteDraw& d) {
     p.x0 = std::max(0, screenIndex(std::floor(l))), p.x1 = std::min(kScreenWidth, screenIndex(std::ceil(r)));
     p.y0 = std::max(0, screenIndex(std::floor(t))), p.y1 = std::min(kScreenHeight, screenIndex(std::ceil(b)));
     if (p.x0 >= p.x1 || p.y0 >= p.y1) return;
+    keepUnder(p.x0, p.y0, p.x1, p.y1);
     if (p.s != 0 && p.c != 0) p.setFixed();
     const Prepared* prep = fast_ ? prepared(f, d.tint) : nullptr;
     if (!prep) return drawGeneral(f, p, d.tint, d.alpha);
     if (p.s == 0 || p.c == 0) return drawAxisAligned(f, *prep, p, alphaFixed(d.alpha));
     if (p.fixed) return drawTurned(f, *prep, p, alphaFixed(d.alpha));
     drawGeneral(f, p, d.tint, d.alpha);
+}
+
+// Most sprites a room draws lie outside the view. Whatever the angle, the image rectangle
+// stays within the circle around the origin through its farthest corner, so a circle wholly
+// off the screen (with a pixel to spare for rounding) draws nothing: no trigonometry, no box.
+// NaN anywhere compares false and leaves the sprite to the exact test.
+bool Canvas::offView(const ImageFrame& f, double originX, double originY, double cx, double cy, double xscale,
+                     double yscale) {
+    const double reachX = std::max(std::fabs(originX), std::fabs(f.width - originX)) * std::fabs(xscale);
+    const double reachY = std::max(std::fabs(originY), std::fabs(f.height - originY)) * std::fabs(yscale);
+    const double radius = std::sqrt(reachX * reachX + reachY * reachY) + 1;
+    return cx + radius < 0 || cx - radius > kScreenWidth || cy + radius < 0 || cy - radius > kScreenHeight;
 }
 
 // Fixed point only where every sum over the box stays far inside 64 bits; a sprite scaled
@@ -466,6 +482,7 @@ void Canvas::drawStretched(const Image& img, int frame, double x, double y, doub
 void Canvas::drawFrame(const ImageFrame& f, double x, double y, double alpha) {
     if (!rasterize_) return;
     const int ox = offsetIndex(x - offX_), oy = offsetIndex(y - offY_);
+    keepUnder(ox, oy, ox + f.width, oy + f.height);
     for (int py = 0; py < f.height; ++py) {
         int yy = oy + py;
         if (yy < 0 || yy >= kScreenHeight) continue;
@@ -484,6 +501,7 @@ void Canvas::fillRect(double x1, double y1, double x2, double y2, std::uint32_t 
     int t = std::max(0, offsetIndex(std::min(y1, y2) - offY_));
     int b = std::min(kScreenHeight, offsetIndex(std::max(y1, y2) - offY_) + 1);
     if (l >= r) return;
+    keepUnder(l, t, r, b);
     const Pixel solid = tinted(makePixel(255, 255, 255), colour);
     const int alpha256 = alphaFixed(alpha);
     for (int y = t; y < b; ++y) fillRun(&pixels_[std::size_t(y) * kScreenWidth + std::size_t(l)], r - l, solid, alpha256);
@@ -497,6 +515,20 @@ int Canvas::textWidth(std::string_view text) {
 
 int Canvas::textHeight(std::string_view text) { return int(splitLines(text).size()) * kFontLineHeight; }
 
+// Where line i of a text drawn at (x, y) starts on screen, by the present alignment.
+std::pair<int, int> Canvas::lineCorner(double x, double y, const std::vector<std::string_view>& lines,
+                                       std::size_t i) const {
+    double top = y;
+    double total = double(lines.size()) * kFontLineHeight;
+    if (valign_ == VAlign::Middle) top = y - std::floor(total / 2);
+    if (valign_ == VAlign::Bottom) top = y - total;
+    int w = font6pxTextWidth(lines[i]);
+    double left = x;
+    if (halign_ == HAlign::Centre) left = x - std::floor(w / 2.0);
+    if (halign_ == HAlign::Right) left = x - w;
+    return {offsetIndex(left - offX_), offsetIndex(top + double(i) * kFontLineHeight - offY_)};
+}
+
 void Canvas::drawText(double x, double y, std::string_view text) {
     if (textWatcher_ && alpha_ > 0) textWatcher_(x, y, colour_, text);
     if (!rasterize_ || alpha_ <= 0) return;
@@ -504,17 +536,9 @@ void Canvas::drawText(double x, double y, std::string_view text) {
     const Pixel solid = tinted(makePixel(255, 255, 255), colour_);
     const int alpha256 = alphaFixed(alpha_);
     auto lines = splitLines(text);
-    double top = y;
-    double total = double(lines.size()) * kFontLineHeight;
-    if (valign_ == VAlign::Middle) top = y - std::floor(total / 2);
-    if (valign_ == VAlign::Bottom) top = y - total;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        int w = font6pxTextWidth(lines[i]);
-        double left = x;
-        if (halign_ == HAlign::Centre) left = x - std::floor(w / 2.0);
-        if (halign_ == HAlign::Right) left = x - w;
-        int gx = offsetIndex(left - offX_);
-        int gy = offsetIndex(top + double(i) * kFontLineHeight - offY_);
+        auto [gx, gy] = lineCorner(x, y, lines, i);
+        keepUnder(gx, gy, gx + font6pxTextWidth(lines[i]) + kFontLetterSpacing, gy + kFontCellHeight);
         for (char ch : lines[i]) {
             const Glyph& g = font6pxGlyph(ch);
             for (int row = 0; row < kFontCellHeight; ++row) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +62,10 @@ public:
     double offsetY() const { return offY_; }
 
     void drawSprite(const Image& img, int frame, const SpriteDraw& d);
+    // True when a frame drawn with its origin at screen point (cx, cy) and these scales cannot
+    // reach the screen at any angle.
+    static bool offView(const ImageFrame& f, double originX, double originY, double cx, double cy, double xscale,
+                        double yscale);
     void drawStretched(const Image& img, int frame, double x, double y, double w, double h, std::uint32_t tint,
                        double alpha);
     void drawFrame(const ImageFrame& f, double x, double y, double alpha);
@@ -76,6 +81,10 @@ public:
     HAlign halign() const { return halign_; }
     // Draws text in font_6px; "#" and newline break lines.
     void drawText(double x, double y, std::string_view text);
+    // Text with a one-pixel outline: the outline colour at the eight positions around (x, y),
+    // then the fill colour at (x, y), at the present alignment and opacity; leaves the fill
+    // colour set. At full opacity the outcome is one picture per text and alignment, kept.
+    void drawTextOutlined(double x, double y, std::uint32_t outline, std::uint32_t fill, std::string_view text);
     static int textWidth(std::string_view text);
     // Sees every text drawn (position, colour, text), also with pixel work off, so tests
     // can read what a screen showed.
@@ -85,7 +94,18 @@ public:
 
     const std::vector<Pixel>& pixels() const { return pixels_; }
     // The picture itself, for passes that shade what has been drawn (the walls' surface).
-    Pixel* pixelsForEdit() { return pixels_.data(); }
+    Pixel* pixelsForEdit() {
+        keepWholeScreen();
+        return pixels_.data();
+    }
+    // From now on, what each drawing covers is kept first, so the picture as it is now can be
+    // had back later (the room under the overlays, for the pause) without copying the screen
+    // every frame. Drawing the whole screen keeps one copy and ends the keeping.
+    void keepPictureFromNow();
+    // The picture as it was at the last keepPictureFromNow, into `out` (resized to the screen).
+    void keptPicture(std::vector<Pixel>& out) const;
+    // Ends the keeping without a copy: the picture kept is given up.
+    void stopKeeping() { keeping_ = false, keptWhole_ = false, keptRects_.clear(); }
     // The picture into `out` (resized to the screen), faster than assigning the vector.
     void copyPixelsTo(std::vector<Pixel>& out) const;
 
@@ -112,6 +132,26 @@ private:
     // Where the destination box and the transformation of one sprite drawing are kept.
     struct Placed;
 
+    // What drawing in [x0, x1) x [y0, y1) (clipped to the screen) is about to cover is kept.
+    void keepUnder(int x0, int y0, int x1, int y1) {
+        if (keeping_) keepUnderSlow(x0, y0, x1, y1);
+    }
+    void keepUnderSlow(int x0, int y0, int x1, int y1);
+    void keepWholeScreen();
+    std::pair<int, int> lineCorner(double x, double y, const std::vector<std::string_view>& lines,
+                                   std::size_t i) const;
+    // An outlined text's picture: runs of one row, relative to where its first line starts.
+    struct OutlinedRun {
+        int dy, begin, end;
+        bool fill;  // else outline
+    };
+    struct OutlinedText {
+        int left = 0, top = 0, right = 0, bottom = 0;  // the runs' bounds
+        std::vector<std::pair<int, int>> lineCorners;  // each line's start, relative to the first's
+        std::vector<OutlinedRun> runs;
+    };
+    const OutlinedText& outlinedText(std::string_view text, const std::vector<std::string_view>& lines,
+                                     const std::vector<std::pair<int, int>>& corners);
     void blend(int x, int y, Pixel src, std::uint32_t tint, double alpha);
     void blendFixed(int x, int y, Pixel src, std::uint32_t tint, int alpha256);
     static int alphaFixed(double alpha);
@@ -153,6 +193,20 @@ private:
     HAlign halign_ = HAlign::Left;
     VAlign valign_ = VAlign::Top;
     TextWatcher textWatcher_;
+    struct KeptRect {
+        int x0, y0, x1, y1;
+        std::size_t at;  // first pixel in keptPixels_
+    };
+    bool keeping_ = false;
+    bool keptWhole_ = false;          // keptScreen_ holds the screen as the keeping stopped
+    std::vector<KeptRect> keptRects_;  // in drawing order
+    std::vector<Pixel> keptPixels_;
+    std::vector<Pixel> keptScreen_;
+    std::unordered_map<std::string, OutlinedText> outlined_;  // by alignment and text
+    std::string outlinedKey_;                                 // scratch
 };
+
+// The lines of a text: "#" and newline break them.
+std::vector<std::string_view> splitLines(std::string_view text);
 
 }  // namespace orb

@@ -514,6 +514,11 @@ void Runtime::drawLayers() {
 }
 
 void Runtime::drawRoom() {
+    // The room is drawn anew: the last one's picture is not kept through it.
+    if (canvas_.rasterize()) {
+        canvas_.stopKeeping();
+        gameImageOnCanvas_ = false;
+    }
     drawLayers();
     inPhase_ = true;
     canvas_.setOffset(std::floor(viewX), std::floor(viewY));
@@ -537,7 +542,16 @@ void Runtime::drawRoom() {
     drawVisits_ = std::move(order);
     join();
     canvas_.setOffset(0, 0);
-    if (canvas_.rasterize()) canvas_.copyPixelsTo(gameImage_.pixels);
+    if (canvas_.rasterize()) {
+        canvas_.keepPictureFromNow();
+        gameImageOnCanvas_ = true;
+    }
+}
+
+const ImageFrame& Runtime::gameImage() const {
+    if (gameImageOnCanvas_) canvas_.keptPicture(gameImage_.pixels);
+    gameImageOnCanvas_ = false;
+    return gameImage_;
 }
 
 void Runtime::drawRoomFrom(double vx, double vy) {

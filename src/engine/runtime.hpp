@@ -123,8 +123,9 @@ public:
         afterKind_ = kind;
         afterLastDrawn_ = std::move(pass);
     }
-    // The game image of the last frame: the room as drawn, before the overlays.
-    const ImageFrame& gameImage() const { return gameImage_; }
+    // The game image of the last frame: the room as drawn, before the overlays. Asked for
+    // between room drawings (the pause asks in a step); a room drawing gives up the last one.
+    const ImageFrame& gameImage() const;
 
     KindTable& kinds() { return kinds_; }
     ImageStore& images() { return images_; }
@@ -214,7 +215,9 @@ private:
     int roomFrame_ = 0;
     KindId afterKind_ = kNoKind;
     std::function<void()> afterLastDrawn_;
-    ImageFrame gameImage_{kScreenWidth, kScreenHeight, makePixel(0, 0, 0)};
+    // The room picture, put together from the canvas when first asked for after a room is drawn.
+    mutable ImageFrame gameImage_{kScreenWidth, kScreenHeight, makePixel(0, 0, 0)};
+    mutable bool gameImageOnCanvas_ = false;
 };
 
 }  // namespace orb

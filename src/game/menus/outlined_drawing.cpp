@@ -6,12 +6,7 @@
 namespace orb {
 
 void drawTextOutlined(Game& game, double x, double y, unsigned outline, unsigned fill, std::string_view text) {
-    Canvas& c = game.canvas;
-    c.setColour(hexColor(outline));
-    constexpr int kAround[8][2] = {{1, 1}, {-1, -1}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}, {-1, 1}, {1, -1}};
-    for (const auto& d : kAround) c.drawText(x + d[0], y + d[1], text);
-    c.setColour(hexColor(fill));
-    c.drawText(x, y, text);
+    game.canvas.drawTextOutlined(x, y, hexColor(outline), hexColor(fill), text);
 }
 
 void drawSpriteOutlined(Game& game, const Entity& self, const Image& sprite, double x, double y) {
