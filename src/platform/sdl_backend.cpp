@@ -26,6 +26,7 @@
 #include "platform/mixer_audio.hpp"
 #include "platform/renderer_choice.hpp"
 #include "platform/sdl_keys.hpp"
+#include "platform/whole_scale.hpp"
 #include "platform/window_fit.hpp"
 
 namespace orb {
@@ -276,6 +277,16 @@ struct SdlBackend::Impl {
     SDL_GameController* pads[kPadSlots] = {};
     SDL_JoystickID padIds[kPadSlots] = {-1, -1, -1, -1};
     CanvasPlace canvasPlace = letterbox(kScreenWidth, kScreenHeight, kScreenWidth, kScreenHeight);
+    // Where the processor would do the scaling anyway, the game enlarges the picture itself
+    // straight into the window's pixels; no renderer is kept then.
+    bool ownScaling = false;
+    SDL_Surface* lastSurface = nullptr;  // the window surface the borders were drawn in
+    std::vector<Pixel> shownCanvas;      // the picture in it
+    int lastSurfaceW = 0, lastSurfaceH = 0;
+    // Showing frames on the display's vertical blank: how many blanks a 60 Hz frame lasts (0 off).
+    int vsyncBlanks = 0;
+    bool vsyncAsked = false, vsyncChecked = false;
+    double lastFps = 60;
     Uint64 deadline = 0;
     bool shown = false;
     bool mouseDown = false;
@@ -322,11 +333,96 @@ struct SdlBackend::Impl {
             if (p) SDL_GameControllerRumble(p, speed, speed, ms);
     }
 
+    // The drawable's size in pixels, which differs from the window's units on a high-density screen.
+    void outputSize(int& w, int& h) const {
+        if (ownScaling)
+            SDL_GetWindowSizeInPixels(window, &w, &h);
+        else
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+
+    // The game's own scaling: the picture at the largest whole scale, centred in the window
+    // surface; the black borders are drawn only when the surface is new (a changed window).
+    void presentScaled(const std::vector<Pixel>& canvas) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || surface->format->BytesPerPixel != 4) return;
+        canvasPlace = letterbox(surface->w, surface->h, kScreenWidth, kScreenHeight);
+        const CanvasPlace& p = canvasPlace;
+        const bool fresh = surface != lastSurface || surface->w != lastSurfaceW || surface->h != lastSurfaceH;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        if (fresh) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        const std::ptrdiff_t pitch = surface->pitch / 4;
+        // Rows the same as in the picture shown last are already in the window.
+        const bool same = !fresh && shownCanvas.size() == canvas.size();
+        int firstRow = kScreenHeight, endRow = 0;
+        if (p.x >= 0 && p.y >= 0) {
+            auto* dst = static_cast<std::uint32_t*>(surface->pixels) + p.y * pitch + p.x;
+            const std::size_t rowBytes = kScreenWidth * sizeof(Pixel);
+            for (int y = 0; y < kScreenHeight;) {
+                auto changed = [&](int row) {
+                    const std::size_t at = std::size_t(row) * kScreenWidth;
+                    return !same || std::memcmp(&canvas[at], &shownCanvas[at], rowBytes) != 0;
+                };
+                if (!changed(y)) {
+                    ++y;
+                    continue;
+                }
+                int e = y + 1;
+                while (e < kScreenHeight && changed(e)) ++e;
+                scaleWhole(&canvas[std::size_t(y) * kScreenWidth], kScreenWidth, e - y, p.scale, dst + y * p.scale * pitch,
+                           pitch);
+                firstRow = std::min(firstRow, y), endRow = e;
+                y = e;
+            }
+        } else {
+            scaleClipped(canvas, surface, p);  // a window smaller than the picture shows its middle
+            firstRow = 0, endRow = kScreenHeight;
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        shownCanvas = canvas;
+        lastSurface = surface, lastSurfaceW = surface->w, lastSurfaceH = surface->h;
+        if (fresh) {
+            SDL_UpdateWindowSurface(window);
+            return;
+        }
+        if (firstRow >= endRow) return;  // nothing changed
+        const int top = std::max(p.y + firstRow * p.scale, 0), bottom = std::min(p.y + endRow * p.scale, surface->h);
+        const SDL_Rect changedRows{std::max(p.x, 0), top, std::min(p.width, surface->w), bottom - top};
+        SDL_UpdateWindowSurfaceRects(window, &changedRows, 1);
+    }
+
+    // Each window pixel the picture covers picks its picture pixel.
+    static void scaleClipped(const std::vector<Pixel>& canvas, SDL_Surface* surface, const CanvasPlace& p) {
+        const std::ptrdiff_t pitch = surface->pitch / 4;
+        auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+        for (int y = std::max(p.y, 0); y < std::min(p.y + p.height, surface->h); ++y)
+            for (int x = std::max(p.x, 0); x < std::min(p.x + p.width, surface->w); ++x)
+                pixels[y * pitch + x] =
+                    canvas[std::size_t((y - p.y) / p.scale) * kScreenWidth + std::size_t((x - p.x) / p.scale)];
+    }
+
+    void useOwnScaling();
+
+    // The vertical blank is used where a card draws the window and the display runs at 60 Hz
+    // or a whole multiple of it; anywhere else the timer paces the frames.
+    void checkVsync(bool asked) {
+        if (vsyncChecked && asked == vsyncAsked) return;
+        vsyncChecked = true, vsyncAsked = asked, vsyncBlanks = 0;
+        if (ownScaling || !renderer) return;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window);
+        const bool fitting = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+                             mode.refresh_rate >= 60 && mode.refresh_rate % 60 == 0;
+        const bool on = asked && fitting && SDL_RenderSetVSync(renderer, 1) == 0;
+        if (!on) SDL_RenderSetVSync(renderer, 0);
+        vsyncBlanks = on ? mode.refresh_rate / 60 : 0;
+    }
+
     // A point in window units (mouse, touch) on the 384x216 screen, through the border.
     bool toCanvas(double wx, double wy, double& cx, double& cy) const {
         int ww = 0, wh = 0, rw = 0, rh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &rw, &rh);
+        outputSize(rw, rh);
         CanvasPoint p;
         if (!windowToCanvas(canvasPlace, kScreenWidth, kScreenHeight, ww, wh, rw, rh, wx, wy, p)) return false;
         cx = p.x, cy = p.y;
@@ -398,6 +494,7 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
     m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                   kScreenHeight);
     if (!m.texture) return error = std::string("cannot make the canvas texture: ") + SDL_GetError(), false;
+    m.useOwnScaling();
     m.windowService = std::make_unique<SdlWindow>(m.window, windowManagerRuns(m.window));
     m.mixer = std::make_unique<Mixer>(source, kAudioRate);
 
@@ -432,6 +529,29 @@ static void noteTouchDevices(InputState& input) {
     if (input.touchScreen()) return;
     for (int i = 0; i < SDL_GetNumTouchDevices(); ++i)
         if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) input.noteTouchScreen();
+}
+
+// SDL's software renderer clears the window and scales the picture pixel by pixel on every
+// frame; writing the enlarged picture into the window surface ourselves does the same work
+// in plain row copies, so the renderer is given up where it is the software one. A surface
+// of another pixel format keeps the renderer.
+void SdlBackend::Impl::useOwnScaling() {
+    Impl& m = *this;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m.renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return;
+    SDL_DestroyTexture(m.texture);
+    SDL_DestroyRenderer(m.renderer);
+    m.texture = nullptr, m.renderer = nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(m.window);
+    const Uint32 format = surface ? surface->format->format : 0;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        m.ownScaling = true;
+        return;
+    }
+    m.renderer = softwareRenderer(m.window);
+    if (m.renderer)
+        m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                      kScreenHeight);
 }
 
 bool SdlBackend::poll(InputState& input) {
@@ -483,6 +603,9 @@ bool SdlBackend::poll(InputState& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+                // Uncovered or resized: what the window showed may be gone, so all of it is drawn again.
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    m.lastSurface = nullptr;
                 break;
             default: break;
         }
@@ -500,16 +623,25 @@ void SdlBackend::present(const std::vector<Pixel>& canvas) {
         SDL_ShowWindow(m.window);
         m.shown = true;
     }
-    SDL_UpdateTexture(m.texture, nullptr, canvas.data(), kScreenWidth * int(sizeof(Pixel)));
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(m.renderer, &w, &h);
-    // The drawable's pixels, not the window's units: on a high-density screen they differ.
-    m.canvasPlace = letterbox(w, h, kScreenWidth, kScreenHeight);
-    const SDL_Rect place{m.canvasPlace.x, m.canvasPlace.y, m.canvasPlace.width, m.canvasPlace.height};
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
-    SDL_RenderCopy(m.renderer, m.texture, nullptr, &place);
-    SDL_RenderPresent(m.renderer);
+    if (m.ownScaling) {
+        m.presentScaled(canvas);
+    } else if (m.renderer && m.texture) {
+        m.checkVsync(m.windowService->vsync());
+        SDL_UpdateTexture(m.texture, nullptr, canvas.data(), kScreenWidth * int(sizeof(Pixel)));
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m.renderer, &w, &h);
+        // The drawable's pixels, not the window's units: on a high-density screen they differ.
+        m.canvasPlace = letterbox(w, h, kScreenWidth, kScreenHeight);
+        const SDL_Rect place{m.canvasPlace.x, m.canvasPlace.y, m.canvasPlace.width, m.canvasPlace.height};
+        // On a display faster than 60 Hz a frame is shown for as many blanks as make 1/60 s.
+        const int blanks = m.vsyncBlanks > 0 && m.lastFps == kDefaultFrameRate ? m.vsyncBlanks : 1;
+        for (int i = 0; i < blanks; ++i) {
+            SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m.renderer);
+            SDL_RenderCopy(m.renderer, m.texture, nullptr, &place);
+            SDL_RenderPresent(m.renderer);
+        }
+    }
     // Music the player no longer hears lets go of its samples; a track made meanwhile joins in.
     std::vector<std::shared_ptr<const Pcm>> released;
     if (m.audioDev) SDL_LockAudioDevice(m.audioDev);
@@ -521,6 +653,12 @@ void SdlBackend::pace(double fps) {
     Impl& m = *impl_;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
+    m.lastFps = fps;
+    // At 60 frames a second the vertical blank, when used, already spaced the frames.
+    if (m.vsyncBlanks > 0 && fps == kDefaultFrameRate) {
+        m.deadline = now;
+        return;
+    }
     // Far behind (a stall, a dragged window): nextDeadline counts again from now instead of racing.
     m.deadline = nextDeadline(m.deadline, now, freq, fps);
     const Uint64 margin = Uint64(kSleepMarginSeconds * double(freq));

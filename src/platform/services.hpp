@@ -45,6 +45,10 @@ public:
     void setUsableArea(int width, int height) { usableWidth_ = width, usableHeight_ = height; }
     virtual void setFullscreen(bool on) { fullscreen_ = on; }
     virtual void centre() { ++centred_; }
+    // Whether frames may wait for the display's vertical blank (the window decides whether
+    // the display offers a fitting one).
+    virtual void setVsync(bool on) { vsync_ = on; }
+    bool vsync() const { return vsync_; }
     // The player chose to end the program: the windowed loop ends after this frame, a
     // headless run stops there and its dump says so.
     void requestQuit() { quit_ = true; }
@@ -60,6 +64,7 @@ private:
     bool fullscreen_ = false;
     int centred_ = 0;
     bool quit_ = false;
+    bool vsync_ = true;
 };
 
 // One call made to the store or console service, for state dumps.

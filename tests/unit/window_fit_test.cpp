@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <tuple>
+#include <vector>
 
+#include "platform/whole_scale.hpp"
 #include "platform/window_fit.hpp"
 
 namespace orb {
@@ -75,6 +78,26 @@ TEST(WindowFit, WindowPointsMapThroughTheLetterboxToTheCanvas) {
     CanvasPoint p;
     EXPECT_FALSE(windowToCanvas(letterbox(1366, 768, 384, 216), 384, 216, 0, 0, 1366, 768, 10, 10, p))
         << "a window of unknown size maps nothing";
+}
+
+// Each picture pixel becomes a whole square in the window, rows a pitch apart; the pixels
+// beside the picture (the borders) stay as they were.
+TEST(WindowFit, WholeScalingFillsSquaresAndLeavesTheBordersAlone) {
+    constexpr int w = 5, h = 3;
+    std::vector<std::uint32_t> src(w * h);
+    for (int i = 0; i < w * h; ++i) src[std::size_t(i)] = 0xFF000000u | std::uint32_t(i * 0x010203);
+    for (int scale : {1, 2, 3}) {
+        const int pitch = w * scale + 7, rows = h * scale + 2, left = 3, top = 1;
+        std::vector<std::uint32_t> out(std::size_t(pitch * rows), 0xDEADBEEFu);
+        scaleWhole(src.data(), w, h, scale, out.data() + top * pitch + left, pitch);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < pitch; ++x) {
+                const bool inside = x >= left && x < left + w * scale && y >= top && y < top + h * scale;
+                const std::uint32_t want =
+                    inside ? src[std::size_t((y - top) / scale * w + (x - left) / scale)] : 0xDEADBEEFu;
+                ASSERT_EQ(out[std::size_t(y * pitch + x)], want) << "scale " << scale << " at " << x << "," << y;
+            }
+    }
 }
 
 }  // namespace

@@ -27,6 +27,16 @@ constexpr double kMovedScreen = 0.30;
 constexpr double kMenuText = 0.95;
 constexpr const char* kKeyHold = "0.15";  // seconds, about nine frames
 
+// True when the picture at (left, top) is made of scale x scale squares of one colour each, as
+// whole-number nearest scaling makes it (any smoothing or a fractional scale mixes colours).
+bool wholeSquares(const ImageFrame& shot, int left, int top, int scale) {
+    if (shot.width < left + kW * scale || shot.height < top + kH * scale) return false;
+    for (int y = 0; y < kH * scale; ++y)
+        for (int x = 0; x < kW * scale; ++x)
+            if (shot.at(left + x, top + y) != shot.at(left + x / scale * scale, top + y / scale * scale)) return false;
+    return true;
+}
+
 class WindowedGame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -263,6 +273,9 @@ TEST_P(WindowedScreens, TheWindowAndTheFullScreenShowTheGameWholeAndCentred) {
         EXPECT_EQ(g->x, (s.width - g->width) / 2);
         EXPECT_EQ(g->y, (s.height - g->height) / 2);
         EXPECT_TRUE(shows(x, w, "window", idle, s.windowScale, share)) << "the window differs by " << share;
+        const auto windowShot = x.capture(w, (dir / "window_squares.png").string());
+        ASSERT_TRUE(windowShot);
+        EXPECT_TRUE(wholeSquares(*windowShot, 0, 0, s.windowScale));
         EXPECT_EQ(game.stop(), 0) << game.stderrText();
     }
     std::ofstream(dir / "save" / "config.cfg", std::ios::app) << "[options]\nfullscreen=1\n";
@@ -278,6 +291,7 @@ TEST_P(WindowedScreens, TheWindowAndTheFullScreenShowTheGameWholeAndCentred) {
     EXPECT_TRUE(shows(x, "root", "fullscreen", idle, s.fullScale, share, at)) << "the screen differs by " << share;
     const auto shot = x.capture("root", (dir / "fullscreen.png").string());
     ASSERT_TRUE(shot);
+    EXPECT_TRUE(wholeSquares(*shot, at.x, at.y, s.fullScale));
     EXPECT_TRUE(allBlack(*shot, 0, 0, at.x, s.height)) << "left border";
     EXPECT_TRUE(allBlack(*shot, s.width - at.x, 0, at.x, s.height)) << "right border";
     EXPECT_TRUE(allBlack(*shot, 0, 0, s.width, at.y)) << "top border";

@@ -26,6 +26,7 @@ void readOptions(Game& game) {
     g.screenSize = readOpenOption(f, Option::screenSize);
     g.shipSprite = readOpenOption(f, Option::shipSprite);
     g.pointerSprite = readOpenOption(f, Option::pointerSprite);
+    game.window().setVsync(readOpenOption(f, Option::vsync) == 1);
     static_cast<void>(f.close());  // only read
     game.console().commitSaveData();
 }

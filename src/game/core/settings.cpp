@@ -54,6 +54,9 @@ constexpr auto kOptions = std::to_array<OptionRow>({
     flag(Option::timerServer, "timerServer", 0, false),
     option(Option::timerPort, "timerPort", kTimerServerPort, 1, kHighestPort, true, OutOfBounds::useDefault, false),
     flag(Option::timerMemoryReading, "timerMemoryReading", 0, false),
+    // Frames shown on the display's vertical blank where it offers one at 60 Hz or a whole
+    // multiple; 0 keeps the timer. Only read at start-up.
+    flag(Option::vsync, "vsync", 1, false),
     boundKey(Option::key_left, "key_left", 37),
     boundKey(Option::key_right, "key_right", 39),
     boundKey(Option::key_up, "key_up", 38),

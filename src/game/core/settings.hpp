@@ -24,7 +24,7 @@ class SaveFolder;
 // timer's link (docs/SPEEDRUN.md).
 enum class Option {
     musVolume, soundVolume, screenSize, fullscreen, shipSprite, pointerSprite, mobileOpacity, ghost, padRumble,
-    timerServer, timerPort, timerMemoryReading,
+    timerServer, timerPort, timerMemoryReading, vsync,
     key_left, key_right, key_up, key_down, key_slowButton,
 };
 
