@@ -25,7 +25,7 @@ constexpr double kPull1 = 0.12, kPull2 = 0.25, kPull3 = 0.5;    // and back whil
 // Lines that stand on a strip: the four headings, the gap before the closing lines and the first of them.
 constexpr int kStripLines[] = {0, 4, 9, 24, 50, 51};
 
-constexpr std::array<std::string_view, 53> kCreditsLines = {
+constexpr auto kCreditsLines = std::to_array<std::string_view>({
     "Game Developed by", "The Orbivane team", "the Orbivane project", "",
     "Music by", "The Orbivane synthesizer,", "tracks written as code", "by the Orbivane team", "",
     "-Built With-", "SDL2", "window, input and sound", "libpng", "picture files", "zlib", "compression",
@@ -38,7 +38,9 @@ constexpr std::array<std::string_view, 53> kCreditsLines = {
     "Orbivane (c) The Orbivane team", "SDL2: zlib license", "libpng: libpng license", "zlib: zlib license",
     "GoogleTest: BSD 3-Clause; Google Benchmark: Apache 2.0", "",
     "Music: synthesized by the game as it runs", "Sound effects: the same, no recordings", "",
-    "Thank you for playing.", "I hope you had fun."};
+    "Thank you for playing.", "I hope you had fun."});
+// The strips stand on fixed lines: the block keeps its 53 lines, the closing two last.
+static_assert(kCreditsLines.size() == 53 && kCreditsLines[51] == "Thank you for playing.");
 
 struct CreditsFields : FieldsBase {
     InputActions act;

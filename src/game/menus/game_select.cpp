@@ -2,6 +2,7 @@
 // started here (or from the level select behind it) starts fresh.
 #include "game/menus/game_select.hpp"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -22,7 +23,7 @@ struct Item {
     int room;
 };
 
-constexpr Item kItems[] = {
+constexpr auto kItems = std::to_array<Item>({
     {"UNLIMITED", "Play through all the levels with unlimited#lives and the ability to slow down time.", GameMode::unlimited,
      level1},
     {"ARCADE", "Play through all the levels with 100 lives#and the ability to slow down time.", GameMode::arcade, level1},
@@ -30,9 +31,13 @@ constexpr Item kItems[] = {
     {"SPEEDRUN", "Play through all the levels and#compete for the fastest time.", GameMode::speedrun, level1},
     {"LEVEL SELECT", "Play an individual level.", std::nullopt, room_levelSelect},
     {"BACK", "Return to the previous menu", std::nullopt, room_mainMenu},
-};
-constexpr std::string_view kLabels[] = {kItems[0].label, kItems[1].label, kItems[2].label,
-                                        kItems[3].label, kItems[4].label, kItems[5].label};
+});
+// The list's texts, from the rows.
+constexpr auto kLabels = [] {
+    std::array<std::string_view, kItems.size()> labels{};
+    for (std::size_t i = 0; i < kItems.size(); ++i) labels[i] = kItems[i].label;
+    return labels;
+}();
 constexpr MenuLayout kLayout{150, 36, 14, HAlign::Left};
 constexpr double kExplainerY = 136;  // px, the top of the explainer block
 

@@ -2,6 +2,7 @@
 // build, QUIT. It has no back action.
 #include "game/menus/main_menu.hpp"
 
+#include <array>
 #include <string_view>
 
 #include "game/core/game.hpp"
@@ -14,9 +15,10 @@ namespace orb {
 namespace {
 
 constexpr MenuLayout kLayout{156, 122, 14, HAlign::Left};  // lower part of the screen, under the title
-constexpr std::string_view kItems[] = {"START GAME", "LOAD GAME", "ACHIEVEMENTS", "OPTIONS", "QUIT"};
-constexpr int kQuitItem = 4;
-constexpr int kTargets[] = {room_gameSelect, room_loadSave, room_achievements, room_options};
+constexpr auto kItems = std::to_array<std::string_view>({"START GAME", "LOAD GAME", "ACHIEVEMENTS", "OPTIONS", "QUIT"});
+constexpr int kQuitItem = int(kItems.size()) - 1;  // the last item, left out on the Switch build
+constexpr auto kTargets = std::to_array<int>({room_gameSelect, room_loadSave, room_achievements, room_options});
+static_assert(kTargets.size() == kItems.size() - 1, "every item but QUIT leads to a room");
 
 void quit(Game& game) {
     // A demo build starts over from the loading screen instead of ending.
@@ -38,7 +40,7 @@ void mainMenuDrawOverlay(Game& game, Entity& self) {
     if (item == kQuitItem)
         quit(game);
     else
-        game.rt.gotoRoom(kTargets[item]);
+        game.rt.gotoRoom(kTargets[std::size_t(item)]);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // The choice is stored at once and shows from the next level entered.
 #include "game/menus/pointer_select.hpp"
 
+#include <array>
+
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
@@ -13,12 +15,13 @@ namespace orb {
 
 namespace {
 
-constexpr int kLooks = 6;
-constexpr int kBackSlot = 6, kLastLook = 5;
+// The list pictures, slot by slot; the blank look shows a dotted outline so its slot is not empty.
+constexpr auto kPictures = std::to_array<const char*>({"spr_pointer_default", "spr_pointer_blue", "spr_pointer_red",
+                                                       "spr_pointer_simpleWhite", "spr_pointer_lines",
+                                                       "spr_pointer_blank_display"});
+constexpr int kLooks = int(kPictures.size());
+constexpr int kBackSlot = kLooks, kLastLook = kLooks - 1;  // BACK is the slot after the looks
 constexpr double kFirstPointer = 97;  // pointerSprite of slot 0; slot k holds 97 + k
-// The list pictures; the blank look shows a dotted outline so its slot is not empty.
-constexpr const char* kPictures[kLooks] = {"spr_pointer_default",     "spr_pointer_blue",  "spr_pointer_red",
-                                           "spr_pointer_simpleWhite", "spr_pointer_lines", "spr_pointer_blank_display"};
 
 // Layout, screen px: the row of pictures, centred, and BACK under it.
 constexpr double kTitleY = 40;
@@ -79,7 +82,7 @@ void pointerSelectDrawOverlay(Game& game, Entity& e) {
 
 }  // namespace
 
-std::vector<const char*> pointerLookImages() { return {std::begin(kPictures), std::end(kPictures)}; }
+std::vector<const char*> pointerLookImages() { return {kPictures.begin(), kPictures.end()}; }
 
 void registerPointerSelect(Game& game) {
     KindInfo k;
