@@ -6,7 +6,8 @@
 // the seam is smooth, and the side share of its stereo; then the true peak of each busy
 // stretch, and how often the limiter acts when a pickup plays over each track. Exits 1 when
 // anything lies outside the plan of docs/AUDIO.md, 2 on a usage error.
-// With --wav, also writes each render as a 16-bit stereo WAV file into FOLDER, to listen to.
+// With --wav, also writes each render as a 16-bit stereo WAV file into FOLDER, to listen to
+// (status 2 if it cannot).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -89,7 +90,10 @@ int main(int argc, char** argv) {
         std::printf("%4d %-7s %9.2f %9.2f %8.2f %6.2f %6.1f %5s %6.3f  %s\n", id, kindOf(m), m.report.integrated,
                     m.report.momentaryMax, m.report.truePeak, m.report.range, m.dipSeconds,
                     m.loop ? (m.seamSmooth ? "ok" : "STEP") : "-", m.sideShare, v.empty() ? "ok" : v.c_str());
-        if (!wavFolder.empty()) writeWav(wavFolder / ("sound" + std::to_string(id) + ".wav"), renderAsPlayed(bank, id, m.loop));
+        if (!wavFolder.empty() && !writeWav(wavFolder / ("sound" + std::to_string(id) + ".wav"), renderAsPlayed(bank, id, m.loop))) {
+            std::fprintf(stderr, "mix_report: cannot write into %s\n", wavFolder.c_str());
+            return 2;
+        }
         if (m.music) tracks.push_back(m);
     }
     std::printf("\nbusy level (engine, pickups, slow motion, secret, toast, crash) from each track's loudest moment:\n");
@@ -99,7 +103,10 @@ int main(int argc, char** argv) {
         const bool ok = peak <= kCeilingDbtp;
         inside = inside && ok;
         std::printf("%4d %8.2f dBTP  %s\n", t.id, peak, ok ? "ok" : "over the ceiling");
-        if (!wavFolder.empty()) writeWav(wavFolder / ("busy" + std::to_string(t.id) + ".wav"), busy);
+        if (!wavFolder.empty() && !writeWav(wavFolder / ("busy" + std::to_string(t.id) + ".wav"), busy)) {
+            std::fprintf(stderr, "mix_report: cannot write into %s\n", wavFolder.c_str());
+            return 2;
+        }
     }
     std::printf("\none pickup over each track with the engine held, laid every 50 ms: how often the limiter acts\n");
     const std::vector<float> pickup = renderAsPlayed(bank, snd::pickup1, false);

@@ -79,18 +79,18 @@ double meanSquareOf(double lufs) { return std::pow(10.0, (lufs - kOffset) / 10.0
 
 // Running sums of the K-weighted power of both channels: sum[i] is the power of frames
 // [0, i). A looped sound's filters carry its end into its start, as when it plays.
-std::vector<double> weightedPowerSums(const std::vector<float>& stereo, int rate, bool looped) {
-    const std::size_t frames = stereo.size() / 2;
+std::vector<double> weightedPowerSums(const std::vector<float>& stereo, int rate, bool looped, std::size_t channels = 2) {
+    const std::size_t frames = stereo.size() / channels;
     std::vector<double> sums(frames + 1, 0.0);
     std::array<Biquad, 2> first = {shelf(rate), shelf(rate)};
     std::array<Biquad, 2> second = {highPass(rate), highPass(rate)};
     auto power = [&](std::size_t n) {
         double p = 0;
-        for (std::size_t c = 0; c < 2; ++c) {
-            double y = second[c].process(first[c].process(double(stereo[2 * n + c])));
+        for (std::size_t c = 0; c < channels; ++c) {
+            double y = second[c].process(first[c].process(double(stereo[channels * n + c])));
             p += y * y;
         }
-        return p;
+        return channels == 1 ? 2 * p : p;  // a mono sound plays in both channels
     };
     // A looped sound's end runs through the filters first; they forget within a second.
     if (looped && frames > 0) {
@@ -209,8 +209,12 @@ double truePeakOf(const std::vector<float>& stereo, bool looped) {
 }
 
 double integratedOf(const std::vector<float>& stereo, int rate, bool looped) {
-    if (rate <= 0) return kSilence;
-    const auto sums = weightedPowerSums(stereo, rate, looped);
+    return integratedOf(stereo, rate, looped, 2);
+}
+
+double integratedOf(const std::vector<float>& samples, int rate, bool looped, int channels) {
+    if (rate <= 0 || (channels != 1 && channels != 2)) return kSilence;
+    const auto sums = weightedPowerSums(samples, rate, looped, std::size_t(channels));
     const auto blocks = windowPowers(sums, framesFor(kBlockSeconds, rate), framesFor(kHopSeconds, rate), looped);
     return std::max(kSilence, lufsOf(gatedMean(blocks, kRelativeGateLu, nullptr)));
 }

@@ -26,6 +26,8 @@ Report measure(const std::vector<float>& stereo, int rate, bool looped);
 
 // Integrated loudness only: what the synthesizers need to set a level (no peak, no range).
 double integratedOf(const std::vector<float>& stereo, int rate, bool looped);
+// The same of mono samples (channels 1) played in the centre, or of stereo ones (channels 2).
+double integratedOf(const std::vector<float>& samples, int rate, bool looped, int channels);
 
 // dBTP of the 4x oversampled signal.
 double truePeakOf(const std::vector<float>& stereo, bool looped);

@@ -878,6 +878,38 @@ Placement placementOf(const NoteEvent& event) {
     return {};
 }
 
+// The parts are balanced against the lead, so the melody is heard: each group's loudness
+// less the lead's is brought into [low, high] LU, by at most kMostBalanceDb either way. The
+// drums and the bass may not bury the tune; pad and arpeggio stay a bed under it without
+// vanishing.
+enum class Group { Lead, Pad, Bass, Arp, Drums };
+struct Balance {
+    double low;
+    double high;
+};
+constexpr auto kBalances = std::to_array<Balance>({
+    {0, 0},     // lead: the measure of the others
+    {-12, -4},  // pad
+    {-6, 1},    // bass
+    {-12, -4},  // arpeggio
+    {-8, 2},    // drums
+});
+constexpr double kMostBalanceDb = 8;
+
+Group groupOf(Part part) {
+    switch (part) {
+        case Part::Lead: return Group::Lead;
+        case Part::Pad: return Group::Pad;
+        case Part::Bass: return Group::Bass;
+        case Part::Arp: return Group::Arp;
+        case Part::Kick:
+        case Part::Snare:
+        case Part::Hat:
+        case Part::OpenHat: return Group::Drums;
+    }
+    return Group::Drums;
+}
+
 // Equal-power pan: the voice is as loud wherever it stands.
 std::array<double, 2> panGains(double pan) {
     const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * kPi / 4.0;
@@ -956,10 +988,7 @@ public:
     explicit TrackRenderer(const TrackDef& track)
         : track_(track),
           stepSamples_(stepSamplesOf(track)),
-          length_(loopSamplesOf(track)),
-          mix_(2 * std::size_t(length_)),
-          echoSend_(std::size_t(length_)),
-          roomSend_(std::size_t(length_)) {}
+          length_(loopSamplesOf(track)) {}
 
     Pcm render() {
         std::vector<ChordSpan> chords = parseChords(track_);
@@ -969,6 +998,10 @@ public:
         addBass(track_, chords, events);
         addArp(track_, chords, events);
         addDrums(track_, events);
+        balance(events);
+        mix_.assign(2 * std::size_t(length_), 0.0f);
+        echoSend_.assign(std::size_t(length_), 0.0f);
+        roomSend_.assign(std::size_t(length_), 0.0f);
         for (const NoteEvent& event : events) play(event);
         cache_.clear();  // the rendered notes are no longer needed; held with the buses they would add to the peak
         mixEcho();
@@ -984,11 +1017,43 @@ public:
 private:
     using NoteKey = std::tuple<int, int, long, int>;  // part, MIDI note, steps, velocity per mille
 
-    void play(const NoteEvent& event) {
+    const std::vector<float>& note(const NoteEvent& event) {
         NoteKey key{int(event.part), event.midi, event.steps, int(std::lround(event.velocity * 1000))};
         auto found = cache_.find(key);
         if (found == cache_.end()) found = cache_.emplace(key, renderNote(event)).first;
-        addPlaced(event.startStep * stepSamples_, found->second, placementOf(event));
+        return found->second;
+    }
+
+    void play(const NoteEvent& event) {
+        addPlaced(event.startStep * stepSamples_, note(event), placementOf(event),
+                  groupGains_[std::size_t(groupOf(event.part))]);
+    }
+
+    // Measures each group of parts alone (dry, in the centre) and sets its gain by kBalances.
+    void balance(const std::vector<NoteEvent>& events) {
+        std::array<double, kBalances.size()> lufs{};
+        std::vector<float> alone(static_cast<std::size_t>(length_));
+        for (std::size_t g = 0; g < kBalances.size(); ++g) {
+            std::fill(alone.begin(), alone.end(), 0.0f);
+            bool any = false;
+            for (const NoteEvent& event : events) {
+                if (std::size_t(groupOf(event.part)) != g) continue;
+                long index = (event.startStep * stepSamples_) % length_;
+                for (float s : note(event)) {
+                    alone[std::size_t(index)] += s;
+                    if (++index == length_) index = 0;
+                }
+                any = true;
+            }
+            lufs[g] = any ? loudness::integratedOf(alone, kSampleRate, true, 1) : loudness::kSilence;
+        }
+        const double lead = lufs[std::size_t(Group::Lead)];
+        for (std::size_t g = 0; g < kBalances.size(); ++g) {
+            if (lead <= loudness::kSilence || lufs[g] <= loudness::kSilence) continue;
+            const double offset = lufs[g] - lead;
+            const double wanted = std::clamp(offset, kBalances[g].low, kBalances[g].high);
+            groupGains_[g] = loudness::fromDb(std::clamp(wanted - offset, -kMostBalanceDb, kMostBalanceDb));
+        }
     }
 
     std::vector<float> renderNote(const NoteEvent& event) const {
@@ -1008,15 +1073,17 @@ private:
 
     // Adds a note at start to both sides and its sends, wrapping what rings past the end of
     // the loop around to its start.
-    void addPlaced(long start, const std::vector<float>& note, const Placement& place) {
-        const auto [left, right] = panGains(place.pan);
+    void addPlaced(long start, const std::vector<float>& note, const Placement& place, double gain) {
+        auto [left, right] = panGains(place.pan);
+        left *= gain;
+        right *= gain;
         long index = start % length_;
         for (float s : note) {
             const std::size_t i = std::size_t(index);
             mix_[2 * i] += float(s * left);
             mix_[2 * i + 1] += float(s * right);
-            if (place.echo > 0) echoSend_[i] += float(s * place.echo);
-            if (place.room > 0) roomSend_[i] += float(s * place.room);
+            if (place.echo > 0) echoSend_[i] += float(s * place.echo * gain);
+            if (place.room > 0) roomSend_[i] += float(s * place.room * gain);
             if (++index == length_) index = 0;
         }
     }
@@ -1086,6 +1153,7 @@ private:
     std::vector<float> echoSend_;
     std::vector<float> roomSend_;
     std::map<NoteKey, std::vector<float>> cache_;
+    std::array<double, kBalances.size()> groupGains_ = {1, 1, 1, 1, 1};
 };
 
 const TrackDef* findTrack(int id) {
