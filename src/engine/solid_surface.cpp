@@ -16,9 +16,12 @@ namespace orb {
 
 namespace {
 
-// The kept picture covers at most this much of a room in each direction from its corner:
-// a wall placed further out is drawn but not shaded.
+// The kept picture covers the room from a little before its corner to at most this far in
+// each direction, and at most kKeptArea pixels (8 MB; the largest room needs 2.5): a wall a
+// room file places further out is drawn but not shaded.
+constexpr int kKeptMargin = 256;
 constexpr int kKeptLimit = 4096;
+constexpr long long kKeptArea = 8LL << 20;
 
 // Which sides of a mask count as solid beyond its edge (a piece cut by the screen's edge
 // goes on past it, so no rim is traced there).
@@ -138,7 +141,9 @@ void SolidSurface::rebuild() {
         box = any ? IntBox{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)} : b;
         any = true;
     }
-    box = intersect(box, {-kKeptLimit / 2, -kKeptLimit / 2, kKeptLimit, kKeptLimit});
+    box = intersect(box, {-kKeptMargin, -kKeptMargin, kKeptLimit, kKeptLimit});
+    if (!box.empty() && (long long)(box.x1 - box.x0) * (box.y1 - box.y0) > kKeptArea)
+        box.y1 = box.y0 + int(kKeptArea / (box.x1 - box.x0));
     if (!any || box.empty()) {
         kept_.clear();
         keptW_ = keptH_ = 0;

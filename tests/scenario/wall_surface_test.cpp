@@ -101,6 +101,18 @@ TEST_P(WallSurface, OneGrainInsideTheUnionAndOneRimAlongIt) {
 INSTANTIATE_TEST_SUITE_P(Rooms, WallSurface, ::testing::ValuesIn(levelRoomNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// Walls a room file places far outside the room are drawn but leave the kept picture of the
+// union bounded; the walls in the room keep their rim.
+TEST(WallSurfaceFar, WallsFarOutsideLeaveTheRoomShaded) {
+    Scenario s({"--room", "testRoom", "--room-file", fixture("level/far_wall.room")});
+    s.run(2);
+    const RoomPicture p = wallsAlone(s);
+    const SurfaceLook& look = s.game().surface.look();
+    EXPECT_EQ(p.at(410, 200), look.rimLight);  // the pillar's top
+    EXPECT_EQ(p.at(100, 400), look.rimLight);  // the floor's top
+    EXPECT_EQ(p.at(410, 391), look.rimDark);   // the pillar's last row, over the gap above the floor
+}
+
 // The rim's rules on a small mask: light facing up or left (and on a piece too thin to hold
 // both), shade facing down or right, the soft rings inside them; a side cut by the screen's
 // edge is no outline.
