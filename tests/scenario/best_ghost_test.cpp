@@ -86,8 +86,10 @@ Flown fly(const std::string& script) {
 }
 
 // Keeps `replay` as the personal best of level1 in the saved-data folder `dir`.
+// A best as the game keeps it: its replay, and its time as the level's record.
 void storeBest(const std::string& dir, const ReplayFile& replay) {
     std::ofstream(personalBestReplayPath(dir, kLevel)) << replayFileText(replay);
+    std::ofstream(dir + "/runs.runs") << "[" << kLevel << "]\nrunTime=" << replay.time << "\n";
 }
 
 double field(Entity& e, const char* name) {
@@ -228,7 +230,13 @@ TEST(BestGhost, LiveRunIsByteIdenticalWithTheGhostShownHiddenOrAbsent) {
         }
         EXPECT_EQ(sawGhost, c.best);
         // What the live run wrote is all there is: the hidden run's level end wrote nothing.
-        EXPECT_EQ(readText(dir + "/runs.runs"), referenceRecords);
+        // (The slower live run leaves a stored best's time as it was.)
+        const IniDocument records = IniDocument::parse(readText(dir + "/runs.runs"));
+        const IniDocument expected = IniDocument::parse(referenceRecords);
+        for (const char* ach : {"ach6", "ach7", "ach9"}) EXPECT_EQ(records.readReal("ach", ach, -1), expected.readReal("ach", ach, -1));
+        EXPECT_EQ(records.readReal(kLevel, "runDeaths", -1), expected.readReal(kLevel, "runDeaths", -1));
+        EXPECT_EQ(records.readReal(kLevel, "runTime", -1), c.best ? best.time : expected.readReal(kLevel, "runTime", -1));
+        EXPECT_EQ(records.serialize().size(), expected.serialize().size()) << "nothing more";
     }
 }
 

@@ -1,6 +1,9 @@
 // The game against a hostile disk: a save folder it may not write to (run as an unprivileged
-// user, since CI runs as root), and each of its four files damaged: cut short, garbage, empty.
+// user, since CI runs as root), each of its four files damaged: cut short, garbage, empty,
+// and a file-size limit that lets the small records through but not a replay.
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <grp.h>
 #include <unistd.h>
 
@@ -11,8 +14,10 @@
 
 #include "game/core/settings_files.hpp"
 #include "game/core/rooms.hpp"
+#include "game/modes/replay_file.hpp"
 #include "game/pause/quicksave.hpp"
 #include "scenario.hpp"
+#include "timed_win.hpp"
 
 namespace orb::test {
 namespace {
@@ -109,6 +114,41 @@ TEST(FaultInjection, DamagedFilesReadAsDefaultsAndTheGameGoesOn) {
             }
         }
     }
+}
+
+// The time of the best replay in `dir` and the level4 record beside it (-1: none).
+std::pair<double, double> bestAndRecord(const std::string& dir) {
+    std::string error;
+    const auto best = readReplayFile(personalBestReplayPath(dir, "level4"), error);
+    const auto runs = IniDocument::parse(SaveFolder(dir).rawContent(kProgressFile).value_or(""));
+    return {best ? best->time : -1, runs.readReal("level4", "runTime", -1)};
+}
+
+// A new best whose replay cannot be written is not recorded either: the record on disk stays
+// the one its replay proves.
+TEST(FaultInjection, AFileSizeLimitThatStopsTheReplayStopsItsRecordToo) {
+    const std::string dir = freshSaveDir();
+    auto s = timedAttemptGame(dir);
+    ASSERT_TRUE(winTimedAttempt(*s, 918));
+    ASSERT_EQ(bestAndRecord(dir), std::make_pair(918.0, 918.0));
+    const auto replayBytes = fs::file_size(personalBestReplayPath(dir, "level4"));
+    const auto recordBytes = fs::file_size(fs::path(dir) / kProgressFile);
+    ASSERT_LT(recordBytes + 64, replayBytes) << "the limit must fall between the two";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // as the game does at start: a write past the limit fails
+        const rlimit limit{rlim_t(recordBytes + 64), rlim_t(recordBytes + 64)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(90);
+        ::_exit(winTimedAttempt(*s, 618) ? 0 : 91);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "90: no limit set, 91: the attempt did not end";
+    EXPECT_EQ(bestAndRecord(dir), std::make_pair(918.0, 918.0));
+    // Without the limit the next best is kept as a pair.
+    ASSERT_TRUE(winTimedAttempt(*s, 700));
+    EXPECT_EQ(bestAndRecord(dir), std::make_pair(700.0, 700.0));
 }
 
 }  // namespace

@@ -56,6 +56,23 @@ TEST(RunRecords, EqualTimeLeavesTheFileAsItWas) {
     EXPECT_NE(before->find("[secretLevel2]"), std::string::npos);
 }
 
+// Outside a logged attempt (one past the log's bounds) a best time has no proof: the older
+// replay, which proves a slower time, goes before the new time is written.
+TEST(RunRecords, ABestTimeWithoutItsProofRemovesTheOlderProof) {
+    std::string dir = freshSaveDir();
+    std::ofstream(dir + "/best_level4.replay") << "the proof of an older best\n";
+    Scenario s({}, dir);
+    GameGlobals& g = s.game().g;
+    g.lastLevelPlayed = level4;
+    g.timeCounter = 5000;
+    EXPECT_TRUE(saveRunTime(s.game()));
+    EXPECT_FALSE(SaveFolder(dir).exists("best_level4.replay"));
+    std::ofstream(dir + "/best_level4.replay") << "kept\n";
+    EXPECT_FALSE(saveRunTime(s.game())) << "an equal time";
+    EXPECT_TRUE(SaveFolder(dir).exists("best_level4.replay")) << "an equal time keeps the proof";
+    EXPECT_EQ(progress(dir).readReal("level4", "runTime", -1), 5000);
+}
+
 TEST(RunRecords, NoRoomNoRecord) {
     std::string dir = freshSaveDir();
     Scenario s({}, dir);

@@ -1,5 +1,6 @@
 // The game saving in a loop in a child process, killed with SIGKILL at random moments: every
-// file stays readable and holds either its old or its new values.
+// file stays readable and holds either its old or its new values, and a best time and its
+// replay stay one pair.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +12,11 @@
 #include "game/achievements/unlock.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/rooms.hpp"
+#include "game/modes/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"
+#include "timed_win.hpp"
 
 namespace orb::test {
 namespace {
@@ -82,6 +85,54 @@ TEST(SaveUnderKill, EveryFileHoldsOldOrNewValues) {
         EXPECT_EQ(config->readReal("options", "shipSprite", -1), 80);
     }
     EXPECT_LT(lastTime, kSeedRecord) << "the children got to save at all";
+}
+
+// Runs until killed: timed attempts, each a new best time.
+[[noreturn]] void setBestsForever(Scenario& s, int child) {
+    for (int i = 1; i < 5000; ++i)
+        if (!winTimedAttempt(s, kSeedRecord - kRunStride * child - double(i))) _exit(1);
+    _exit(0);
+}
+
+// The level4 best replay's time and its record (-1: none).
+std::pair<double, double> bestAndRecord(const std::string& dir) {
+    std::string error;
+    const auto best = readReplayFile(personalBestReplayPath(dir, "level4"), error);
+    const auto runs = readable(dir, "runs.runs");
+    return {best ? best->time : -1, runs ? runs->readReal("level4", "runTime", -1) : -1};
+}
+
+TEST(SaveUnderKill, ABestTimeAndItsReplayStayOnePair) {
+    const std::string dir = freshSaveDir();
+    auto s = timedAttemptGame(dir);
+    std::mt19937 rng(20270105);
+    std::uniform_int_distribution<int> waitMicros(0, 30000);
+    constexpr int kKills = 40;
+    int paired = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) setBestsForever(*s, k + 1);
+        usleep(useconds_t(waitMicros(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child was still playing when killed";
+        const auto [best, record] = bestAndRecord(dir);
+        // Stopped between the two writes, the replay is already the new best: never a record
+        // that its replay does not reach.
+        if (record < 0)
+            EXPECT_EQ(best, -1) << "kill " << k;
+        else
+            EXPECT_TRUE(best >= 0 && best <= record) << "kill " << k << ": replay " << best << ", record " << record;
+        // The next launch takes the record from the faster replay.
+        Scenario launch({}, dir);
+        ASSERT_TRUE(launch.ok());
+        const auto settled = bestAndRecord(dir);
+        EXPECT_EQ(settled.first, settled.second) << "kill " << k;
+        paired += settled.first >= 0;
+    }
+    EXPECT_GT(paired, 0) << "the children got to keep a best at all";
 }
 
 }  // namespace

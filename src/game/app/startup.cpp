@@ -8,6 +8,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/modes/replay_file.hpp"
+#include "game/modes/run_records.hpp"
 #include "game/ship/ships.hpp"
 
 namespace orb {
@@ -64,6 +65,7 @@ void startup(Game& game) {
     g.ach.fill(0);
     g.slowTimer = 0;
     game.files().removeStaleTemporaries(savedFileNames(game));
+    settleBestTimes(game);
     readAchievementFlags(game);
     g.achievementToastString = "Achievement Toast!";
     g.timer = 0;

@@ -25,8 +25,10 @@ struct AttemptLog {
     InputRecorder events;
     std::vector<std::pair<long long, std::uint64_t>> hashes;  // replay frame, state hash
     // Set by the level end when the attempt is a new best: the file it is kept in, written
-    // once the frame is over (the end hash is the state after it).
+    // once the frame is over (the end hash is the state after it), and the section of
+    // runs.runs whose "runTime" it proves, written just after it.
     std::string keepAs;
+    std::string recordSection;
     double time = 0, deaths = 0;  // the run clock and deaths when it was won
 };
 

@@ -6,7 +6,9 @@
 #include "game/core/game_modes.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/state_hash.hpp"
+#include "game/core/settings_files.hpp"
 #include "game/modes/replay_file.hpp"
+#include "game/modes/run_records.hpp"
 
 namespace orb {
 
@@ -59,8 +61,19 @@ void write(Game& game, long long frame) {
         if (f < frame) r.hashes.push_back({f, hash});
     r.hashes.push_back({frame, stateHash(game)});
     r.events = a.events.text();
-    // Like a record that cannot be written, a proof that cannot be is lost; play goes on.
-    static_cast<void>(game.files().writeWhole(a.keepAs, replayFileText(r)));
+    // The proof before the record, both while runs.runs is held: a failure or a kill at any
+    // moment leaves the old pair, or the new replay beside the old record (the launch then
+    // takes the record from the replay), never a record without its replay. A proof that cannot
+    // be written is lost with its record, like a record that cannot be; play goes on.
+    SaveFolder& files = game.files();
+    if (a.recordSection.empty()) {  // the replay is the record itself (a full speedrun)
+        static_cast<void>(files.writeWhole(a.keepAs, replayFileText(r)));
+        return;
+    }
+    files.open(kProgressFile);
+    const bool lower = a.time < files.read(a.recordSection, kRunTimeKey, kNoRecord);
+    if (lower && files.writeWhole(a.keepAs, replayFileText(r))) files.write(a.recordSection, kRunTimeKey, a.time);
+    if (files.close() && lower) game.console().commitSaveData();
 }
 
 }  // namespace
@@ -99,12 +112,14 @@ void attemptFrameEnd(Game& game, long long frame) {
     a.keepAs.clear();
 }
 
-void keepAttempt(Game& game, const std::string& fileName) {
+bool keepAttempt(Game& game, const std::string& fileName, const std::string& recordSection) {
     AttemptLog& a = game.attempt;
-    if (!a.active || !game.ownLayouts) return;
+    if (!a.active || !game.ownLayouts) return false;
     a.keepAs = fileName;
+    a.recordSection = recordSection;
     a.time = game.g.timeCounter;
     a.deaths = game.g.deaths;
+    return true;
 }
 
 }  // namespace orb

@@ -7,8 +7,6 @@
 #include "game/core/game.hpp"
 #include "game/core/game_modes.hpp"
 #include "game/core/rooms.hpp"
-#include "game/modes/attempt.hpp"
-#include "game/modes/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 
 namespace orb {
@@ -40,8 +38,7 @@ void singleLevelWon(Game& game, const ModeRules& rules) {
         uploadLevelTime(game);
     }
     // A new best time keeps the attempt's replay as its proof; an equal time keeps the old one.
-    if (rules.records == Records::timeAndDeaths && saveRunTime(game))
-        keepAttempt(game, personalBestReplayName(game.rt.currentRoomName()));
+    if (rules.records == Records::timeAndDeaths) saveRunTime(game);
     if (rules.records == Records::timeAndDeaths || rules.records == Records::deaths) saveRunDeaths(game);
     g.runFinished = true;
     game.rt.gotoRoom(rules.runEnd);
@@ -61,7 +58,7 @@ void fullRunLevelWon(Game& game, const ModeRules& rules) {
         return;
     }
     if (g.timeCounter <= kUnderTenMinutes) unlockAchievement(game, ach::beatGameUnder10Minutes);
-    if (rules.mode == GameMode::speedrun && saveSpeedrunTime(game)) keepAttempt(game, kSpeedrunReplayName);
+    if (rules.mode == GameMode::speedrun) saveSpeedrunTime(game);
     g.runFinished = true;
     game.rt.gotoRoom(rules.runEnd);
 }

@@ -13,15 +13,26 @@ struct Game;
 // A missing key reads as this; it stands for "no record" and is never written.
 constexpr double kNoRecord = 999999999;
 
+constexpr const char* kRunTimeKey = "runTime";
+constexpr const char* kRunDeathsKey = "runDeaths";
+
 // Record `timeCounter` / `deaths` for the level whose room index is in `lastLevelPlayed`, if
 // strictly lower than the stored value; the saved data is committed in any case. True when a
-// new record was stored.
+// new record was stored, or, for a time, will be after this frame.
+// A best time comes with its proof, the attempt's replay (best_ROOM.replay): while the attempt
+// is being logged, the two are written together after the frame, the replay first
+// (keepAttempt). A time without a proof (an attempt past the log's bounds) is written at once,
+// after the old proof, which would no longer prove it, is removed.
 bool saveRunTime(Game& game);
 bool saveRunDeaths(Game& game);
 // Whether `timeCounter` beats the best full speedrun, whose time is the header of its kept
 // replay (kSpeedrunReplayName) rather than a section of runs.runs: true when it is strictly
-// lower, or when no readable speedrun replay is kept. The caller then keeps the attempt.
+// lower, or when no readable speedrun replay is kept; the attempt is then kept as that replay.
 bool saveSpeedrunTime(Game& game);
+
+// At launch: a best replay that is faster than its record (the game stopped between writing
+// the one and the other) is the record, and the record is taken from it.
+void settleBestTimes(Game& game);
 
 // The levels the level select offers, in its order (the room table's rows with a label):
 // level1 .. level11, then secretLevel1 .. secretLevel5.
