@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/rooms.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -38,14 +39,15 @@ TEST_P(LevelOpenings, AnySinglePressFromTheStartSurvivesASecondAndAHalf) {
     }
 }
 
-const char* const kLevels[] = {
-    "level1",       "level2",       "level3",       "level4",       "level5",
-    "level6",       "level7",       "level8",       "level9",       "level10",
-    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
-    "secretLevel4", "secretLevel5", "snailLevel",   "level1_blocked",
-};
+// Every room the ship flies in, from the room table, but the developers' test room.
+std::vector<const char*> levels() {
+    std::vector<const char*> rooms;
+    for (const RoomRow& row : kRooms)
+        if (fliesIn(row.kind) && row.kind != RoomKind::test) rooms.push_back(row.name);
+    return rooms;
+}
 
-INSTANTIATE_TEST_SUITE_P(Rooms, LevelOpenings, ::testing::ValuesIn(kLevels),
+INSTANTIATE_TEST_SUITE_P(Rooms, LevelOpenings, ::testing::ValuesIn(levels()),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
