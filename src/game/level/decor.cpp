@@ -4,6 +4,7 @@
 // nothing but backdrop.
 #include "game/level/decor.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/core/game.hpp"
@@ -18,14 +19,20 @@ namespace {
 constexpr int kSceneryDepth = 200;
 
 // Scenery takes the colour of the room's silhouettes, darkened, so it belongs to the
-// backdrop's scene and stays calmer than anything standing in front of it.
+// backdrop's scene and stays calmer than anything standing in front of it: at most
+// kSceneryShade of the tint, and no channel above kSceneryTop of full (a pale tint is
+// darkened more).
 constexpr double kSceneryShade = 0.6;
+constexpr double kSceneryTop = 0.36;
 
 void sceneryRoomStart(Game& game, Entity& e) {
     const BackgroundLayer* mid = game.rt.layer(kLayerMid);
     if (!mid) return;
+    double brightest = 0;
+    for (int shift : {0, 8, 16}) brightest = std::max(brightest, ((mid->tint >> shift) & 0xFF) / 255.0);
+    const double shade = brightest > 0 ? std::min(kSceneryShade, kSceneryTop / brightest) : kSceneryShade;
     std::uint32_t tint = 0;
-    for (int shift : {0, 8, 16}) tint |= std::uint32_t(((mid->tint >> shift) & 0xFF) * kSceneryShade) << shift;
+    for (int shift : {0, 8, 16}) tint |= std::uint32_t(((mid->tint >> shift) & 0xFF) * shade) << shift;
     e.tint = tint;
 }
 
