@@ -14,6 +14,13 @@ inline std::uint64_t framePeriod(std::uint64_t ticksPerSecond, double fps) {
     return std::uint64_t(double(ticksPerSecond) / (fps > 0 ? fps : kDefaultFrameRate));
 }
 
+// How many vertical blanks a frame at 60 frames a second lasts on a display that refreshes
+// `refreshHz` times a second: 0 where that is not a whole number (or the rate is unknown), and
+// the timer paces the frames instead, since waiting for blanks there would judder.
+constexpr int blanksPerFrame(int refreshHz) {
+    return refreshHz >= 60 && refreshHz % 60 == 0 ? refreshHz / 60 : 0;
+}
+
 // The deadline of the next frame, given the last deadline and the present counter.
 inline std::uint64_t nextDeadline(std::uint64_t last, std::uint64_t now, std::uint64_t ticksPerSecond, double fps) {
     const std::uint64_t period = framePeriod(ticksPerSecond, fps);

@@ -411,11 +411,10 @@ struct SdlBackend::Impl {
         if (ownScaling || !renderer) return;
         SDL_DisplayMode mode{};
         const int display = SDL_GetWindowDisplayIndex(window);
-        const bool fitting = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
-                             mode.refresh_rate >= 60 && mode.refresh_rate % 60 == 0;
-        const bool on = asked && fitting && SDL_RenderSetVSync(renderer, 1) == 0;
+        const int blanks = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? blanksPerFrame(mode.refresh_rate) : 0;
+        const bool on = asked && blanks > 0 && SDL_RenderSetVSync(renderer, 1) == 0;
         if (!on) SDL_RenderSetVSync(renderer, 0);
-        vsyncBlanks = on ? mode.refresh_rate / 60 : 0;
+        vsyncBlanks = on ? blanks : 0;
     }
 
     // A point in window units (mouse, touch) on the 384x216 screen, through the border.

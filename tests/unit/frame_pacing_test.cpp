@@ -32,5 +32,12 @@ TEST(FramePacing, AStallCountsAgainFromNowAndABadRateMeans60) {
     EXPECT_EQ(nextDeadline(0, 10 * period, kTicks, 60), 10 * period) << "far behind: start again";
 }
 
+// Frames wait for the vertical blank only where a 60 Hz frame lasts a whole number of them.
+TEST(FramePacing, VerticalBlankOnlyAtSixtyHertzOrAWholeMultiple) {
+    const struct { int hz, blanks; } kCases[] = {{0, 0}, {30, 0}, {59, 0}, {60, 1}, {75, 0}, {90, 0},
+                                                 {120, 2}, {144, 0}, {165, 0}, {180, 3}, {240, 4}, {-60, 0}};
+    for (const auto& c : kCases) EXPECT_EQ(blanksPerFrame(c.hz), c.blanks) << c.hz << " Hz";
+}
+
 }  // namespace
 }  // namespace orb
