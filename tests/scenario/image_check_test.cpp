@@ -1,8 +1,9 @@
 // Image names the code uses are checked when the game starts: a name no image has stops the
 // game at launch, and every image name written in the game's code is one the check covers.
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -31,21 +32,44 @@ TEST(ImageCheckDeathTest, AnUnknownNameStopsTheGameNamingIt) {
                  "orbivane: internal error: the code names images no image has: 'spr_sloid', 'spr_bullett'");
 }
 
+// Every quoted "spr_...", "bg_..." or "tile_..." name (letters, digits, underscores) in a text.
+std::vector<std::string> imageLiterals(const std::string& s) {
+    auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '"') continue;
+        std::size_t k = i + 1;
+        for (const char* prefix : {"spr_", "bg_", "tile_"})
+            if (s.compare(k, std::strlen(prefix), prefix) == 0) {
+                k += std::strlen(prefix);
+                break;
+            }
+        if (k == i + 1) continue;
+        const std::size_t start = k;
+        while (k < s.size() && nameChar(s[k])) ++k;
+        if (k == start || k >= s.size() || s[k] != '"') continue;
+        names.push_back(s.substr(i + 1, k - i - 1));
+        i = k;
+    }
+    return names;
+}
+
 // An image name typed straight into a call, outside the named images and the tables the
 // check reads, would escape it.
 TEST(ImageCheck, EveryImageNameInTheGamesCodeIsChecked) {
     Scenario s({});
     const std::vector<std::string> used = imageNamesUsedByCode(s.game());
     const std::set<std::string> checked(used.begin(), used.end());
-    const std::regex literal("\"((spr|bg|tile)_[A-Za-z0-9_]+)\"");
     int seen = 0;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(ORBIVANE_SOURCE_DIR) / "src" / "game")) {
         if (!entry.is_regular_file()) continue;
         std::stringstream text;
         text << std::ifstream(entry.path()).rdbuf();
         const std::string s = text.str();
-        for (std::sregex_iterator m(s.begin(), s.end(), literal), end; m != end; ++m, ++seen)
-            EXPECT_TRUE(checked.count((*m)[1].str())) << (*m)[1].str() << " in " << entry.path().string();
+        for (const std::string& name : imageLiterals(s)) {
+            EXPECT_TRUE(checked.count(name)) << name << " in " << entry.path().string();
+            ++seen;
+        }
     }
     EXPECT_GT(seen, 0);
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,20 +48,52 @@ using Edges = std::map<std::string, std::set<std::string>>;
 
 // The order of the subsystems as docs/ARCHITECTURE.md draws it, lines such as
 // "  |            level   -> pause, modes, ship" (two may share a line, apart by spaces).
+bool lowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Each "name -> name, name, ..." of a line, left to right, as a source and its targets.
+std::vector<std::pair<std::string, std::vector<std::string>>> rulesOf(const std::string& line) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rules;
+    std::size_t from = 0;
+    for (std::size_t arrow; (arrow = line.find("->", from)) != std::string::npos;) {
+        std::size_t b = arrow;
+        while (b > from && space(line[b - 1])) --b;
+        const std::size_t nameEnd = b;
+        while (b > from && lowerLetter(line[b - 1])) --b;
+        std::size_t e = arrow + 2;
+        while (e < line.size() && space(line[e])) ++e;
+        auto word = [&](std::size_t at) {
+            std::size_t k = at;
+            while (k < line.size() && lowerLetter(line[k])) ++k;
+            return k;
+        };
+        std::vector<std::string> targets;
+        for (std::size_t k = word(e); k > e; k = word(e)) {
+            targets.push_back(line.substr(e, k - e));
+            e = k;
+            if (line.compare(e, 2, ", ") != 0 || word(e + 2) == e + 2) break;
+            e += 2;
+        }
+        if (b == nameEnd || targets.empty()) {
+            from = arrow + 2;
+            continue;
+        }
+        rules.push_back({line.substr(b, nameEnd - b), targets});
+        from = e;
+    }
+    return rules;
+}
+
 Edges parseSubsystemOrder(const std::string& text) {
     Edges order;
-    const std::regex rule(R"re(([a-z]+)\s*->\s*([a-z]+(?:, [a-z]+)*))re"), word(R"re([a-z]+)re");
     std::istringstream lines(text);
     bool inside = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("game/<sub>", 0) == 0) inside = true;
         else if (line.rfind("game/core", 0) == 0) inside = false;
         if (!inside) continue;
-        for (std::sregex_iterator r(line.begin(), line.end(), rule), end; r != end; ++r) {
-            const std::string targets = (*r)[2];
-            for (std::sregex_iterator w(targets.begin(), targets.end(), word); w != end; ++w)
-                order["game/" + (*r)[1].str()].insert("game/" + w->str());
-        }
+        for (const auto& [name, targets] : rulesOf(line))
+            for (const std::string& t : targets) order["game/" + name].insert("game/" + t);
     }
     return order;
 }
@@ -85,18 +117,36 @@ struct Include {
     std::string file, target;
 };
 
+// What follows "#include" on a line that is an include directive (spaces allowed before and
+// between), else "".
+std::string_view includeTarget(std::string_view line) {
+    std::size_t i = 0;
+    auto skipSpaces = [&] {
+        while (i < line.size() && space(line[i])) ++i;
+    };
+    skipSpaces();
+    if (i >= line.size() || line[i] != '#') return {};
+    ++i;
+    skipSpaces();
+    if (line.compare(i, 7, "include") != 0) return {};
+    i += 7;
+    skipSpaces();
+    return line.substr(i);
+}
+
 std::map<std::string, std::vector<Include>> scanIncludes(std::vector<std::string>& sdlOutsidePlatform) {
     const fs::path src = fs::path(ORBIVANE_SOURCE_DIR) / "src";
-    const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re"), sdl(R"re(^\s*#\s*include\s*<SDL)re");
     std::map<std::string, std::vector<Include>> byModule;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
         const std::string rel = fs::relative(entry.path(), src).generic_string();
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);) {
-            std::smatch m;
-            if (std::regex_search(line, m, quoted)) byModule[moduleOf(rel)].push_back({rel, m[1]});
-            if (std::regex_search(line, sdl) && moduleOf(rel) != "platform") sdlOutsidePlatform.push_back(rel);
+            const std::string_view target = includeTarget(line);
+            if (target.size() > 2 && target.front() == '"' && target.find('"', 1) != std::string_view::npos &&
+                target.find('"', 1) > 1)
+                byModule[moduleOf(rel)].push_back({rel, std::string(target.substr(1, target.find('"', 1) - 1))});
+            if (target.starts_with("<SDL") && moduleOf(rel) != "platform") sdlOutsidePlatform.push_back(rel);
         }
     }
     return byModule;
