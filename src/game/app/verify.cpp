@@ -69,40 +69,48 @@ std::string claimsThatDiffer(const ReplayFile& r, const Outcome& o, const GameGl
     return text;
 }
 
-// The re-play in a folder of its own, which is gone again when this returns.
-int verifyInScratch(const std::string& path, const StopSignals& stop) {
-    std::string error;
-    auto r = readReplayFile(path, error);
-    if (!r) return reportError(error), 2;
+// Prints the report's line, or its error; the status --verify ends with.
+int printReport(const std::string& path, const VerifyReport& report) {
+    if (report.stopped) return 2;
+    if (report.status == 2) return reportError(path + ": " + report.error), 2;
+    std::printf("%s\n", report.line.c_str());
+    return report.status;
+}
+
+}  // namespace
+
+VerifyReport verifyReplay(const ReplayFile& r, const StopSignals& stop) {
+    VerifyReport report;
     // The run is played in a folder of its own: the player's settings and records neither
     // change it nor are changed by it.
     TemporaryFolder scratch;
-    if (scratch.path().empty()) return reportError("cannot make a scratch folder to re-play the replay in"), 2;
-    auto session = Session::create(replayRunOptions(*r, scratch.path()), error);
-    if (!session) return reportError(path + ": " + error), 2;
+    if (scratch.path().empty()) return report.error = "cannot make a scratch folder to re-play the replay in", report;
+    auto session = Session::create(replayRunOptions(r, scratch.path()), report.error);
+    if (!session) return report;
     session->game().attempt.enabled = false;
-    session->setScript(r->script);
-    const Outcome o = replay(*session, *r, stop);
-    if (o.stopped) return 2;
+    session->setScript(r.script);
+    const Outcome o = replay(*session, r, stop);
+    if (o.stopped) return report.stopped = true, report;
     const GameGlobals& g = session->game().g;
-    std::string line = r->room + " " + std::string(modeName(r->mode));
-    if (r->mode == GameMode::solo) line += " " + std::string(modeName(r->solo));
-    line += ": " + std::to_string(r->frames) + " frames, time " + timeText(g.timeCounter, true) + ", " +
+    report.time = g.timeCounter;
+    report.deaths = g.deaths;
+    std::string line = r.room + " " + std::string(modeName(r.mode));
+    if (r.mode == GameMode::solo) line += " " + std::string(modeName(r.solo));
+    line += ": " + std::to_string(r.frames) + " frames, time " + timeText(g.timeCounter, true) + ", " +
             deathsText(g.deaths) + " deaths, ";
-    const std::string counted = std::to_string(o.matched) + " of " + std::to_string(r->hashes.size()) + " hashes match";
-    const std::string differ = claimsThatDiffer(*r, o, g);
+    const std::string counted = std::to_string(o.matched) + " of " + std::to_string(r.hashes.size()) + " hashes match";
+    const std::string differ = claimsThatDiffer(r, o, g);
     if (o.firstFailure != 0)
         line += "NOT verified: the state differs at frame " + std::to_string(o.firstFailure) + " (" + counted + ")";
     else if (!differ.empty())
         line += "NOT verified: " + differ + " (" + counted + ")";
     else
         line += "verified (" + counted + ")";
-    if (r->build != ORBIVANE_VERSION) line += "; recorded by build " + r->build;
-    std::printf("%s\n", oneLine(line).c_str());
-    return o.firstFailure == 0 && differ.empty() ? 0 : 1;
+    if (r.build != ORBIVANE_VERSION) line += "; recorded by build " + r.build;
+    report.line = oneLine(line);
+    report.status = o.firstFailure == 0 && differ.empty() ? 0 : 1;
+    return report;
 }
-
-}  // namespace
 
 Options replayRunOptions(const ReplayFile& r, const std::string& saveDir) {
     Options o;
@@ -123,7 +131,10 @@ int runVerify(const std::string& path) {
     // A verification stopped by a signal still takes its scratch folder with it, and then
     // ends as the signal asked.
     StopSignals stop;
-    const int status = verifyInScratch(path, stop);
+    std::string error;
+    const auto r = readReplayFile(path, error);
+    if (!r) return reportError(error), 2;
+    const int status = printReport(path, verifyReplay(*r, stop));
     if (stop.caught()) stop.endAsAsked();
     return status;
 }
