@@ -1,0 +1,264 @@
+// The board server started for real on a loopback port, with a fresh database in the test's
+// scratch folder: runs recorded by the game are uploaded, re-played and listed; forged runs,
+// other builds and other players' names are refused and leave the boards as they were.
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "boards/board_page.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string freshDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / (std::string("Boards_") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+    return dir.string();
+}
+
+// A timed attempt at `room` flown by its stored route, as the game keeps it: the text of
+// the personal-best replay a headless run leaves in its saved-data folder.
+std::string recordedReplay(const std::string& dir, const std::string& room) {
+    const std::string save = dir + "/save_" + room;
+    const std::string cmd = std::string("TMPDIR=") + dir + "/tmp " + ORBIVANE_EXE + " --headless --room " + room +
+                            " --seed 1 --set gameMode=solo --set soloMode=solospeedrun --frames 3000 --save-dir " +
+                            save + " --input " + ORBIVANE_DATA_DIR + "/replays/" + room + ".input >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string text = slurp(save + "/best_" + room + ".replay");
+    EXPECT_FALSE(text.empty()) << room;
+    return text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The server as a child process; stopped by SIGTERM (then SIGKILL) when it goes.
+class BoardServer {
+public:
+    BoardServer(const std::string& dir, std::vector<std::string> extra = {}) : dir_(dir) {
+        fs::remove(dir + "/port");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+            const std::string log = dir + "/server.log";
+            if (!std::freopen(log.c_str(), "a", stderr)) ::_exit(126);
+            std::vector<std::string> args = {ORBIVANE_BOARDS_EXE, "--db", dir + "/boards.sqlite", "--port", "0",
+                                             "--port-file", dir + "/port"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        for (int i = 0; i < 400 && port_ == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::istringstream(slurp(dir + "/port")) >> port_;
+        }
+    }
+    ~BoardServer() { stop(); }
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 200; ++i) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) return pid_ = 0, void();
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+    int port() const { return port_; }
+    std::unique_ptr<httplib::Client> client() const {
+        auto c = std::make_unique<httplib::Client>("127.0.0.1", port_);
+        c->set_read_timeout(60, 0);
+        c->set_connection_timeout(5, 0);
+        return c;
+    }
+
+private:
+    std::string dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+constexpr const char* kAdaSecret = "ada-0123456789abcdef";
+constexpr const char* kBobSecret = "bob-fedcba9876543210";
+
+httplib::Result upload(httplib::Client& c, const std::string& body, const std::string& name, const std::string& secret) {
+    const httplib::Headers h = {{"X-Orbivane-Name", name}, {"X-Orbivane-Secret", secret}};
+    return c.Post("/runs", h, body, "text/plain");
+}
+
+std::string field(const std::string& json, const std::string& key) {
+    const std::string k = "\"" + key + "\":";
+    const auto at = json.find(k);
+    if (at == std::string::npos) return "";
+    const auto start = at + k.size();
+    const auto end = json.find_first_of(",}", start);
+    return json.substr(start, end - start);
+}
+
+TEST(BoardServer, VerifiedRunsOfThreeRoomsAreListedAndKept) {
+    const std::string dir = freshDir();
+    std::vector<std::string> replays;
+    for (const char* room : {"level1", "level2", "level3"}) replays.push_back(recordedReplay(dir, room));
+    std::string level1Id;
+    {
+        BoardServer server(dir);
+        ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
+        auto c = server.client();
+        for (std::size_t i = 0; i < replays.size(); ++i) {
+            auto r = upload(*c, replays[i], "Ada", kAdaSecret);
+            ASSERT_TRUE(r) << i;
+            EXPECT_EQ(r->status, 201) << r->body;
+            EXPECT_EQ(field(r->body, "rank"), "1") << r->body;
+            EXPECT_EQ(field(r->body, "deaths"), "0") << r->body;
+            // The verified time is the one the replay's header claims.
+            const std::string claimed = replays[i].substr(replays[i].find("\ntime ") + 6);
+            EXPECT_EQ(field(r->body, "time"), claimed.substr(0, claimed.find('\n'))) << r->body;
+            if (i == 0) level1Id = field(r->body, "id");
+        }
+        // An equal time from a later player ranks behind the earlier one.
+        auto bob = upload(*c, replays[0], "Bob", kBobSecret);
+        ASSERT_TRUE(bob);
+        EXPECT_EQ(bob->status, 201) << bob->body;
+        EXPECT_EQ(field(bob->body, "rank"), "2") << bob->body;
+
+        auto back = c->Get("/runs/" + level1Id);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->status, 200);
+        EXPECT_EQ(back->body, replays[0]);
+        auto none = c->Get("/boards/nowhere");
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->status, 404);
+        auto speedrun = c->Get("/boards/speedrun");
+        ASSERT_TRUE(speedrun);
+        EXPECT_EQ(speedrun->body, R"({"board":"speedrun","entries":[]})");
+    }
+    // A restarted server opens the same file and lists the same runs.
+    BoardServer again(dir);
+    ASSERT_NE(again.port(), 0) << slurp(dir + "/server.log");
+    auto board = again.client()->Get("/boards/level1");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->status, 200);
+    const auto ada = board->body.find("\"name\":\"Ada\""), bobAt = board->body.find("\"name\":\"Bob\"");
+    EXPECT_NE(ada, std::string::npos) << board->body;
+    EXPECT_NE(bobAt, std::string::npos) << board->body;
+    EXPECT_LT(ada, bobAt) << board->body;
+    EXPECT_NE(board->body.find("\"id\":" + level1Id + "}"), std::string::npos) << board->body;
+    auto page = again.client()->Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->body.find("<td>Ada</td>"), std::string::npos);
+    EXPECT_NE(page->body.find("<h2 id=\"level3\">"), std::string::npos);
+    // Only a slow hash of a secret is stored, never the secret.
+    again.stop();
+    for (const char* f : {"/boards.sqlite", "/boards.sqlite-wal"})
+        EXPECT_EQ(slurp(dir + f).find(kAdaSecret), std::string::npos) << f;
+}
+
+TEST(BoardServer, ForgedOrForeignUploadsAreRefusedAndTheBoardStaysAsItWas) {
+    const std::string dir = freshDir();
+    const std::string good = recordedReplay(dir, "level1");
+    BoardServer server(dir, {"--uploads-per-minute", "100"});
+    ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
+    auto c = server.client();
+    auto first = upload(*c, good, "Ada", kAdaSecret);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 201) << first->body;
+    auto before = c->Get("/boards/level1");
+    ASSERT_TRUE(before);
+
+    // The first event after the start that turns right, turned left instead.
+    const auto turn = good.find(" down Right\n", good.find("events\n"));
+    ASSERT_NE(turn, std::string::npos);
+    std::string flipped = good;
+    flipped.replace(turn, 12, " down Left\n\n");
+    const std::string time = good.substr(good.find("\ntime "), good.find('\n', good.find("\ntime ") + 1) - good.find("\ntime "));
+    struct Case {
+        const char* what;
+        std::string body, name, secret;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an edited event", flipped, "Cy", "cy-0123456789abcdef", 422, "NOT verified"},
+        {"an edited time", replaced(good, time, "\ntime 60"), "Cy", "cy-0123456789abcdef", 422, "NOT verified"},
+        {"another build", replaced(good, "\nbuild ", "\nbuild 9."), "Cy", "cy-0123456789abcdef", 422,
+         "recorded by build 9."},
+        {"another's name, wrong secret", good, "Ada", "not-ada-0123456789", 403, "belongs to another player"},
+        {"the same name in other letter case", good, "ADA", "not-ada-0123456789", 403, "belongs to another player"},
+        {"a name with markup", good, "<b>Ada</b>", kAdaSecret, 400, "a name has only"},
+        {"a name too long", good, "Ada Lovelace Byron", kAdaSecret, 400, "longer than 16"},
+        {"a short secret", good, "Cy", "short", 400, "the secret is"},
+        {"no replay at all", "\x01\x02 junk\n", "Cy", "cy-0123456789abcdef", 400, "not a replay"},
+        {"a practice run", replaced(good, "mode solo solospeedrun", "mode solo practice"), "Cy",
+         "cy-0123456789abcdef", 422, "have boards"},
+        {"a huge upload", std::string((1 << 20) + 1, 'x'), "Cy", "cy-0123456789abcdef", 413, ""},
+    };
+    for (const Case& k : cases) {
+        auto r = upload(*c, k.body, k.name, k.secret);
+        ASSERT_TRUE(r) << k.what;
+        EXPECT_EQ(r->status, k.status) << k.what << ": " << r->body;
+        EXPECT_NE(r->body.find(k.says), std::string::npos) << k.what << ": " << r->body;
+    }
+    auto after = c->Get("/boards/level1");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->body, before->body);
+    EXPECT_EQ(c->Get("/boards/speedrun")->body, R"({"board":"speedrun","entries":[]})");
+}
+
+// A client sending uploads too fast is turned away before any re-play.
+TEST(BoardServer, TooManyUploadsFromOneAddressAreRefused) {
+    const std::string dir = freshDir();
+    BoardServer server(dir, {"--uploads-per-minute", "2"});
+    ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
+    auto c = server.client();
+    std::vector<int> statuses;
+    for (int i = 0; i < 3; ++i) {
+        auto r = upload(*c, "junk", "Cy", "cy-0123456789abcdef");
+        statuses.push_back(r ? r->status : -1);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{400, 400, 429}));
+}
+
+TEST(BoardPage, EveryTextIsEscaped) {
+    using namespace orb::boards;
+    const BoardEntry e{7, "<script>alert('x')</script>&\"", 618, 0, 0};
+    const std::string page = boardsPage({{"level1", {e}}, {"<i>", {}}});
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.find("<i>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;&quot;"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"/runs/7\">"), std::string::npos);
+    EXPECT_EQ(htmlEscaped("a<b>&'\"c"), "a&lt;b&gt;&amp;&#39;&quot;c");
+}
+
+}  // namespace
