@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The module of a file under src/: "base", "platform", "art", "engine", "game/<sub>", "exe".
+// The module of a file under src/: "base", "platform", "art", "engine", "game/<sub>", "exe",
+// "boards" (the board server, an executable of its own beside the game's).
 std::string moduleOf(const std::string& rel) {
     const auto slash = rel.find('/');
     if (slash == std::string::npos) return "exe";
@@ -36,7 +37,7 @@ bool allowed(const std::string& from, const std::string& to) {
     if (from == to || to == "base") return true;
     if (from == "base") return false;
     if (from == "platform" || from == "art" || from == "engine") return false;
-    if (from == "exe") return true;
+    if (from == "exe" || from == "boards") return true;
     if (!isGame(from)) return false;
     if (!isGame(to)) return to == "platform" || to == "art" || to == "engine";
     if (to == "game/app") return false;
