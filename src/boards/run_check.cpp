@@ -13,11 +13,16 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "game/app/command_line.hpp"
 #include "game/app/verify.hpp"
 #include "game/modes/replay_file.hpp"
 #include "platform/stop_signals.hpp"
+#include "platform/temp_folder.hpp"
+
+extern char** environ;
 
 namespace orb::boards {
 
@@ -65,6 +70,16 @@ CheckResult failed(const std::string& why) {
 }  // namespace
 
 CheckResult checkInChild(const std::string& self, const std::string& replayText, const CheckLimits& limits) {
+    // The child keeps its scratch files in a folder of this process's making, so that what a
+    // child killed at its limit leaves behind goes with the folder.
+    TemporaryFolder scratch;
+    if (scratch.path().empty()) return failed("cannot make a scratch folder for the re-play");
+    std::vector<std::string> env = {"TMPDIR=" + scratch.path()};
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return failed("cannot start the re-play");
     if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -90,7 +105,7 @@ CheckResult checkInChild(const std::string& self, const std::string& replayText,
 #endif
         limit(RLIMIT_CORE, 0);
         const char* argv[] = {self.c_str(), "--check-run", nullptr};
-        ::execv(self.c_str(), const_cast<char* const*>(argv));
+        ::execve(self.c_str(), const_cast<char* const*>(argv), envp.data());
         ::_exit(127);
     }
     ::close(in[0]), ::close(out[1]);

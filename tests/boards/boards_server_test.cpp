@@ -236,6 +236,29 @@ TEST(BoardServer, ForgedOrForeignUploadsAreRefusedAndTheBoardStaysAsItWas) {
     EXPECT_EQ(c->Get("/boards/speedrun")->body, R"({"board":"speedrun","entries":[]})");
 }
 
+// A run that claims to last far longer than it takes to fly is stopped at the re-play's
+// wall-clock limit, refused, and its scratch files go with the killed re-play.
+TEST(BoardServer, ARunawayReplayIsStoppedAtItsLimitAndLeavesNothingBehind) {
+    const std::string dir = freshDir();
+    std::string longRun = recordedReplay(dir, "level1");
+    const auto hashAt = longRun.rfind("\nhash ");
+    const std::string last = longRun.substr(hashAt + 6, longRun.find(' ', hashAt + 6) - hashAt - 6);
+    longRun = replaced(replaced(longRun, "\nframes " + last + "\n", "\nframes 200000\n"), "\nhash " + last + " ",
+                       "\nhash 200000 ");
+    fs::remove_all(dir + "/tmp"), fs::create_directories(dir + "/tmp");
+    BoardServer server(dir, {"--check-wall-seconds", "1"});
+    ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
+    auto c = server.client();
+    const auto start = std::chrono::steady_clock::now();
+    auto r = upload(*c, longRun, "Ada", kAdaSecret);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 422);
+    EXPECT_NE(r->body.find("took longer than 1 s"), std::string::npos) << r->body;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(fs::is_empty(dir + "/tmp"));
+    EXPECT_EQ(c->Get("/boards/level1")->body, R"({"board":"level1","entries":[]})");
+}
+
 // A client sending uploads too fast is turned away before any re-play.
 TEST(BoardServer, TooManyUploadsFromOneAddressAreRefused) {
     const std::string dir = freshDir();
