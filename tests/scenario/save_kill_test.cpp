@@ -120,11 +120,11 @@ TEST(SaveUnderKill, ABestTimeAndItsReplayStayOnePair) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child was still playing when killed";
         const auto [best, record] = bestAndRecord(dir);
         // Stopped between the two writes, the replay is already the new best: never a record
-        // that its replay does not reach.
-        if (record < 0)
-            EXPECT_EQ(best, -1) << "kill " << k;
-        else
+        // that its replay does not reach. A replay with no record yet (the very first best,
+        // killed before its record was written) proves a time nobody claims, which is fine.
+        if (record >= 0) {
             EXPECT_TRUE(best >= 0 && best <= record) << "kill " << k << ": replay " << best << ", record " << record;
+        }
         // The next launch takes the record from the faster replay.
         Scenario launch({}, dir);
         ASSERT_TRUE(launch.ok());
