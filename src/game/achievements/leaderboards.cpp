@@ -19,7 +19,8 @@ constexpr int kDisplayNumeric = 1;
 std::string levelBoardName(int room) { return std::to_string(room); }
 
 void uploadTime(Game& game, const std::string& board) {
-    if (!game.ownLayouts) return;  // times flown in a modified level are not the game's
+    // Times flown in a modified level or with an assist are not the game's.
+    if (!keepsResults(game)) return;
     StoreService& store = game.store();
     store.findOrCreateLeaderboard(board, kSortAscending, kDisplayNumeric);
     store.uploadScore(board, std::round(game.g.timeCounter));

@@ -7,8 +7,9 @@
 namespace orb {
 
 void unlockAchievement(Game& game, ach::Id id) {
-    // A modified game earns nothing: no toast, no flag, nothing reported or written.
-    if (!game.ownLayouts) return;
+    // A modified game earns nothing, nor an assisted attempt what its assist makes easier:
+    // no toast, no flag, nothing reported or written.
+    if (!achievementOpen(game, id)) return;
     const AchievementRow& row = achievementRow(id);
     const std::string name = row.flag;
     double& flag = achievementFlag(game.g, id);

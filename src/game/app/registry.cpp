@@ -27,6 +27,7 @@
 #include "game/modes/results_screen.hpp"
 #include "game/menus/menu_backdrop.hpp"
 #include "game/menus/show_controls.hpp"
+#include "game/menus/assist_pages.hpp"
 #include "game/menus/options.hpp"
 #include "game/menus/pointer_select.hpp"
 #include "game/ship/ship_select.hpp"
@@ -72,6 +73,7 @@ void registerKinds(Game& game) {
     registerMenuBackdrop(game);
     registerMainMenu(game);
     registerOptions(game);
+    registerAssistPages(game);
     registerPointerSelect(game);
     registerShipSelect(game);
     registerAchievementsMenu(game);

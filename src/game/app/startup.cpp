@@ -28,6 +28,7 @@ void readOptions(Game& game) {
     g.shipSprite = readOpenOption(f, Option::shipSprite);
     g.pointerSprite = readOpenOption(f, Option::pointerSprite);
     game.window().setVsync(readOpenOption(f, Option::vsync) == 1);
+    readAssists(f, game.assists);
     static_cast<void>(f.close());  // only read
     game.console().commitSaveData();
 }

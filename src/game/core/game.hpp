@@ -12,6 +12,7 @@
 #include "engine/rng.hpp"
 #include "engine/runtime.hpp"
 #include "engine/solid_surface.hpp"
+#include "game/core/assists.hpp"
 #include "game/core/attempt_log.hpp"
 #include "game/core/game_globals.hpp"
 #include "game/core/ghost_run.hpp"
@@ -74,6 +75,14 @@ struct Game {
     // A modified game plays as usual but keeps no records, achievements or best replays and
     // uploads nothing; its result screens say so.
     bool ownLayouts = false;
+    AssistSettings assists;  // the Assist and Comfort pages' choices (game/core/assists.hpp)
+    // Which assists this attempt has flown with since its run start; any of them keeps its
+    // results from being saved.
+    struct AssistMarks {
+        bool speed = false, lives = false, thrust = false;
+        bool any() const { return speed || lives || thrust; }
+    } assisted;
+    bool thrustLatched = false;  // toggled thrust: on until the next press
 
     InputState& input() { return *sv.input; }
     AudioService& audio() { return *sv.audio; }

@@ -43,6 +43,8 @@ enum RoomId : int {
     room_speedrunResults,
     room_campaignRunEnd,
     room_gameOver,
+    room_assist,
+    room_comfort,
     kRoomCount
 };
 
@@ -221,6 +223,8 @@ inline constexpr std::array<RoomRow, kRoomCount> kRooms = [] {
                RoomKind::result),
         screen(room_gameOver, "room_gameOver", "gameOverResults", tint(0xFF7600, 0x4B0301, 0x370A08),
                RoomKind::result),
+        screen(room_assist, "room_assist", "assistMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
+        screen(room_comfort, "room_comfort", "comfortMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
     }};
 }();
 

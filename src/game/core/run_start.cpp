@@ -13,6 +13,8 @@ void runStart(Game& game) {
     g.slowTimer = 0;
     g.gateLive = 0;
     g.runFinished = false;
+    game.assisted = {};
+    game.thrustLatched = false;
 }
 
 }  // namespace orb

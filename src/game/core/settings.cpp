@@ -57,6 +57,12 @@ constexpr auto kOptions = std::to_array<OptionRow>({
     // Frames shown on the display's vertical blank where it offers one at 60 Hz or a whole
     // multiple; 0 keeps the timer. Only read at start-up.
     flag(Option::vsync, "vsync", 1, false),
+    // A percent of the normal frame rate; the page offers 100 down to 50 by tens.
+    option(Option::gameSpeed, "gameSpeed", 100, 50, 100, true, OutOfBounds::clamp, true),
+    flag(Option::infiniteLives, "infiniteLives", 0, true),
+    flag(Option::toggleThrust, "toggleThrust", 0, true),
+    flag(Option::reduceFlashing, "reduceFlashing", 0, true),
+    flag(Option::inputDisplay, "inputDisplay", 0, true),
     boundKey(Option::key_left, "key_left", 37),
     boundKey(Option::key_right, "key_right", 39),
     boundKey(Option::key_up, "key_up", 38),

@@ -21,10 +21,12 @@ class SaveFolder;
 // `ghost`: whether the personal-best ghost shows in timed single-level attempts (1, the
 // default) or not (0); the G key switches it during play. `padRumble`: whether a death shakes
 // the pads (1; off by default, no options row sets it). The three `timer` keys: the speedrun
-// timer's link (docs/SPEEDRUN.md).
+// timer's link (docs/SPEEDRUN.md). `gameSpeed` .. `inputDisplay`: the Assist and Comfort
+// pages (game/core/assists.hpp), each off by default.
 enum class Option {
     musVolume, soundVolume, screenSize, fullscreen, shipSprite, pointerSprite, mobileOpacity, ghost, padRumble,
     timerServer, timerPort, timerMemoryReading, vsync,
+    gameSpeed, infiniteLives, toggleThrust, reduceFlashing, inputDisplay,
     key_left, key_right, key_up, key_down, key_slowButton,
 };
 

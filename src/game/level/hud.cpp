@@ -13,6 +13,7 @@ namespace orb {
 namespace {
 
 constexpr double kLeft = 4, kTop = 4, kLinePitch = 10;  // px
+constexpr const char* kAssistMark = "ASSIST";
 constexpr unsigned kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 std::string whole(double v) { return std::to_string(clampToInt<long long>(std::round(v))); }
@@ -36,8 +37,11 @@ std::vector<std::string> hudLines(Game& game) {
     const GameGlobals& g = game.g;
     std::vector<std::string> lines{"REMAINING: " + whole(game.rt.count(game.k.collectible))};
     const ModeRules& mode = modeRules(g);
-    if (mode.hudLives) lines.push_back("LIVES: " + whole(mode.lifeCount - g.deaths));
+    if (mode.hudLives && !livesLifted(game)) lines.push_back("LIVES: " + whole(mode.lifeCount - g.deaths));
+    if (mode.hudLives && livesLifted(game)) lines.push_back("LIVES: INFINITE");
     if (mode.hudTime) lines.push_back("TIME: " + g.timeDisp + " | " + whole(g.timeCounter));
+    // The mark of an attempt that keeps nothing because an assist is on.
+    if (game.assisted.any() || assistsInPlay(game)) lines.push_back(kAssistMark);
     return lines;
 }
 

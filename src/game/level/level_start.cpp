@@ -46,6 +46,8 @@ void levelStart(Game& game) {
 
 void levelRoomCreation(Game& game) {
     levelStart(game);
+    // A reduced game speed starts with the room; slow motion works down from it.
+    if (game.assists.gameSpeed < 100) game.rt.setFps(playRate(game));
     if (game.room() == level1) game.g.lastLevelPlayed = level1 - 1;
     if (int track = roomTrack(game); track > 0) playMusic(game, track);
     bestGhostRoomCreation(game);

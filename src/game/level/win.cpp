@@ -137,7 +137,7 @@ void winCreate(Game& game, Entity& e) {
     auto& f = e.fieldsOf<WinFields>();
     f.timer = 0;
     const ModeRules& mode = modeRules(game.g);
-    f.timed = mode.records == Records::timeAndDeaths && game.ownLayouts;
+    f.timed = mode.records == Records::timeAndDeaths && keepsResults(game);
     if (f.timed) f.best = storedBest(game);
 }
 

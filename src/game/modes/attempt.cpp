@@ -114,7 +114,7 @@ void attemptFrameEnd(Game& game, long long frame) {
 
 bool keepAttempt(Game& game, const std::string& fileName, const std::string& recordSection) {
     AttemptLog& a = game.attempt;
-    if (!a.active || !game.ownLayouts) return false;
+    if (!a.active || !keepsResults(game)) return false;
     a.keepAs = fileName;
     a.recordSection = recordSection;
     a.time = game.g.timeCounter;

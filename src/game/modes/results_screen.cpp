@@ -34,6 +34,7 @@ enum Entry { kRetryEntry, kBackEntry, kLeaderboardsEntry };
 // Under the menu: a modified game's results are shown but kept nowhere.
 constexpr double kNotKeptY = 176;  // px
 constexpr std::string_view kNotKeptLine = "MODIFIED LEVELS: NOTHING IS SAVED";
+constexpr std::string_view kAssistedLine = "ASSISTED: NOTHING IS SAVED";
 
 // What a row place of a screen shows.
 enum class Figure { none, level, mode, completion, time, frames, deaths, yoloDeaths, slowMotion };
@@ -165,11 +166,12 @@ void resultDrawOverlay(Game& game, Entity& e) {
     drawMenuLine(game, kScreenWidth / 2.0, kTitleY, screen.title, HAlign::Centre);
     drawRows(game, f, screen);
     const bool touch = touchKeysShown(game);
-    if (!game.ownLayouts && touch)
+    const std::string_view notKept = !game.ownLayouts ? kNotKeptLine : kAssistedLine;
+    if (!keepsResults(game) && touch)
         drawMenuLine(game, art::kTouchColumnCentre, kNotKeptY - kRowPitch / 2,
-                     wrapText(kNotKeptLine, art::kTouchColumnWidth), HAlign::Centre);
-    else if (!game.ownLayouts)
-        drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, kNotKeptLine, HAlign::Centre);
+                     wrapText(notKept, art::kTouchColumnWidth), HAlign::Centre);
+    else if (!keepsResults(game))
+        drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, notKept, HAlign::Centre);
     runMenuList(game, f, {entriesOf(game, screen), touch ? kTouchMenuLayout : kMenuLayout});
     // The back action has no effect here: only an entry leaves the screen.
     if (menuConfirm(game, f.act)) choose(game, screen, int(f.mpos));

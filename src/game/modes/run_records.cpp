@@ -25,7 +25,7 @@ std::string lastLevelSection(const Game& game) {
 }
 
 bool saveRecord(Game& game, const std::string& section, const char* key, double value) {
-    if (!game.ownLayouts) return false;  // a modified level's result is shown, never kept
+    if (!keepsResults(game)) return false;  // a modified or assisted result is shown, never kept
     SaveFolder& f = game.files();
     f.open(kProgressFile);
     const bool lower = !section.empty() && value < f.read(section, key, kNoRecord);
@@ -56,7 +56,7 @@ bool saveUnprovenTime(Game& game, const std::string& section, const std::string&
 }
 
 bool saveBestTime(Game& game, const std::string& section, const std::string& proof) {
-    if (!game.ownLayouts || section.empty()) return false;
+    if (!keepsResults(game) || section.empty()) return false;
     if (!(game.g.timeCounter < storedRecord(game, section, kRunTimeKey))) {
         game.console().commitSaveData();  // as after every record's close
         return false;
@@ -87,7 +87,7 @@ bool saveRunTime(Game& game) {
 bool saveRunDeaths(Game& game) { return saveRecord(game, lastLevelSection(game), kRunDeathsKey, game.g.deaths); }
 
 bool saveSpeedrunTime(Game& game) {
-    if (!game.ownLayouts) return false;  // a modified level's result is shown, never kept
+    if (!keepsResults(game)) return false;  // a modified or assisted result is shown, never kept
     const std::string& dir = game.files().dir();
     bool beats = true;  // a folder in memory keeps no replay to beat
     if (!dir.empty()) {

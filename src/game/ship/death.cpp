@@ -120,7 +120,7 @@ void decide(Game& game, Entity& e, ShipFields& f) {
         runStart(game);
         game.rt.restartRoom();
     }
-    if (mode.lives == Lives::limited && g.deaths == mode.lifeCount) game.rt.gotoRoom(room_gameOver);
+    if (mode.lives == Lives::limited && !livesLifted(game) && g.deaths == mode.lifeCount) game.rt.gotoRoom(room_gameOver);
     e.x = g.startX;
     e.y = g.startY;
     f.vspd = 0;

@@ -11,6 +11,7 @@
 #include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
 #include "game/input/rumble.hpp"
+#include "game/input/thrust_toggle.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "game/ship/ships.hpp"
@@ -108,6 +109,8 @@ void playerStep(Game& game, Entity& e) {
     GameGlobals& g = game.g;
     if (game.input().released(key::letter('L'))) g.deaths += kDebugDeaths;
     input(game, f.act);
+    applyThrustMode(game, f.act, f.playState == PlayState::startMode);
+    noteAssists(game);
     if (f.playState == PlayState::startMode) {
         e.x = g.startX;
         e.y = g.startY;

@@ -14,8 +14,7 @@ namespace orb {
 
 namespace {
 
-constexpr double kNormalRate = 60;   // frames per second
-constexpr double kSlowestRate = 30;
+// The normal rate and slow motion's floor follow the game speed (game/core/assists).
 constexpr double kRateStep = 2;      // frames per second less per held frame
 constexpr int kTraceDepth = 100;     // behind the ship and its exhaust
 constexpr double kTraceAlpha = 0.25, kTraceFade = 0.025;
@@ -43,10 +42,14 @@ void traceStep(Game& game, Entity& e) {
 
 void slowMotion(Game& game, const InputActions& a) {
     GameGlobals& g = game.g;
-    g.targetSlow = kSlowestRate;
-    if (!slowMotionAllowed(g)) return;
+    g.targetSlow = slowestPlayRate(game);
+    if (!slowMotionAllowed(g)) {
+        // A reduced game speed holds where slow motion is not offered too.
+        if (game.assists.gameSpeed < 100) game.rt.setFps(roomRate(game));
+        return;
+    }
     if (!game.rt.exists(game.k.player)) {
-        game.rt.setFps(kNormalRate);
+        game.rt.setFps(roomRate(game));
         return;
     }
     if (a.key_slow_pressed) playSound(game, snd::slowMotion);
@@ -55,7 +58,7 @@ void slowMotion(Game& game, const InputActions& a) {
         game.rt.setFps(std::max(game.rt.fps() - kRateStep, g.targetSlow));
         game.rt.create(game.k.slowTrace, 0, 0, kTraceDepth);
     }
-    if (a.key_slow_released) game.rt.setFps(kNormalRate);
+    if (a.key_slow_released) game.rt.setFps(playRate(game));
 }
 
 void registerSlowTrace(Game& game) {
