@@ -124,7 +124,10 @@ ImageFrame toastFlash() {
 
 // The level select's fixed art over the whole screen: the title band at the top, a plate
 // behind column 4 and the info band along the bottom (the game writes into it).
-ImageFrame menuGuide() {
+// The level select's backdrop: the title band, the sub-mode column's panel and the info band.
+// With the key overlay the sub-modes stand in the top left and the info lines between the key
+// blocks, so their panels move there.
+ImageFrame menuGuide(bool touch) {
     ImageFrame f(kScreenW, 216);
     paint::fillRect(f, 0, 0, kScreenW, 16, kPanel);
     paint::fillRect(f, 0, 15, kScreenW, 1, kCyan);
@@ -132,6 +135,12 @@ ImageFrame menuGuide() {
     int w = paint::tinyTextWidth(title, 2);
     paint::drawTinyText(f, title, (kScreenW - w) / 2 + 1, 4, 2, kInk);
     paint::drawTinyText(f, title, (kScreenW - w) / 2, 3, 2, kWhite);
+    if (touch) {
+        paint::fillRect(f, 4, 20, 122, 86, rgb(0x14122A, 120));
+        paint::fillRect(f, 129, 181, 186, 35, kPanel);
+        paint::fillRect(f, 129, 181, 186, 1, kCyan);
+        return f;
+    }
     paint::fillRect(f, 288, 20, 92, 166, rgb(0x14122A, 120));
     paint::fillRect(f, 0, 188, kScreenW, 28, kPanel);
     paint::fillRect(f, 0, 188, kScreenW, 1, kCyan);
@@ -213,7 +222,8 @@ void addUiImages(ImageStore& store) {
     store.add(imageAt("spr_achToastFlash", {toastFlash()}, 0, kToastTextTop));
     store.add(imageTopLeft("spr_levelSelectBorder", {frameBox(kPreviewW + 4, kPreviewH + 4, kGold, kWhite, 2)}));
     store.add(imageTopLeft("spr_levelSelectTextBorder", {frameBox(88, 14, kGold, kWhite, 1)}));
-    store.add(imageTopLeft("spr_levelSelectMenuGuide", {menuGuide()}));
+    store.add(imageTopLeft("spr_levelSelectMenuGuide", {menuGuide(false)}));
+    store.add(imageTopLeft("spr_levelSelectMenuGuideTouch", {menuGuide(true)}));
     // Sixteen pictures only the level select shows (it redraws most from the rooms' layouts).
     store.addLater("spr_levelSelectPreviews", [] {
         std::vector<ImageFrame> previews;

@@ -1,5 +1,6 @@
 // While the touch overlay shows, no text of a front-end screen lies under a key: every text
-// drawn (its outline passes too) is measured against the keys the overlay shows there.
+// drawn (its outline passes too) is measured against the keys the overlay shows there. The
+// level select's cell pictures, with the cursor frame's room around them, keep clear too.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,8 @@
 #include "art/touch_layout.hpp"
 #include "game/core/rooms.hpp"
 #include "game/input/touch_keys.hpp"
+#include "game/modes/level_select.hpp"
+#include "game/modes/run_records.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -61,6 +64,16 @@ std::string textsUnderKeys(const std::string& room, std::vector<std::string> ext
         for (const art::TouchKeyArea& k : keys)
             if (meets(t, k)) out << "'" << t.text << "' at " << t.left << "," << t.top << " under the key at " << k.x
                                  << "," << k.y << "\n";
+    if (room == "room_levelSelect")
+        for (int n = 0; n < kRecordLevels; ++n) {
+            constexpr double kFrameRoom = 2;  // the cursor frame stands out this far around a cell
+            const LevelCell c = levelCell(s.game(), n);
+            const TextBox cell{c.left - kFrameRoom, c.top - kFrameRoom, c.right + kFrameRoom, c.bottom + kFrameRoom,
+                               "cell " + std::to_string(n)};
+            for (const art::TouchKeyArea& k : keys)
+                if (meets(cell, k)) out << cell.text << " at " << cell.left << "," << cell.top << " under the key at " << k.x
+                                        << "," << k.y << "\n";
+        }
     return out.str();
 }
 

@@ -37,6 +37,7 @@ inline constexpr const char* kCurrentShipFrame = "spr_ui_CurrentShip";
 inline constexpr const char* kPointerFrame = "spr_ui_pointerSelect";
 inline constexpr const char* kCurrentPointerFrame = "spr_ui_CurrentPointer";
 inline constexpr const char* kLevelSelectGuide = "spr_levelSelectMenuGuide";
+inline constexpr const char* kLevelSelectGuideTouch = "spr_levelSelectMenuGuideTouch";  // with the key overlay
 inline constexpr const char* kLevelSelectPreviews = "spr_levelSelectPreviews";
 inline constexpr const char* kLevelSelectBorder = "spr_levelSelectBorder";
 inline constexpr const char* kLevelSelectTextBorder = "spr_levelSelectTextBorder";
@@ -52,7 +53,7 @@ inline constexpr const char* kCodeImages[] = {
     kSolid, kCrusherGlow, kFinaleGlow, kTurretMount, kSliderShadow, kLevelCover, kDeathBlast, kLoadingScreen,
     kMainMenu, kMenuTextStrip, kMenuArrow, kLoadScreen, kLoadScreenNoSave, kControlsSwitch, kControlsPc,
     kControlsDemo, kBackFrame, kShipFrame, kCurrentShipFrame, kPointerFrame, kCurrentPointerFrame,
-    kLevelSelectGuide, kLevelSelectPreviews, kLevelSelectBorder, kLevelSelectTextBorder, kYoloMedal,
+    kLevelSelectGuide, kLevelSelectGuideTouch, kLevelSelectPreviews, kLevelSelectBorder, kLevelSelectTextBorder, kYoloMedal,
     kAchievementToastBar, kAchievementToastFlash, kTouchOverlay, kTouchOverlayNoPause, kTouchControlsScreen,
     kBulletGlow, kTurretAimDot, kTurretCharge, kPickupPulse, kSpark, kShipDebris,
 };

@@ -31,7 +31,17 @@ namespace {
 constexpr int kColumns = 5, kLastPos = 19;
 constexpr int kLevelCells = 16;  // columns 0 .. 3 of the four rows
 static_assert(kRecordLevels <= kLevelCells, "every level the room table offers has a cell");
-constexpr double kCellX = 10, kCellPitchX = 70, kCellY = 22, kCellPitchY = 42;  // px
+// Where the cells stand: the top-left of cell 0, the pitches and the pictures' scale.
+struct GridLayout {
+    double x, y, pitchX, pitchY, scale;
+};
+constexpr GridLayout kDeskGrid{10, 22, 70, 42, 1};
+// With the key overlay the grid stands, smaller, in the column between the key blocks, over
+// the selected level's lines; the sub-modes move to the top left, above the direction keys.
+constexpr double kTouchCellScale = 0.625, kTouchPitchX = 46, kTouchPitchY = 38, kTouchGridTop = 24;
+constexpr double kTouchGridWidth = 3 * kTouchPitchX + kPreviewWidth * kTouchCellScale;
+constexpr GridLayout kTouchGrid{art::kTouchColumnLeft + (art::kTouchColumnWidth - kTouchGridWidth) / 2, kTouchGridTop,
+                                kTouchPitchX, kTouchPitchY, kTouchCellScale};
 constexpr double kItemX = 334;            // px, centre of column 4
 constexpr double kItemDrop = 15;          // px from a row's top to its item text
 constexpr double kSelectedY = 192, kInfoY = 204, kInfoLeft = 10, kInfoRight = 374;
@@ -42,7 +52,8 @@ constexpr unsigned kMarkerColour = 0x9CFF8A;
 constexpr const char* kLockImage = "spr_shipLocked";
 // With the key overlay: the sub-modes in the top right corner, above the key blocks, and the
 // selected level's lines between the key blocks, under the grid.
-constexpr double kTouchItemTop = 8, kTouchItemPitch = 24;
+constexpr double kTouchItemX = art::kTouchKeyAreas[art::kTouchUp].x + art::kTouchKeyAreas[art::kTouchUp].width / 2.0;
+constexpr double kTouchItemTop = 26, kTouchItemPitch = 22;
 constexpr double kTouchInfoTop = 184, kTouchInfoLeft = art::kTouchColumnLeft, kTouchInfoRight = art::kTouchColumnRight;
 
 const LevelFacts& levelFacts(int n) { return roomRow(recordLevelRoom(n)).level; }
@@ -81,17 +92,17 @@ bool isOpen(GameGlobals& g, int n) {
     const std::optional<ach::Id> by = levelFacts(n).openedBy;
     return !by || achievementFlag(g, *by) == 1;
 }
-double cellX(int n) { return kCellX + kCellPitchX * (n % 4); }
-double cellY(int n) { return kCellY + kCellPitchY * (n / 4); }
-double rowTextY(int row) { return kCellY + kCellPitchY * row + kItemDrop; }
+const GridLayout& grid(Game& game) { return touchKeysShown(game) ? kTouchGrid : kDeskGrid; }
+double rowTextY(int row) { return kDeskGrid.y + kDeskGrid.pitchY * row + kItemDrop; }
 // Where the sub-mode of grid row `row` stands.
+double itemX(Game& game) { return touchKeysShown(game) ? kTouchItemX : kItemX; }
 double itemY(Game& game, int row) {
     return touchKeysShown(game) ? kTouchItemTop + kTouchItemPitch * row : rowTextY(row);
 }
 std::string whole(double v) { return std::to_string((long long)std::llround(v)); }
 
-void sprite(Game& game, const char* name, int frame, double x, double y) {
-    if (const Image* img = game.image(name)) game.canvas.drawSprite(*img, frame, {x, y, 1, 1, 0, 0xFFFFFF, 1});
+void sprite(Game& game, const char* name, int frame, double x, double y, double xs = 1, double ys = 1) {
+    if (const Image* img = game.image(name)) game.canvas.drawSprite(*img, frame, {x, y, xs, ys, 0, 0xFFFFFF, 1});
 }
 
 void levelSelectCreate(Game& game, Entity& e) {
@@ -110,15 +121,17 @@ void levelSelectCreate(Game& game, Entity& e) {
 }
 
 void drawGrid(Game& game) {
-    sprite(game, img::kLevelSelectGuide, 0, 0, 0);
+    sprite(game, touchKeysShown(game) ? img::kLevelSelectGuideTouch : img::kLevelSelectGuide, 0, 0, 0);
+    const double scale = grid(game).scale;
     for (int n = 0; n < kRecordLevels; ++n) {
+        const LevelCell c = levelCell(game, n);
         if (isOpen(game.g, n))
-            sprite(game, img::kLevelSelectPreviews, n, cellX(n), cellY(n));
+            sprite(game, img::kLevelSelectPreviews, n, c.left, c.top, scale, scale);
         else
-            sprite(game, kLockImage, 0, cellX(n) + kPreviewWidth / 2.0, cellY(n) + kPreviewHeight / 2.0);
+            sprite(game, kLockImage, 0, (c.left + c.right) / 2, (c.top + c.bottom) / 2);
     }
     game.canvas.setHAlign(HAlign::Centre);
-    for (const SubMode& m : kColumn4) drawMenuText(game, kItemX, itemY(game, m.pos / kColumns), m.text);
+    for (const SubMode& m : kColumn4) drawMenuText(game, itemX(game), itemY(game, m.pos / kColumns), m.text);
 }
 
 // The lines over and under the sub-mode in play, drawn over the cursor's frame so they show
@@ -127,7 +140,8 @@ void drawSubModeMarker(Game& game) {
     for (const SubMode& m : kColumn4) {
         if (!m.soloMode || game.g.soloMode != *m.soloMode) continue;
         const double y = itemY(game, m.pos / kColumns), half = Canvas::textWidth(m.text) / 2.0 + 4;
-        for (double ly : {y - 3, y + 8}) game.canvas.fillRect(kItemX - half, ly, kItemX + half, ly, hexColor(kMarkerColour), 1);
+        const double x = itemX(game);
+        for (double ly : {y - 3, y + 8}) game.canvas.fillRect(x - half, ly, x + half, ly, hexColor(kMarkerColour), 1);
     }
 }
 
@@ -146,14 +160,21 @@ void move(Game& game, LevelSelectFields& f) {
 
 void drawSelection(Game& game, const LevelSelectFields& f) {
     const int pos = int(f.mpos), n = levelAt(pos);
-    if (n >= 0)
-        sprite(game, img::kLevelSelectBorder, 0, cellX(n) - kBorderGap, cellY(n) - kBorderGap);
-    else
-        sprite(game, img::kLevelSelectTextBorder, 0, kItemX - 44, itemY(game, pos / kColumns) - 4);
+    if (n >= 0) {
+        // The frame keeps its gap around a smaller picture too.
+        const LevelCell c = levelCell(game, n);
+        const double xs = (c.right - c.left + 2 * kBorderGap) / (kPreviewWidth + 2 * kBorderGap);
+        const double ys = (c.bottom - c.top + 2 * kBorderGap) / (kPreviewHeight + 2 * kBorderGap);
+        sprite(game, img::kLevelSelectBorder, 0, c.left - kBorderGap, c.top - kBorderGap, xs, ys);
+    } else {
+        sprite(game, img::kLevelSelectTextBorder, 0, itemX(game) - 44, itemY(game, pos / kColumns) - 4);
+    }
     drawSubModeMarker(game);
     for (int m = 0; m < kRecordLevels; ++m)
-        if (hasMedal(f.records[std::size_t(m)]))
-            sprite(game, img::kYoloMedal, 0, cellX(m) + kPreviewWidth - 8, cellY(m) - 4);
+        if (hasMedal(f.records[std::size_t(m)])) {
+            const LevelCell c = levelCell(game, m);
+            sprite(game, img::kYoloMedal, 0, c.right - 8, c.top - 4);
+        }
 }
 
 void confirm(Game& game, const LevelSelectFields& f) {
@@ -221,6 +242,12 @@ void levelSelectDrawOverlay(Game& game, Entity& self) {
 }
 
 }  // namespace
+
+LevelCell levelCell(Game& game, int level) {
+    const GridLayout& l = grid(game);
+    const double left = l.x + l.pitchX * (level % 4), top = l.y + l.pitchY * (level / 4);
+    return {left, top, left + kPreviewWidth * l.scale, top + kPreviewHeight * l.scale};
+}
 
 LevelInfo levelInfo(int level, const LevelRecord& r, const std::string& timeDisp, bool open) {
     if (!open || level < 0 || level >= kRecordLevels) return {};

@@ -12,6 +12,12 @@ struct LevelInfo {
     std::string label, middle, right;
 };
 LevelInfo levelInfo(int level, const LevelRecord& record, const std::string& timeDisp, bool open);
+// Where the picture of level cell `level` (0 .. 15) stands on the screen this frame: smaller
+// and between the touch key blocks while the key overlay shows.
+struct LevelCell {
+    double left, top, right, bottom;
+};
+LevelCell levelCell(Game& game, int level);
 // A deathless record earns the medal, open cell or not.
 inline bool hasMedal(const LevelRecord& record) { return record.runDeaths == 0; }
 // `levelSelect`: single-level attempts from a grid of sixteen previews, with the sub-mode
