@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -104,6 +105,8 @@ CheckResult checkInChild(const std::string& self, const std::string& replayText,
         limit(RLIMIT_AS, limits.memoryBytes);
 #endif
         limit(RLIMIT_CORE, 0);
+        // A re-play outlives no server: killed with it, it goes too.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const char* argv[] = {self.c_str(), "--check-run", nullptr};
         ::execve(self.c_str(), const_cast<char* const*>(argv), envp.data());
         ::_exit(127);

@@ -84,9 +84,9 @@ public:
         }
     }
     ~BoardServer() { stop(); }
-    void stop() {
+    void stop(int sig = SIGTERM) {
         if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, sig);
         int status = 0;
         for (int i = 0; i < 200; ++i) {
             if (::waitpid(pid_, &status, WNOHANG) == pid_) return pid_ = 0, void();
@@ -257,6 +257,33 @@ TEST(BoardServer, ARunawayReplayIsStoppedAtItsLimitAndLeavesNothingBehind) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(fs::is_empty(dir + "/tmp"));
     EXPECT_EQ(c->Get("/boards/level1")->body, R"({"board":"level1","entries":[]})");
+}
+
+// The server killed outright in the middle of an upload stores no part of it, and the
+// database opens and takes runs as before.
+TEST(BoardServer, AKillMidUploadStoresNothing) {
+    const std::string dir = freshDir();
+    const std::string good = recordedReplay(dir, "level1");
+    const auto hashAt = good.rfind("\nhash ");
+    const std::string last = good.substr(hashAt + 6, good.find(' ', hashAt + 6) - hashAt - 6);
+    const std::string longRun =
+        replaced(replaced(good, "\nframes " + last + "\n", "\nframes 200000\n"), "\nhash " + last + " ", "\nhash 200000 ");
+    {
+        BoardServer server(dir);
+        ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
+        auto c = server.client();
+        std::thread up([&] { upload(*c, longRun, "Ada", kAdaSecret); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        server.stop(SIGKILL);
+        up.join();
+    }
+    BoardServer again(dir);
+    ASSERT_NE(again.port(), 0) << slurp(dir + "/server.log");
+    auto c = again.client();
+    EXPECT_EQ(c->Get("/boards/level1")->body, R"({"board":"level1","entries":[]})");
+    auto r = upload(*c, good, "Ada", kAdaSecret);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 201) << r->body;
 }
 
 // A client sending uploads too fast is turned away before any re-play.
