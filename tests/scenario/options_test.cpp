@@ -39,7 +39,7 @@ TEST(Options, DesktopRowsAndValues) {
     ASSERT_NE(r.s.first("options"), nullptr) << "no touch screen: the desktop variant";
     EXPECT_EQ(r.shown(), (std::vector<std::string>{"Music Volume", "80%", "SFX Volume", "80%", "Go to Ship Select",
                                                    "Go to Pointer Select", "Show Controls", "Show Credits", "Window Size",
-                                                   "4X", "FullScreen", "FALSE >", "BACK"}));
+                                                   "4X", "FullScreen", "FALSE >", "BACK", "More Settings"}));
 }
 
 TEST(Options, TheTouchVariantWhereTheOverlayCanBeSeen) {
@@ -48,7 +48,7 @@ TEST(Options, TheTouchVariantWhereTheOverlayCanBeSeen) {
     ASSERT_NE(r.s.first("options_mobile"), nullptr);
     EXPECT_EQ(r.shown(), (std::vector<std::string>{"Music Volume", "80%", "SFX Volume", "80%", "Touch Controls Opacity",
                                                    "100%", "Go to Ship Select", "Go to Pointer Select", "Show Controls",
-                                                   "Show Credits", "BACK"}));
+                                                   "Show Credits", "BACK", "More Settings"}));
     r.down(2);
     tapNow(r.s, "Left");
     EXPECT_EQ(r.s.game().g.mobileOpacity, 0);
@@ -57,6 +57,8 @@ TEST(Options, TheTouchVariantWhereTheOverlayCanBeSeen) {
     tapNow(r.s, "Right");
     EXPECT_EQ(r.saved("mobileOpacity"), 1);
     r.down(9);
+    EXPECT_EQ(r.mpos(), 8) << "held at the last row";
+    tapNow(r.s, "Up");
     EXPECT_EQ(r.mpos(), 7);
     tapNow(r.s, "Z");
     EXPECT_EQ(r.s.room(), "room_mainMenu");

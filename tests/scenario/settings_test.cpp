@@ -183,7 +183,7 @@ TEST(Settings, HandEditedExtremesShowAsTheirBounds) {
     const std::vector<std::string> shown = log.texts();
     EXPECT_EQ(shown, (std::vector<std::string>{"Music Volume", "100%", "SFX Volume", "0%", "Go to Ship Select",
                                                "Go to Pointer Select", "Show Controls", "Show Credits", "Window Size",
-                                               "8X", "FullScreen", "FALSE >", "BACK"}));
+                                               "8X", "FullScreen", "FALSE >", "BACK", "More Settings"}));
     EXPECT_EQ(s.game().window().scale(), 8);
     const GameGlobals& g = s.game().g;
     EXPECT_EQ(g.pointerSprite, 102);

@@ -16,6 +16,7 @@
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
 #include "game/core/room_digests.hpp"
+#include "game/core/bindings.hpp"
 #include "game/core/rooms.hpp"
 #include "game/modes/attempt.hpp"
 #include "platform/atomic_file.hpp"
@@ -154,6 +155,11 @@ bool loadRoomLayouts(Game& game, const std::vector<std::string>& overrideFiles, 
 bool applyGlobalSets(GameGlobals& g, const std::vector<std::pair<std::string, std::string>>& sets,
                      std::string& error) {
     for (const auto& [name, value] : sets) {
+        if (name == kBindingsSetName) {  // the player's own layout a replay was played with
+            if (!bindingsFromText(value, g.bindings)) return error = "--set: '" + value + "' is no layout of controls", false;
+            mirrorBoundKeys(g);
+            continue;
+        }
         SetVisitor v(name, value);
         visitGlobals(g, v);
         if (!v.found) return error = "--set: no global field named '" + name + "'", false;

@@ -28,6 +28,8 @@
 #include "game/menus/menu_backdrop.hpp"
 #include "game/menus/show_controls.hpp"
 #include "game/menus/assist_pages.hpp"
+#include "game/menus/settings_menu.hpp"
+#include "game/menus/controls_setup.hpp"
 #include "game/menus/options.hpp"
 #include "game/menus/pointer_select.hpp"
 #include "game/ship/ship_select.hpp"
@@ -82,6 +84,8 @@ void registerKinds(Game& game) {
     registerLoadSave(game);
     registerResultScreens(game);
     registerShowControls(game);
+    registerSettingsMenu(game);
+    registerControlsSetup(game);
     registerCredits(game);
     registerBestGhost(game);
 }

@@ -7,6 +7,7 @@
 #include "game/core/rooms.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
+#include "game/input/key_config.hpp"
 #include "game/modes/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/ship/ships.hpp"
@@ -33,17 +34,6 @@ void readOptions(Game& game) {
     game.console().commitSaveData();
 }
 
-void readKeyBindings(Game& game) {
-    SaveFolder& f = game.files();
-    GameGlobals& g = game.g;
-    f.open(kKeysFile);
-    g.key_left = readOpenOption(f, Option::key_left);
-    g.key_right = readOpenOption(f, Option::key_right);
-    g.key_up = readOpenOption(f, Option::key_up);
-    g.key_down = readOpenOption(f, Option::key_down);
-    g.key_slowButton = readOpenOption(f, Option::key_slowButton);
-    static_cast<void>(f.close());  // only read
-}
 
 // Every file the game writes in the saved-data folder: the settings and progress files, the
 // quicksave and the best replays.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/game_modes.hpp"
+#include "game/core/bindings.hpp"
 #include "platform/splitter_block.hpp"
 
 namespace orb {
@@ -24,6 +25,12 @@ struct GameGlobals {
     double screenSize = 0, fullscreen = 0, mobileOpacity = 0;
     double shipSprite = 0, pointerSprite = 0;
     double key_left = 0, key_right = 0, key_up = 0, key_down = 0, key_slowButton = 0;
+    // The player's controls as the controls page keeps them, not rule fields (never dumped):
+    // the five keys above mirror their first slots.
+    Bindings bindings;
+    // Where the controls page goes back to (a room index): the settings page or the controls
+    // screen it was opened from. Not a rule field (never dumped).
+    int controlsSetupReturn = 0;
     // Achievement flags ach1 .. ach14 (index 0 is ach1).
     std::array<double, kAchievementCount> ach{};
     // Run state.

@@ -45,6 +45,8 @@ enum RoomId : int {
     room_gameOver,
     room_assist,
     room_comfort,
+    room_settings,
+    room_controlsSetup,
     kRoomCount
 };
 
@@ -225,6 +227,8 @@ inline constexpr std::array<RoomRow, kRoomCount> kRooms = [] {
                RoomKind::result),
         screen(room_assist, "room_assist", "assistMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
         screen(room_comfort, "room_comfort", "comfortMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
+        screen(room_settings, "room_settings", "settingsMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
+        screen(room_controlsSetup, "room_controlsSetup", "controlsSetup", tint(0x72B4C7, 0x427E8F, 0x265B6A)),
     }};
 }();
 

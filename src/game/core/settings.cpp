@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kOptionsSection = "options";
 constexpr std::string_view kKeysSection = "keyConfig";
+constexpr std::string_view kPadSection = "padConfig";
 constexpr const char* kAchievementSection = "ach";
 
 constexpr double kMaxScreenSize = 8;
@@ -33,9 +34,18 @@ constexpr OptionRow flag(Option o, std::string_view key, double def, bool commit
     return option(o, key, def, 0, 1, true, OutOfBounds::useDefault, commits);
 }
 // A bound key of keyConfig.cfg: a key code; one that names no key reads as the default. The
-// game never writes this file.
+// controls page writes the file, all its keys at once, with a commit.
 constexpr OptionRow boundKey(Option o, std::string_view key, double def) {
-    return {o, kKeysFile, kKeysSection, key, def, 1, kLastKeyCode, true, OutOfBounds::useDefault, false};
+    return {o, kKeysFile, kKeysSection, key, def, 1, kLastKeyCode, true, OutOfBounds::useDefault, true};
+}
+// An action's second key, where 0 is none.
+constexpr OptionRow secondKey(Option o, std::string_view key, double def) {
+    return {o, kKeysFile, kKeysSection, key, def, 0, kLastKeyCode, true, OutOfBounds::useDefault, true};
+}
+// A bound pad button: kUsualPadButton, a button number, or kNoPadButtonStored.
+constexpr OptionRow padButton(Option o, std::string_view key) {
+    return {o, kKeysFile, kPadSection, key, kUsualPadButton, kUsualPadButton, kNoPadButtonStored, true,
+            OutOfBounds::useDefault, true};
 }
 
 constexpr auto kOptions = std::to_array<OptionRow>({
@@ -68,13 +78,36 @@ constexpr auto kOptions = std::to_array<OptionRow>({
     boundKey(Option::key_up, "key_up", 38),
     boundKey(Option::key_down, "key_down", 40),
     boundKey(Option::key_slowButton, "key_slowButton", 81),
+    secondKey(Option::key_left2, "key_left2", 65),
+    secondKey(Option::key_right2, "key_right2", 68),
+    secondKey(Option::key_up2, "key_up2", 87),
+    secondKey(Option::key_down2, "key_down2", 83),
+    secondKey(Option::key_slowButton2, "key_slowButton2", 88),
+    boundKey(Option::key_thrust, "key_thrust", 38),
+    secondKey(Option::key_thrust2, "key_thrust2", 32),
+    boundKey(Option::key_pause, "key_pause", 13),
+    secondKey(Option::key_pause2, "key_pause2", 0),
+    boundKey(Option::key_confirm, "key_confirm", 13),
+    secondKey(Option::key_confirm2, "key_confirm2", 32),
+    boundKey(Option::key_back, "key_back", 88),
+    secondKey(Option::key_back2, "key_back2", 8),
+    {Option::customBindings, kKeysFile, kKeysSection, "customBindings", 0, 0, 1, true, OutOfBounds::useDefault, true},
+    padButton(Option::pad_thrust, "pad_thrust"),
+    padButton(Option::pad_left, "pad_left"),
+    padButton(Option::pad_right, "pad_right"),
+    padButton(Option::pad_slow, "pad_slow"),
+    padButton(Option::pad_pause, "pad_pause"),
+    padButton(Option::pad_up, "pad_up"),
+    padButton(Option::pad_down, "pad_down"),
+    padButton(Option::pad_confirm, "pad_confirm"),
+    padButton(Option::pad_back, "pad_back"),
 });
 
 constexpr bool rowsInOrder() {
     for (std::size_t i = 0; i < kOptions.size(); ++i)
         if (kOptions[i].option != Option(i) || !(kOptions[i].def >= kOptions[i].lo && kOptions[i].def <= kOptions[i].hi))
             return false;
-    return kOptions.back().option == Option::key_slowButton;
+    return kOptions.back().option == Option::pad_back;
 }
 static_assert(rowsInOrder(), "one row per Option, in its order, each default within its bounds");
 
@@ -105,12 +138,23 @@ double boundedOption(Option o, double value) {
 }
 
 void writeOption(Game& game, Option o, double value) {
-    const OptionRow& row = optionRow(o);
-    if (row.file != kOptionsFile) internalError("the game never writes " + std::string(row.file));
+    const OptionValue one[] = {{o, value}};
+    writeOptions(game, one);
+}
+
+void writeOptions(Game& game, std::span<const OptionValue> values) {
+    if (values.empty()) return;
+    const std::string_view file = optionRow(values.front().option).file;
+    bool commits = false;
     SaveFolder& f = game.files();
-    f.open(kOptionsFile);
-    f.write(row.section, row.key, boundedOption(o, value));
-    if (closeFile(game) && row.commits) game.console().commitSaveData();
+    f.open(std::string(file));
+    for (const OptionValue& v : values) {
+        const OptionRow& row = optionRow(v.option);
+        if (row.file != file) internalError("one write of options spans two files");
+        f.write(row.section, row.key, boundedOption(v.option, v.value));
+        commits = commits || row.commits;
+    }
+    if (closeFile(game) && commits) game.console().commitSaveData();
 }
 
 double readOpenOption(const SaveFolder& files, Option o) {

@@ -17,7 +17,8 @@ namespace orb {
 struct Game;
 class SaveFolder;
 
-// The keys of config.cfg, section "options", and of keyConfig.cfg, section "keyConfig".
+// The keys of config.cfg, section "options", and of keyConfig.cfg, sections "keyConfig" and
+// "padConfig".
 // `ghost`: whether the personal-best ghost shows in timed single-level attempts (1, the
 // default) or not (0); the G key switches it during play. `padRumble`: whether a death shakes
 // the pads (1; off by default, no options row sets it). The three `timer` keys: the speedrun
@@ -28,7 +29,19 @@ enum class Option {
     timerServer, timerPort, timerMemoryReading, vsync,
     gameSpeed, infiniteLives, toggleThrust, reduceFlashing, inputDisplay,
     key_left, key_right, key_up, key_down, key_slowButton,
+    // The player's own layout (game/core/bindings.hpp): each action's second key, the keys of
+    // the actions that had none bound before, whether the layout is in use, and the pad
+    // buttons, section "padConfig".
+    key_left2, key_right2, key_up2, key_down2, key_slowButton2,
+    key_thrust, key_thrust2, key_pause, key_pause2, key_confirm, key_confirm2, key_back, key_back2,
+    customBindings,
+    pad_thrust, pad_left, pad_right, pad_slow, pad_pause, pad_up, pad_down, pad_confirm, pad_back,
 };
+
+// A pad button row's values besides a button's number: the build's own button for the action
+// (the default; it differs on the Switch build), and none.
+constexpr double kUsualPadButton = -1;
+constexpr double kNoPadButtonStored = 14;
 
 // What a stored value outside the row's bounds reads as.
 enum class OutOfBounds {
@@ -58,6 +71,12 @@ double boundedOption(Option o, double value);
 
 // Stores one option at once (within its bounds), with the row's commit.
 void writeOption(Game& game, Option o, double value);
+struct OptionValue {
+    Option option;
+    double value;
+};
+// Stores several options of one file in one write, then commits when any of their rows does.
+void writeOptions(Game& game, std::span<const OptionValue> values);
 // One option as stored, within its bounds; the row's default when the file or the key is
 // missing or holds no number.
 double readOption(Game& game, Option o);

@@ -94,12 +94,71 @@ void startAndSelect(const InputState& in, InputActions& a) {
 PadButton confirmButton(const GameGlobals& g) { return g.platform == kSwitchBuild ? PadButton::Face2 : PadButton::Face1; }
 PadButton backButton(const GameGlobals& g) { return g.platform == kSwitchBuild ? PadButton::Face1 : PadButton::Face2; }
 
+// The player's own layout: each action is its two keys and its pad button, the stick still
+// turns and moves through menus, and Escape still goes back in menus.
+bool boundIn(const InputState& in, const ActionBinding& b, Phase p) {
+    for (int k : b.keys)
+        if (k != kNoKey && keyIn(in, k, p)) return true;
+    return b.pad >= 0 && b.pad < kPadButtonCount && anyButton(in, {PadButton(b.pad)}, p);
+}
+
+void phases(const InputState& in, const ActionBinding& b, bool& held, bool& pressed, bool& released) {
+    held = boundIn(in, b, Phase::Held);
+    pressed = boundIn(in, b, Phase::Pressed);
+    released = boundIn(in, b, Phase::Released);
+}
+
+void ownMenuMovement(const InputState& in, const GameGlobals& g, InputActions& a) {
+    const Bindings& b = g.bindings;
+    auto set = [&](bool& pressed, bool& released, Action act, const StickFlags& fp, const StickFlags& fr) {
+        pressed = boundIn(in, b.of(act), Phase::Pressed) || anyFlag(fp);
+        released = boundIn(in, b.of(act), Phase::Released) || anyFlag(fr);
+    };
+    set(a.key_left_pressed, a.key_left_released, Action::left, g.stick_left_pressed, g.stick_left_released);
+    set(a.key_right_pressed, a.key_right_released, Action::right, g.stick_right_pressed, g.stick_right_released);
+    set(a.key_up_pressed, a.key_up_released, Action::menuUp, g.stick_down_pressed, g.stick_down_released);
+    set(a.key_down_pressed, a.key_down_released, Action::menuDown, g.stick_up_pressed, g.stick_up_released);
+}
+
+void ownStartAndSelect(const InputState& in, const GameGlobals& g, InputActions& a) {
+    phases(in, g.bindings.of(Action::pause), a.key_start, a.key_start_pressed, a.key_start_released);
+    const int f6 = key::function(6);
+    a.key_select = keyIn(in, f6, Phase::Held) || anyButton(in, {PadButton::Select}, Phase::Held);
+    a.key_select_pressed = keyIn(in, f6, Phase::Pressed) || anyButton(in, {PadButton::Select}, Phase::Pressed);
+    a.key_select_released = keyIn(in, f6, Phase::Released) || anyButton(in, {PadButton::Select}, Phase::Released);
+}
+
+void ownInput(const InputState& in, const GameGlobals& g, InputActions& a) {
+    const Bindings& b = g.bindings;
+    phases(in, b.of(Action::thrust), a.btnThrust, a.btnThrust_pressed, a.btnThrust_released);
+    a.key_left = boundIn(in, b.of(Action::left), Phase::Held) || anyFlag(g.stick_left_held) || anyAxis(in, false, true);
+    a.key_right =
+        boundIn(in, b.of(Action::right), Phase::Held) || anyFlag(g.stick_right_held) || anyAxis(in, false, false);
+    a.key_up = boundIn(in, b.of(Action::menuUp), Phase::Held) || anyFlag(g.stick_down_held) || anyAxis(in, true, true);
+    a.key_down =
+        boundIn(in, b.of(Action::menuDown), Phase::Held) || anyFlag(g.stick_up_held) || anyAxis(in, true, false);
+    ownMenuMovement(in, g, a);
+    phases(in, b.of(Action::slow), a.key_slow, a.key_slow_pressed, a.key_slow_released);
+    ownStartAndSelect(in, g, a);
+    a.key_menuSelect = boundIn(in, b.of(Action::confirm), Phase::Released);
+    a.key_menuBack = boundIn(in, b.of(Action::back), Phase::Released);
+}
+
+void ownInputMenus(const InputState& in, const GameGlobals& g, InputActions& a) {
+    const Bindings& b = g.bindings;
+    ownMenuMovement(in, g, a);
+    a.key_menuSelect = boundIn(in, b.of(Action::confirm), Phase::Pressed);
+    a.key_menuBack = boundIn(in, b.of(Action::back), Phase::Pressed) || keyIn(in, key::Escape, Phase::Pressed);
+    ownStartAndSelect(in, g, a);
+}
+
 }  // namespace
 
 void input(Game& game, InputActions& a) {
     using PB = PadButton;
     const InputState& in = game.input();
     const GameGlobals& g = game.g;
+    if (g.bindings.custom) return ownInput(in, g, a);
     const auto thrustKeys = {key::Space, key::Up, key::letter('W'), key::letter('Z')};
     const auto thrustButtons = {PB::Face1, PB::Face2, PB::Face3, PB::Face4, PB::LTrigger, PB::RTrigger};
     a.btnThrust = anyKey(in, thrustKeys, Phase::Held) || anyButton(in, thrustButtons, Phase::Held);
@@ -132,6 +191,7 @@ void input_menus(Game& game, InputActions& a) {
     using PB = PadButton;
     const InputState& in = game.input();
     const GameGlobals& g = game.g;
+    if (g.bindings.custom) return ownInputMenus(in, g, a);
     menuMovement(in, g, a, false);
     a.key_menuSelect =
         anyKey(in, {key::letter('A'), key::letter('Z'), key::Enter, key::Space}, Phase::Pressed) ||

@@ -122,6 +122,7 @@ constexpr auto kDesktopRows = std::to_array<OptionRow>({
     {"Window Size", windowSizeValue, changeWindowSize, kNoRoom, notOnSwitch},
     {"FullScreen", fullScreenValue, setFullScreen, kNoRoom, notOnSwitch},
     {"BACK", nullptr, nullptr, room_mainMenu},
+    {"More Settings", nullptr, nullptr, room_settings},
 });
 
 constexpr auto kTouchRows = std::to_array<OptionRow>({
@@ -133,6 +134,7 @@ constexpr auto kTouchRows = std::to_array<OptionRow>({
     {"Show Controls", nullptr, nullptr, room_showControlsMenu},
     {"Show Credits", nullptr, nullptr, room_credits},
     {"BACK", nullptr, nullptr, room_mainMenu},
+    {"More Settings", nullptr, nullptr, room_settings},
 });
 
 // Each variant's kind points at its rows (KindInfo::tableRow).

@@ -1,6 +1,7 @@
 // The controls screen. The picture is labelled for the build kind; on desktop builds each
 // action stands beside the keys that really do it, read from the present key bindings, so a
-// changed keyConfig.cfg shows here too. The copy opened from the options also hides the key
+// changed keyConfig.cfg or the player's own layout shows here too. The copy opened from the
+// options leads on to the controls page with Tab or the pad's select button. The copy opened from the options also hides the key
 // combination 7 + 4 + 9 that opens the hidden extra level.
 #include "game/menus/show_controls.hpp"
 
@@ -11,6 +12,8 @@
 #include "game/core/image_names.hpp"
 #include "game/core/palettes.hpp"
 #include "game/core/rooms.hpp"
+#include "game/core/bindings.hpp"
+#include "game/input/pad_glyphs.hpp"
 #include "game/menus/menu_list.hpp"
 
 namespace orb {
@@ -18,7 +21,7 @@ namespace orb {
 namespace {
 
 constexpr double kIgnoredFrames = 5;  // a press in the first five frames does not leave
-constexpr double kContinueY = 194;
+constexpr double kContinueY = 194, kChangeY = 204;
 constexpr unsigned kKeyColour = 0xA8E8FF;  // key names, dimmer than the outlined actions
 constexpr const char* kSnailToast = "That really wasn't worth the time. But good job!";
 
@@ -31,23 +34,14 @@ struct ShowControlsFields : FieldsBase {
     }
 };
 
-std::string keyName(double boundCode) {
-    const int c = int(boundCode);
-    if (c >= key::A && c <= key::Z) return std::string(1, char('A' + c - key::A));
-    if (c >= key::Digit0 && c <= key::Digit0 + 9) return std::string(1, char('0' + c - key::Digit0));
-    if (c >= key::F1 && c <= key::F12) return "F" + std::to_string(c - key::F1 + 1);
-    switch (c) {
-        case key::Left: return "Left";
-        case key::Right: return "Right";
-        case key::Up: return "Up";
-        case key::Down: return "Down";
-        case key::Enter: return "Enter";
-        case key::Escape: return "Esc";
-        case key::Space: return "Space";
-        case key::Shift: return "Shift";
-        case key::Slash: return "/";
-        default: return "Key " + std::to_string(c);
-    }
+std::string keyName(double boundCode) { return keyDisplayName(int(boundCode)); }
+
+// An action's keys and pad button as the player's own layout has them.
+std::string keysOf(const ActionBinding& b) {
+    std::string out;
+    for (int k : b.keys)
+        if (k != kNoKey) out += (out.empty() ? "" : "  ") + keyName(k);
+    return out;
 }
 
 void plain(Game& game, double x, double y, HAlign align, unsigned colour, std::string_view text) {
@@ -77,9 +71,27 @@ void switchLayout(Game& game) {
     for (const Label& l : kLabels) plain(game, l.x, l.y, l.align, 0xFFFFFF, l.text);
 }
 
+void ownMenusPanel(Game& game) {
+    const Bindings& b = game.g.bindings;
+    struct Entry { const char* action; std::string keys, pad; };
+    const Entry entries[] = {
+        {"Move", keysOf(b.of(Action::menuUp)) + " / " + keysOf(b.of(Action::menuDown)), "D-pad or stick"},
+        {"Select", keysOf(b.of(Action::confirm)), padButtonLabel(game, b.of(Action::confirm).pad)},
+        {"Back", keysOf(b.of(Action::back)) + "  Esc", padButtonLabel(game, b.of(Action::back).pad)},
+    };
+    double y = 34;
+    for (const Entry& e : entries) {
+        outlined(game, 12, y, HAlign::Left, e.action);
+        plain(game, 16, y + 11, HAlign::Left, kKeyColour, e.keys);
+        plain(game, 16, y + 20, HAlign::Left, kKeyColour, e.pad);
+        y += 44;
+    }
+}
+
 void menusPanel(Game& game) {
     const GameGlobals& g = game.g;
     outlined(game, 58, 13, HAlign::Centre, "Menus");
+    if (g.bindings.custom) return ownMenusPanel(game);
     const bool arrows = g.key_up == key::Up && g.key_down == key::Down && g.key_left == key::Left &&
                         g.key_right == key::Right;
     const std::string moveKeys = arrows ? "Arrow keys"
@@ -101,9 +113,25 @@ void menusPanel(Game& game) {
     }
 }
 
+void ownInGamePanel(Game& game) {
+    const Bindings& b = game.g.bindings;
+    const std::pair<Action, const char*> lines[] = {
+        {Action::thrust, "BOOST"}, {Action::left, "LEFT"}, {Action::right, "RIGHT"},
+        {Action::slow, "SLOW TIME"}, {Action::pause, "PAUSE"},
+    };
+    double y = 32;
+    for (const auto& [action, label] : lines) {
+        plain(game, 124, y, HAlign::Left, kKeyColour, keysOf(b.of(action)));
+        plain(game, 124, y + 10, HAlign::Left, kKeyColour, padButtonLabel(game, b.of(action).pad));
+        outlined(game, 240, y, HAlign::Right, label);
+        y += 26;
+    }
+}
+
 void inGamePanel(Game& game) {
     const GameGlobals& g = game.g;
     outlined(game, 182, 13, HAlign::Centre, "In Game");
+    if (g.bindings.custom) return ownInGamePanel(game);
     const std::pair<std::string, const char*> lines[] = {
         {"Up", "BOOST"},
         {keyName(g.key_left) + " / " + keyName(g.key_right), "TURN"},
@@ -141,6 +169,10 @@ void desktopLayout(Game& game) {
     controllerPanel(game);
 }
 
+bool changeControlsAsked(Game& game, const InputActions& a) {
+    return game.input().keyState(key::Tab).pressed || a.key_select_pressed;
+}
+
 bool snailKeys(const InputState& in) {
     const int seven = key::Digit0 + 7, four = key::Digit0 + 4, nine = key::Digit0 + 9;
     return in.keyState(seven).held && in.keyState(four).held && in.keyState(nine).pressed;
@@ -153,12 +185,19 @@ void showControlsDrawOverlay(Game& game, Entity& self) {
         switchLayout(game);
     else
         desktopLayout(game);
+    const bool fromOptions = game.room() == room_showControlsMenu;
     plain(game, kScreenWidth / 2.0, kContinueY, HAlign::Centre, 0xFFFFFF, "Press Boost to Continue");
+    if (fromOptions && game.g.platform != kSwitchBuild)
+        plain(game, kScreenWidth / 2.0, kChangeY, HAlign::Centre, kKeyColour, "Tab or Select: Change Controls");
     game.canvas.setHAlign(HAlign::Left);
     if (game.g.demo == 1) picture(game, img::kControlsDemo);
     f.timer += 1;
     if (f.timer <= kIgnoredFrames) return;
-    const bool fromOptions = game.room() == room_showControlsMenu;
+    if (fromOptions && changeControlsAsked(game, f.act)) {
+        game.g.controlsSetupReturn = room_showControlsMenu;
+        game.rt.gotoRoom(room_controlsSetup);
+        return;
+    }
     if (fromOptions && snailKeys(game.input())) {
         game.g.achievementToastString = kSnailToast;
         game.rt.gotoRoom(snailLevel);

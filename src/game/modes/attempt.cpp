@@ -38,6 +38,8 @@ void begin(Game& game, const InputState& input, long long frame) {
     a.solo = game.g.soloMode;
     a.sets.clear();
     for (const PlayGlobal& p : playGlobals()) a.sets.emplace_back(p.name, figureText(game.g.*p.field));
+    // A run flown with the player's own controls replays with them.
+    if (game.g.bindings.custom) a.sets.emplace_back(kBindingsSetName, bindingsText(game.g.bindings));
     a.events = InputRecorder();
     // What is held as the attempt starts is held from the replay's start-up frame on.
     a.events.startFrom(kReplayFirstRoomFrame - 1, input);

@@ -18,6 +18,7 @@
 #include "game/core/game.hpp"
 #include "game/core/game_modes.hpp"
 #include "game/core/settings.hpp"
+#include "game/core/bindings.hpp"
 
 namespace orb {
 
@@ -104,11 +105,7 @@ void bestGhostCreate(Game& game, Entity& e) {
 }
 
 // keyConfig.cfg may bind the key to turning or slow motion; then it steers and nothing else.
-bool toggleKeyIsFree(const GameGlobals& g) {
-    for (double bound : {g.key_left, g.key_right, g.key_up, g.key_down, g.key_slowButton})
-        if (bound == kToggleKey) return false;
-    return true;
-}
+bool toggleKeyIsFree(const GameGlobals& g) { return !keyIsBound(g, kToggleKey); }
 
 void bestGhostStep(Game& game, Entity& e) {
     auto& f = e.fieldsOf<BestGhostFields>();
