@@ -132,7 +132,8 @@ std::optional<int> keyCodeFromName(std::string_view n) {
     struct Named { std::string_view name; int code; };
     static constexpr Named kNamed[] = {{"Space", key::Space}, {"Up", key::Up},       {"Down", key::Down},
                                        {"Left", key::Left},   {"Right", key::Right}, {"Enter", key::Enter},
-                                       {"Escape", key::Escape}, {"Shift", key::Shift}, {"Slash", key::Slash}};
+                                       {"Escape", key::Escape}, {"Shift", key::Shift}, {"Slash", key::Slash},
+                                       {"Tab", key::Tab},       {"Backspace", key::Backspace}};
     for (const auto& k : kNamed)
         if (k.name == n) return k.code;
     if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z') return key::A + (n[0] - 'A');
@@ -159,6 +160,8 @@ std::string keyNameFromCode(int code) {
         case key::Escape: return "Escape";
         case key::Shift: return "Shift";
         case key::Slash: return "Slash";
+        case key::Tab: return "Tab";
+        case key::Backspace: return "Backspace";
         default: break;
     }
     if (code >= key::A && code <= key::Z) return std::string(1, char('A' + code - key::A));

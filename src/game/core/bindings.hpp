@@ -23,6 +23,7 @@ constexpr int kNoPadButton = -1;
 struct ActionBinding {
     std::array<int, kKeySlots> keys{kNoKey, kNoKey};
     int pad = kNoPadButton;  // a PadButton, or kNoPadButton
+    bool operator==(const ActionBinding&) const = default;
 };
 
 struct Bindings {
