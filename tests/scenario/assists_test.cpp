@@ -194,5 +194,38 @@ TEST(Assists, ToggledThrustHoldsFromOnePressToTheNext) {
     }
 }
 
+// The mean light of the screen drawn by the next frame, 0 .. 255.
+double screenLight(Scenario& s) {
+    s.game().canvas.setRasterize(true);
+    s.run(1);
+    double sum = 0;
+    for (Pixel p : s.game().canvas.pixels()) sum += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3.0;
+    return sum / double(s.game().canvas.pixels().size());
+}
+
+TEST(Comfort, ReducedFlashingDimsTheDeathBlast) {
+    // A ship that blows up on its first step, sampled over the frames the blast fills the screen.
+    for (int frames : {8, 12, 16}) {
+        double light[2] = {};
+        for (bool gentle : {false, true}) {
+            Scenario s = inRoom("flight/start_on_wall.room", folderWith(gentle ? "reduceFlashing=1\n" : ""));
+            s.run(frames);
+            light[gentle] = screenLight(s);
+        }
+        EXPECT_LT(light[1], light[0] * 0.5) << frames;
+    }
+}
+
+TEST(Comfort, TheInputDisplayShowsTheShipsInputs) {
+    for (bool shown : {false, true}) {
+        Scenario s = inRoom("level/hud.room", folderWith(shown ? "inputDisplay=1\n" : ""));
+        s.script("3 down Space\n3 down Left\n");
+        s.run(2);
+        TextLog log(s.game().canvas);
+        s.run(1);
+        for (const char* key : {"<", "T", ">", "S"}) EXPECT_EQ(has(log.texts(), key), shown) << key;
+    }
+}
+
 }  // namespace
 }  // namespace orb::test

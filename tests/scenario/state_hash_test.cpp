@@ -50,10 +50,10 @@ std::vector<StoredReplay> storedReplays() {
     return out;
 }
 
-std::vector<std::uint64_t> hashesOf(const StoredReplay& r, const std::string& seed) {
+std::vector<std::uint64_t> hashesOf(const StoredReplay& r, const std::string& seed, const std::string& saveDir = "") {
     std::vector<std::string> args = {"--room", r.room, "--set", "gameMode=unlimited", "--seed", seed, "--input", r.path};
     args.insert(args.end(), r.extra.begin(), r.extra.end());
-    Scenario s(args);
+    Scenario s(args, saveDir);
     std::vector<std::uint64_t> out;
     if (!s.ok()) return out;
     for (long long f = 0; f < r.lastFrame + kAfterLastInput; ++f) {
@@ -72,16 +72,30 @@ long long firstDifference(const std::vector<std::uint64_t>& a, const std::vector
 
 class StoredReplays : public ::testing::TestWithParam<StoredReplay> {};
 
-TEST_P(StoredReplays, HashAlikeOnEveryFramePlayedAgainAndUnderAnotherSeed) {
-    StoredReplay played = GetParam();
-    // A name that is no room carries a suffix such as _circle.
+// A name that is no room carries a suffix such as _circle.
+StoredReplay inItsRoom(StoredReplay played) {
     if (const auto cut = played.room.rfind('_');
         cut != std::string::npos && Scenario({}).game().rt.roomIndex(played.room) < 0)
         played.room = played.room.substr(0, cut);
+    return played;
+}
+
+TEST_P(StoredReplays, HashAlikeOnEveryFramePlayedAgainAndUnderAnotherSeed) {
+    const StoredReplay played = inItsRoom(GetParam());
     const auto first = hashesOf(played, "1");
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(firstDifference(first, hashesOf(played, "1")), 0) << "played again";
     EXPECT_EQ(firstDifference(first, hashesOf(played, "90210")), 0) << "another seed";
+}
+
+// The comfort choices only change what is drawn: every frame hashes as without them.
+TEST_P(StoredReplays, ReducedFlashingAndTheInputDisplayLeaveEveryFramesHash) {
+    const StoredReplay played = inItsRoom(GetParam());
+    const std::string dir = freshSaveDir();
+    std::ofstream(dir + "/config.cfg") << "[options]\nreduceFlashing=1\ninputDisplay=1\n";
+    const auto plain = hashesOf(played, "1");
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(firstDifference(plain, hashesOf(played, "1", dir)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, StoredReplays, ::testing::ValuesIn(storedReplays()),

@@ -1,5 +1,7 @@
 #include "game/achievements/achievement_toast.hpp"
 
+#include <algorithm>
+
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
@@ -36,13 +38,28 @@ void toastCreate(Game& game, Entity& e) {
     f.flash2xPos = kFlash2StartX;
 }
 
+// With reduced flashing the toast fades in as it rises and out as it sinks, and no flash
+// sweeps across it.
+double gentleAlpha(const AchievementToastFields& f) {
+    const double in = f.frameCount / kRiseUntil, out = (kLifetime - f.frameCount) / (kLifetime - kSinkAfter);
+    return std::clamp(std::min(in, out), 0.0, 1.0);
+}
+
 void toastDraw(Game& game, AchievementToastFields& f) {
     Canvas& c = game.canvas;
+    const bool gentle = game.assists.reduceFlashing;
+    const double alpha = gentle ? gentleAlpha(f) : 1;
     c.setHAlign(HAlign::Centre);
     c.setVAlign(VAlign::Top);
-    c.setAlpha(1);
-    if (const Image* bar = game.image(img::kAchievementToastBar)) c.drawSprite(*bar, 0, {f.xPos, f.yPos + 1});
+    c.setAlpha(alpha);
+    if (const Image* bar = game.image(img::kAchievementToastBar))
+        c.drawSprite(*bar, 0, {f.xPos, f.yPos + 1, 1, 1, 0, kWhite, alpha});
     drawTextOutlined(game, f.xPos, f.yPos, kBlack, kWhite, f.stringAch);
+    c.setAlpha(1);
+    if (gentle) {
+        c.setHAlign(HAlign::Left);
+        return;
+    }
     if (const Image* flash = game.image(img::kAchievementToastFlash)) {
         c.drawSprite(*flash, 0, {f.flashxPos, f.yPos + 1, 1, 1, 0, kWhite, kFlashAlpha});
         c.drawSprite(*flash, 0, {f.flash2xPos, f.yPos + 1, 1, 1, 0, kWhite, kFlashAlpha});

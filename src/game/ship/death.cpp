@@ -24,6 +24,7 @@ constexpr double kStartScale = 0.25;
 constexpr double kGrowthDivisor = 5;   // scale grows by timer / 5 each frame
 constexpr double kFadePerFrame = 0.05;
 constexpr double kDecisionFrame = 30;
+constexpr double kGentleBlast = 0.3;  // the blast's share of its opacity with reduced flashing
 
 // Debris: a handful of shards the explosion throws out, which fall and come to rest on the
 // solids below and fade a few seconds later. Decoration only: nothing reads them, and their
@@ -139,6 +140,13 @@ void deathStep(Game& game, Entity& e) {
     if (f.timer == kDecisionFrame) decide(game, e, f);
 }
 
+// The blast as it is, or, with reduced flashing, a faint one that only glows.
+void deathDraw(Game& game, Entity& e) {
+    if (!e.sprite) return;
+    const double alpha = game.assists.reduceFlashing ? e.alpha * kGentleBlast : e.alpha;
+    game.canvas.drawSprite(*e.sprite, clampToInt(e.frame), {e.x, e.y, e.xscale, e.yscale, e.angle, e.tint, alpha});
+}
+
 // The fading copy a won level leaves behind; it never runs creation steps.
 void playerFadeStep(Game& game, Entity& e) {
     constexpr double kFade = 0.1, kDrift = 0.01;
@@ -155,6 +163,7 @@ void registerDeath(Game& game) {
     death.name = "death";
     death.create = deathCreate;
     death.step = deathStep;
+    death.draw = deathDraw;
     death.depth = -999;
     game.k.death = game.kinds.add(death);
 
