@@ -7,7 +7,7 @@
 
 #include "bench_session.hpp"
 #include "game/core/state_hash.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 
 namespace {
 

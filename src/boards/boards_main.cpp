@@ -18,7 +18,7 @@
 #include "boards/rate_limit.hpp"
 #include "boards/run_check.hpp"
 #include "engine/json_writer.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "game/modes/time_text.hpp"
 
 namespace orb::boards {

@@ -19,7 +19,7 @@
 
 #include "game/app/command_line.hpp"
 #include "game/app/verify.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "platform/stop_signals.hpp"
 #include "platform/temp_folder.hpp"
 

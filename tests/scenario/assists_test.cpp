@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "platform/ini_file.hpp"
 #include "screen_driver.hpp"

@@ -10,7 +10,7 @@
 
 #include "game/core/settings.hpp"
 #include "game/core/state_hash.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"
 

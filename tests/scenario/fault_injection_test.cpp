@@ -14,7 +14,7 @@
 
 #include "game/core/settings_files.hpp"
 #include "game/core/rooms.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "game/pause/quicksave.hpp"
 #include "scenario.hpp"
 #include "timed_win.hpp"

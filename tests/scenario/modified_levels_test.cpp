@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "scenario.hpp"
 #include "text_log.hpp"
 

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "game/core/rooms.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 #include "platform/ini_file.hpp"
 #include "platform/save_folder.hpp"

@@ -12,7 +12,7 @@
 #include "game/achievements/unlock.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/rooms.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 #include "platform/ini_file.hpp"
 #include "scenario.hpp"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "platform/save_folder.hpp"
 #include "scenario.hpp"
 #include "stored_replay.hpp"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "platform/temp_folder.hpp"
 
 namespace orb {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/ghost_run.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "platform/input_script.hpp"
 
 namespace orb {

@@ -21,7 +21,7 @@
 #include "game/menus/credits.hpp"
 #include "game/menus/front_end.hpp"
 #include "game/menus/game_select.hpp"
-#include "game/modes/best_ghost.hpp"
+#include "game/speedrun/best_ghost.hpp"
 #include "game/modes/level_select.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/modes/results_screen.hpp"

@@ -8,7 +8,7 @@
 #include "game/core/settings.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/input/key_config.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/ship/ships.hpp"
 

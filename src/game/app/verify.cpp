@@ -9,7 +9,7 @@
 #include "game/core/game.hpp"
 #include "game/core/game_modes.hpp"
 #include "game/core/state_hash.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 #include "game/modes/time_text.hpp"
 #include "platform/stop_signals.hpp"
 #include "platform/temp_folder.hpp"

@@ -5,7 +5,7 @@
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/level/cover.hpp"
-#include "game/modes/best_ghost.hpp"
+#include "game/speedrun/best_ghost.hpp"
 #include "game/core/palettes.hpp"
 
 namespace orb {

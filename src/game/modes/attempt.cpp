@@ -7,8 +7,8 @@
 #include "game/core/rooms.hpp"
 #include "game/core/state_hash.hpp"
 #include "game/core/settings_files.hpp"
-#include "game/modes/replay_file.hpp"
 #include "game/modes/run_records.hpp"
+#include "game/speedrun/replay_file.hpp"
 
 namespace orb {
 

@@ -10,7 +10,7 @@
 #include "game/core/rooms.hpp"
 #include "game/core/settings_files.hpp"
 #include "game/modes/attempt.hpp"
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 
 namespace orb {
 

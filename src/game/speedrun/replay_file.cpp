@@ -1,4 +1,4 @@
-#include "game/modes/replay_file.hpp"
+#include "game/speedrun/replay_file.hpp"
 
 #include <charconv>
 #include <cmath>

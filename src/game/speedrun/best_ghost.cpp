@@ -7,7 +7,7 @@
 // waits at the start point (or catches up) until both clocks have started, then moves one frame
 // per live frame. Frames in which either run is paused are not on either clock, so a pause in
 // the stored run is played through at once and a pause in the live one holds the ghost.
-#include "game/modes/best_ghost.hpp"
+#include "game/speedrun/best_ghost.hpp"
 
 #include <algorithm>
 #include <cmath>
