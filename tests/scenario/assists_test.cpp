@@ -61,14 +61,14 @@ TEST(AssistPages, TheAssistPageStepsEveryRowStoresItAndBacksOut) {
     EXPECT_TRUE(has(drawnInOneFrame(s), "< TOGGLE"));
     tapNow(s, "Down", 3);
     tapNow(s, "Z");
-    EXPECT_EQ(s.room(), "room_options") << "BACK";
+    EXPECT_EQ(s.room(), "room_settings") << "BACK";
 
     // Read again at the next launch; Escape leaves from any row.
     Scenario again({"--room", "room_assist"}, dir);
     again.run(1);
     EXPECT_TRUE(has(drawnInOneFrame(again), "60%"));
     tapNow(again, "Escape");
-    EXPECT_EQ(again.room(), "room_options");
+    EXPECT_EQ(again.room(), "room_settings");
 }
 
 TEST(AssistPages, TheComfortPageStoresBothChoices) {
@@ -84,7 +84,7 @@ TEST(AssistPages, TheComfortPageStoresBothChoices) {
     EXPECT_EQ(savedValue(dir, "config.cfg", "options", "inputDisplay"), 1);
     EXPECT_TRUE(s.game().assists.reduceFlashing && s.game().assists.inputDisplay);
     tapNow(s, "X");
-    EXPECT_EQ(s.room(), "room_options");
+    EXPECT_EQ(s.room(), "room_settings");
 }
 
 TEST(AssistPages, AHandEditedValueReadsAsOneThePageOffers) {

@@ -19,8 +19,8 @@ namespace {
 constexpr double kLabelX = 80, kValueX = 236, kTopY = 44, kPitch = 14;  // px
 constexpr double kNoteY = 170;                                             // px
 constexpr double kTouchLabelX = art::kTouchColumnLeft + 6, kTouchValueX = art::kTouchColumnRight - 48;
-// Where the pages go back to.
-constexpr int kParentRoom = room_options;
+// Where the pages go back to: the options' "More Settings" page that leads to them.
+constexpr int kParentRoom = room_settings;
 
 constexpr std::string_view kAssistNote = "ASSISTED ATTEMPTS KEEP NO RECORDS";
 
