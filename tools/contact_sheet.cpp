@@ -24,6 +24,7 @@
 #include "game/core/rooms.hpp"
 #include "level_rooms.hpp"
 #include "number_arg.hpp"
+#include "shrink.hpp"
 #include "platform/png_file.hpp"
 #include "platform/temp_folder.hpp"
 
@@ -56,22 +57,7 @@ struct Sheet {
 
 // The picture `shrink` times smaller, each pixel the mean of its block.
 void shrinkSheet(Sheet& s, int shrink) {
-    if (shrink <= 1) return;
-    const int sw = s.w / shrink, sh = s.h / shrink;
-    std::vector<orb::Pixel> out(std::size_t(sw) * std::size_t(sh));
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            unsigned sum[4] = {};
-            for (int dy = 0; dy < shrink; ++dy)
-                for (int dx = 0; dx < shrink; ++dx) {
-                    const orb::Pixel p = s.px[std::size_t(y * shrink + dy) * std::size_t(s.w) + std::size_t(x * shrink + dx)];
-                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFFu;
-                }
-            orb::Pixel mean = 0;
-            for (int c = 0; c < 4; ++c) mean |= orb::Pixel(sum[c] / unsigned(shrink * shrink)) << (8 * c);
-            out[std::size_t(y) * std::size_t(sw) + std::size_t(x)] = mean;
-        }
-    s.w = sw, s.h = sh, s.px = std::move(out);
+    if (shrink > 1) s.px = orb::tools::shrunk(s.px, s.w, s.h, shrink);
 }
 
 bool fileExists(const std::string& path) { return std::ifstream(path).good(); }

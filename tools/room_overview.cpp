@@ -15,34 +15,13 @@
 #include "platform/png_file.hpp"
 #include "platform/temp_folder.hpp"
 #include "number_arg.hpp"
+#include "shrink.hpp"
 
 namespace {
 
 // Bounds of the flags: an hour of play, and a thumbnail still a few pixels across.
 constexpr long long kMaxFrames = 60LL * 60 * 60;
 constexpr long long kMaxShrink = 32;
-
-// The picture `shrink` times smaller; w and h become the new size.
-std::vector<orb::Pixel> shrunk(const std::vector<orb::Pixel>& in, int& w, int& h, int shrink) {
-    const int sw = w / shrink, sh = h / shrink;
-    std::vector<orb::Pixel> out(std::size_t(sw) * std::size_t(sh));
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x) {
-            unsigned sum[4] = {};
-            for (int dy = 0; dy < shrink; ++dy)
-                for (int dx = 0; dx < shrink; ++dx) {
-                    const orb::Pixel p = in[std::size_t(y * shrink + dy) * std::size_t(w) + std::size_t(x * shrink + dx)];
-                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFFu;
-                }
-            const unsigned n = unsigned(shrink * shrink);
-            orb::Pixel mean = 0;
-            for (int c = 0; c < 4; ++c) mean |= orb::Pixel(sum[c] / n) << (8 * c);
-            out[std::size_t(y) * std::size_t(sw) + std::size_t(x)] = mean;
-        }
-    w = sw;
-    h = sh;
-    return out;
-}
 
 int usage() {
     std::fprintf(stderr, "usage: room_overview ROOM OUT.png [--room-file FILE] [--frames N] [--shrink N]\n");
@@ -101,7 +80,7 @@ int main(int argc, char** argv) {
         }
     }
     shrink = std::min(shrink, std::min(w, h));  // a tiny room still gives one pixel
-    if (shrink > 1) picture = shrunk(picture, w, h, shrink);
+    if (shrink > 1) picture = orb::tools::shrunk(picture, w, h, shrink);
     if (!orb::writePng(out, w, h, picture)) {
         std::fprintf(stderr, "room_overview: cannot write '%s'\n", out.c_str());
         return 2;
