@@ -37,6 +37,15 @@ bool wholeSquares(const ImageFrame& shot, int left, int top, int scale) {
     return true;
 }
 
+// Waits until the window is at `scale` and centred on a screenW x screenH screen.
+bool centredAt(const XServer& x, const std::string& w, int screenW, int screenH, int scale) {
+    return waitUntil([&] {
+        const auto g = x.geometry(w);
+        return g && g->width == scale * kW && g->height == scale * kH && g->x == (screenW - scale * kW) / 2 &&
+               g->y == (screenH - scale * kH) / 2;
+    });
+}
+
 class WindowedGame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,13 +163,7 @@ TEST_F(WindowedGame, TheOptionsChangeTheWindowSizeAtOnce) {
     const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
     ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
     x.tool({"xdotool", "windowfocus", w});
-    auto sizedAt = [&](int scale) {
-        return waitUntil([&] {
-            const auto g = x.geometry(w);
-            return g && g->width == scale * kW && g->height == scale * kH && g->x == (1920 - scale * kW) / 2 &&
-                   g->y == (1080 - scale * kH) / 2;
-        });
-    };
+    auto sizedAt = [&](int scale) { return centredAt(x, w, 1920, 1080, scale); };
     ASSERT_TRUE(sizedAt(4));
     double share = 0;
     ASSERT_TRUE(pictureUntil(
@@ -208,13 +211,7 @@ TEST_F(WindowedGame, TheWindowSizeRowAlwaysNamesTheWindowsScale) {
     const std::string w = game.waitForWindow(ORBIVANE_APP_ID);
     ASSERT_FALSE(w.empty()) << "no window: " << game.stderrText();
     x.tool({"xdotool", "windowfocus", w});
-    auto sizedAt = [&](int scale) {
-        return waitUntil([&] {
-            const auto g = x.geometry(w);
-            return g && g->width == scale * kW && g->height == scale * kH && g->x == (kScreenW - scale * kW) / 2 &&
-                   g->y == (kScreenH - scale * kH) / 2;
-        });
-    };
+    auto sizedAt = [&](int scale) { return centredAt(x, w, kScreenW, kScreenH, scale); };
     auto labelled = [&](int scale, const std::string& step) {
         double share = 0;
         const bool same = pictureUntil(

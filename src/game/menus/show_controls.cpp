@@ -5,6 +5,7 @@
 // combination 7 + 4 + 9 that opens the hidden extra level.
 #include "game/menus/show_controls.hpp"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,21 +72,30 @@ void switchLayout(Game& game) {
     for (const Label& l : kLabels) plain(game, l.x, l.y, l.align, 0xFFFFFF, l.text);
 }
 
-void ownMenusPanel(Game& game) {
-    const Bindings& b = game.g.bindings;
-    struct Entry { const char* action; std::string keys, pad; };
-    const Entry entries[] = {
-        {"Move", keysOf(b.of(Action::menuUp)) + " / " + keysOf(b.of(Action::menuDown)), "D-pad or stick"},
-        {"Select", keysOf(b.of(Action::confirm)), padButtonLabel(game, b.of(Action::confirm).pad)},
-        {"Back", keysOf(b.of(Action::back)) + "  Esc", padButtonLabel(game, b.of(Action::back).pad)},
-    };
+// The menus panel's rows: an action, its keys and its pad buttons.
+struct MenuEntry {
+    const char* action;
+    std::string keys, pad;
+};
+
+void drawMenuEntries(Game& game, std::span<const MenuEntry> entries) {
     double y = 34;
-    for (const Entry& e : entries) {
+    for (const MenuEntry& e : entries) {
         outlined(game, 12, y, HAlign::Left, e.action);
         plain(game, 16, y + 11, HAlign::Left, kKeyColour, e.keys);
         plain(game, 16, y + 20, HAlign::Left, kKeyColour, e.pad);
         y += 44;
     }
+}
+
+void ownMenusPanel(Game& game) {
+    const Bindings& b = game.g.bindings;
+    const MenuEntry entries[] = {
+        {"Move", keysOf(b.of(Action::menuUp)) + " / " + keysOf(b.of(Action::menuDown)), "D-pad or stick"},
+        {"Select", keysOf(b.of(Action::confirm)), padButtonLabel(game, b.of(Action::confirm).pad)},
+        {"Back", keysOf(b.of(Action::back)) + "  Esc", padButtonLabel(game, b.of(Action::back).pad)},
+    };
+    drawMenuEntries(game, entries);
 }
 
 void menusPanel(Game& game) {
@@ -98,19 +108,12 @@ void menusPanel(Game& game) {
                                         : keyName(g.key_up) + " " + keyName(g.key_down) + " " + keyName(g.key_left) +
                                               " " + keyName(g.key_right);
     const bool swapped = g.platform == kSwitchBuild;
-    struct Entry { const char* action; std::string keys, pad; };
-    const Entry entries[] = {
+    const MenuEntry entries[] = {
         {"Move", moveKeys, "D-pad or stick"},
         {"Select", "Z  Enter  Space  A", swapped ? "Right button, +" : "Bottom button, Start"},
         {"Back", "X  S  Esc", swapped ? "Bottom button" : "Right button"},
     };
-    double y = 34;
-    for (const Entry& e : entries) {
-        outlined(game, 12, y, HAlign::Left, e.action);
-        plain(game, 16, y + 11, HAlign::Left, kKeyColour, e.keys);
-        plain(game, 16, y + 20, HAlign::Left, kKeyColour, e.pad);
-        y += 44;
-    }
+    drawMenuEntries(game, entries);
 }
 
 void ownInGamePanel(Game& game) {
