@@ -1,5 +1,6 @@
 // Measures how well what kills and what is to be taken stands out of each level's backdrop.
 //   contrast_check [ROOM ...] [--room-file FILE] [--threshold D] [--every N] [--frames N]
+//                  [--vision-table FILE] [--table-rows]
 // Each room is played as the executable plays it (--set gameMode=unlimited), following its
 // stored replay data/replays/ROOM.input where there is one, so turrets fire at a ship that
 // flies the real route. At the first frame and every N frames after (default 60, up to
@@ -18,12 +19,18 @@
 // star, or for a secret pickup and a wall one body eight times the other, a small thing against
 // a surface. Every such pair among all the measured frames of the room must read apart.
 //
+// All of it is measured four times: as drawn, and as seen by the three dichromacies
+// (protanopia, deuteranopia, tritanopia; the simulation is named at kVisionRows), each eye
+// held to the same bounds. --vision-table FILE checks the room's rows of the colour-vision
+// table in FILE against the scores; --table-rows prints those rows instead of the report.
+//
 // Prints one table per room: the backdrop's lightness (5th and 95th percentile L*) and the
 // worst entity of each group, then the nearest pair of each comparison. Exits 1 when an
 // entity scores below the threshold (default 25; half of it for the half-transparent secret
-// pickups), when two looks read as one, when the backdrop's own lightness spread reaches 0.72
-// of the threshold, or when the backdrop repeats one shape at short, even steps (its
-// repetition, below, reaches 0.6), 2 on a usage error. docs/LEVELS.md says why.
+// pickups) for any eye, when two looks read as one, when the backdrop's own lightness spread
+// reaches 0.72 of the threshold, when the backdrop repeats one shape at short, even steps (its
+// repetition, below, reaches 0.6), or when the rows of --vision-table are missing or stale;
+// 2 on a usage error. docs/LEVELS.md says why.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +70,23 @@ double linear(unsigned c) {
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
 
+// The eyes every room is measured for: full colour vision and the three dichromacies, each
+// simulated by the matrix of Machado, Oliveira & Fernandes, "A Physiologically-based Model for
+// Simulation of Color Vision Deficiency" (IEEE TVCG 15(6), 2009), at severity 1.0, applied to
+// linear sRGB and clamped to the display's range.
+enum Vision { fullColour, protanopia, deuteranopia, tritanopia, kVisions };
+struct VisionRow {
+    const char* name;
+    double m[3][3];
+};
+constexpr VisionRow kVisionRows[kVisions] = {
+    {"full colour", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    {"protanopia", {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+    {"deuteranopia",
+     {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+    {"tritanopia", {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+};
+
 // CIE L*a*b* (D65 white) of an sRGB pixel.
 struct Lab {
     double l = 0, a = 0, b = 0;
@@ -70,8 +94,16 @@ struct Lab {
 
 double labCurve(double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; }
 
-Lab toLab(orb::Pixel p) {
-    const double r = linear(orb::pixelR(p)), g = linear(orb::pixelG(p)), b = linear(orb::pixelB(p));
+// The colour a pixel is seen as by an eye of `vision`.
+Lab toLab(orb::Pixel p, int vision = fullColour) {
+    double r = linear(orb::pixelR(p)), g = linear(orb::pixelG(p)), b = linear(orb::pixelB(p));
+    if (vision != fullColour) {
+        const auto& m = kVisionRows[vision].m;
+        const double sr = m[0][0] * r + m[0][1] * g + m[0][2] * b;
+        const double sg = m[1][0] * r + m[1][1] * g + m[1][2] * b;
+        const double sb = m[2][0] * r + m[2][1] * g + m[2][2] * b;
+        r = std::clamp(sr, 0.0, 1.0), g = std::clamp(sg, 0.0, 1.0), b = std::clamp(sb, 0.0, 1.0);
+    }
     const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
@@ -114,13 +146,13 @@ struct Worst {
 // of it lies, over the radius of a disc of the same area (0.8 to 1.0 for the round shots,
 // 1.4 to 1.6 for the pickups' four-point star, more for a long bar).
 struct Look {
-    Lab tone;
+    Lab tone[kVisions];  // as each eye sees it
     double area = 0, reach = 0;
     std::string what;
 };
 
 struct RoomReport {
-    Worst groups[kGroups];
+    Worst groups[kVisions][kGroups];
     std::vector<Look> looks[kGroups];
     std::vector<double> backdrop;  // lightness (L*) samples of the backdrop
     double repetition = 0;         // the most regular the backdrop was in any view
@@ -201,8 +233,8 @@ std::string describe(orb::Game& game, const orb::Entity& e, long long frame) {
 constexpr double kBoxMargin = 1;       // px
 
 struct LookPixels {
-    std::vector<double> l, a, b;  // the body's colours as drawn
-    std::vector<double> x, y;     // and where they are in the room
+    std::vector<double> l[kVisions], a[kVisions], b[kVisions];  // the body's colours as drawn, as each eye sees them
+    std::vector<double> x, y;                                   // and where they are in the room
     void gather(const std::vector<orb::Pixel>& over, const std::vector<orb::Pixel>& back,
                 const std::vector<orb::Pixel>& alone, unsigned body, const orb::Box& box, int vx, int vy) {
         for (std::size_t i = 0; i < over.size(); ++i) {
@@ -212,15 +244,18 @@ struct LookPixels {
                 py > box.bottom + kBoxMargin)
                 continue;
             if (channelMax(alone[i]) < body) continue;
-            const Lab c = toLab(over[i]);
-            l.push_back(c.l), a.push_back(c.a), b.push_back(c.b), x.push_back(px), y.push_back(py);
+            for (int v = 0; v < kVisions; ++v) {
+                const Lab c = toLab(over[i], v);
+                l[v].push_back(c.l), a[v].push_back(c.a), b[v].push_back(c.b);
+            }
+            x.push_back(px), y.push_back(py);
         }
     }
 };
 
 Look lookOf(const LookPixels& p) {
     Look look;
-    look.tone = {quantile(p.l, 0.5), quantile(p.a, 0.5), quantile(p.b, 0.5)};
+    for (int v = 0; v < kVisions; ++v) look.tone[v] = {quantile(p.l[v], 0.5), quantile(p.a[v], 0.5), quantile(p.b[v], 0.5)};
     look.area = double(p.x.size());
     if (p.x.empty()) return look;
     double cx = 0, cy = 0;
@@ -251,30 +286,37 @@ struct PairReport {
     const Look *nearA = nullptr, *nearB = nullptr, *failA = nullptr, *failB = nullptr;
 };
 
-PairReport comparePairs(const std::vector<Look>& as, const std::vector<Look>& bs, bool bySize) {
+PairReport comparePairs(const std::vector<Look>& as, const std::vector<Look>& bs, bool bySize, int vision) {
     PairReport r;
     for (const Look& a : as)
         for (const Look& b : bs) {
             ++r.pairs;
-            const double d = deltaE(a.tone, b.tone);
+            const double d = deltaE(a.tone[vision], b.tone[vision]);
             if (d < r.nearest) r.nearest = d, r.nearA = &a, r.nearB = &b;
             if (d < kApartColour && !shapesApart(a, b, bySize) && r.allApart) r.allApart = false, r.failA = &a, r.failB = &b;
         }
     return r;
 }
 
-bool printPairs(const char* title, const std::vector<Look>& as, const std::vector<Look>& bs, bool bySize) {
-    const PairReport r = comparePairs(as, bs, bySize);
+// Prints the nearest pair for full colour vision; for the other eyes only a pair that reads as one.
+bool printPairs(const char* title, const std::vector<Look>& as, const std::vector<Look>& bs, bool bySize, int vision) {
+    const PairReport r = comparePairs(as, bs, bySize, vision);
     if (r.pairs == 0) {
-        std::printf("  %-20s none in view together\n", title);
+        if (vision == fullColour) std::printf("  %-20s none in view together\n", title);
         return true;
     }
-    auto shape = [](const Look& l) {
+    auto shape = [vision](const Look& l) {
         char t[96];
-        std::snprintf(t, sizeof t, "L*a*b* %.0f %.0f %.0f, body %.0f px, reach %.2f", l.tone.l, l.tone.a, l.tone.b,
-                      l.area, l.reach);
+        const Lab& c = l.tone[vision];
+        std::snprintf(t, sizeof t, "L*a*b* %.0f %.0f %.0f, body %.0f px, reach %.2f", c.l, c.a, c.b, l.area, l.reach);
         return std::string(t);
     };
+    if (vision != fullColour) {
+        if (!r.allApart)
+            std::printf("  %-20s << read as one with %s: %s [%s] / %s [%s]\n", title, kVisionRows[vision].name,
+                        r.failA->what.c_str(), shape(*r.failA).c_str(), r.failB->what.c_str(), shape(*r.failB).c_str());
+        return r.allApart;
+    }
     std::printf("  %-20s %d pairs, nearest ΔE %.1f (need %.0f or shapes apart): %s [%s] / %s [%s]%s\n", title,
                 r.pairs, r.nearest, kApartColour, r.nearA->what.c_str(), shape(*r.nearA).c_str(),
                 r.nearB->what.c_str(), shape(*r.nearB).c_str(),
@@ -327,8 +369,8 @@ private:
         const orb::Box box = game_.rt.boundingBox(e);
         const int w = game_.rt.roomWidth(), h = game_.rt.roomHeight();
         const int sw = orb::kScreenWidth, sh = orb::kScreenHeight;
-        std::vector<double> objL, objA, objB;
-        std::vector<Lab> behind;
+        std::vector<double> objL[kVisions], objA[kVisions], objB[kVisions];
+        std::vector<Lab> behind[kVisions];
         LookPixels touched;
         auto only = [&e](const orb::Entity& o) { return &o == &e; };
         int x0 = std::max(0, int(std::floor(box.left))), x1 = std::min(w, int(std::ceil(box.right)));
@@ -360,27 +402,31 @@ private:
             touched.gather(v.over, *v.back, v.alone, core, box, v.vx, v.vy);
             for (std::size_t i = 0; i < v.alone.size(); ++i) {
                 if (channelMax(v.alone[i]) < core) continue;
-                const Lab o = toLab(v.over[i]);
-                objL.push_back(o.l), objA.push_back(o.a), objB.push_back(o.b);
-                behind.push_back(toLab((*v.back)[i]));
+                for (int s = 0; s < kVisions; ++s) {
+                    const Lab o = toLab(v.over[i], s);
+                    objL[s].push_back(o.l), objA[s].push_back(o.a), objB[s].push_back(o.b);
+                    behind[s].push_back(toLab((*v.back)[i], s));
+                }
             }
         }
-        if (touched.l.size() >= kMinPixels && touched.x.size() >= kMinPixels) {
+        if (touched.l[fullColour].size() >= kMinPixels && touched.x.size() >= kMinPixels) {
             Look look = lookOf(touched);
             look.what = describe(game_, e, frame);
             report_.looks[group].push_back(std::move(look));
         }
-        if (objL.size() < kMinPixels) return;
-        const Lab tone{quantile(objL, 0.5), quantile(objA, 0.5), quantile(objB, 0.5)};
-        std::vector<double> differences;
-        differences.reserve(behind.size());
-        for (const Lab& b : behind) differences.push_back(deltaE(tone, b));
-        const double score = quantile(differences, kWorstShare);
-        Worst& worst = report_.groups[group];
-        ++worst.measured;
-        if (score < worst.score) {
-            worst.score = score;
-            worst.what = describe(game_, e, frame);
+        if (objL[fullColour].size() < kMinPixels) return;
+        for (int s = 0; s < kVisions; ++s) {
+            const Lab tone{quantile(objL[s], 0.5), quantile(objA[s], 0.5), quantile(objB[s], 0.5)};
+            std::vector<double> differences;
+            differences.reserve(behind[s].size());
+            for (const Lab& b : behind[s]) differences.push_back(deltaE(tone, b));
+            const double score = quantile(differences, kWorstShare);
+            Worst& worst = report_.groups[s][group];
+            ++worst.measured;
+            if (score < worst.score) {
+                worst.score = score;
+                worst.what = describe(game_, e, frame);
+            }
         }
     }
 
@@ -428,11 +474,105 @@ bool measureRoom(const std::string& room, const std::string& roomFile, long long
     return true;
 }
 
-// Bullets never pass for pickups, and secret pickups never for a piece of wall.
+// Bullets never pass for pickups, and secret pickups never for a piece of wall, for any eye.
 bool printLookPairs(const RoomReport& r) {
-    const bool shotsApart = printPairs("bullets / pickups", r.looks[bullets], r.looks[pickups], false);
-    const bool secretsApart = printPairs("secrets / solids", r.looks[secrets], r.looks[solids], true);
-    return shotsApart && secretsApart;
+    bool apart = true;
+    for (int v = 0; v < kVisions; ++v) {
+        apart = printPairs("bullets / pickups", r.looks[bullets], r.looks[pickups], false, v) && apart;
+        apart = printPairs("secrets / solids", r.looks[secrets], r.looks[solids], true, v) && apart;
+    }
+    return apart;
+}
+
+double needOf(int group, double threshold) { return group == secrets ? threshold * kSecretShare : threshold; }
+
+// The worst score of a group as a whole number, or "-" where none was measured: the figures of
+// the colour-vision table in docs/LEVELS.md.
+std::string tableCell(const Worst& w) {
+    if (w.measured == 0) return "-";
+    char t[32];
+    std::snprintf(t, sizeof t, "%.0f", w.score);
+    return t;
+}
+
+std::string tableRow(const std::string& room, const RoomReport& r, int vision) {
+    std::string row = "| " + room + " | " + kVisionRows[vision].name + " |";
+    for (int g = 0; g < kGroups; ++g) row += " " + tableCell(r.groups[vision][g]) + " |";
+    return row;
+}
+
+// The scores as the three dichromacies see them, one line each, marking a group below its need.
+bool printVisions(const RoomReport& r, double threshold) {
+    bool ok = true;
+    std::printf("  %-14s", "as seen with");
+    for (int g = 0; g < kGroups; ++g) std::printf(" %8s", kGroupNames[g]);
+    std::printf("\n");
+    for (int v = fullColour + 1; v < kVisions; ++v) {
+        std::string below;
+        std::printf("  %-14s", kVisionRows[v].name);
+        for (int g = 0; g < kGroups; ++g) {
+            const Worst& w = r.groups[v][g];
+            if (w.measured) std::printf(" %8.1f", w.score);
+            else std::printf(" %8s", "-");
+            if (w.measured && w.score < needOf(g, threshold)) below += "  << " + std::string(kGroupNames[g]) + " below: " + w.what;
+        }
+        std::printf("%s\n", below.c_str());
+        ok = ok && below.empty();
+    }
+    return ok;
+}
+
+// The room's rows in the colour-vision table of a document: each must be there and show the
+// scores measured now (to the whole number, give or take one for rounding on another machine).
+constexpr double kTableSlack = 1;
+
+std::vector<std::string> splitCells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '|') {
+            const auto b = cell.find_first_not_of(' '), e = cell.find_last_not_of(' ');
+            cells.push_back(b == std::string::npos ? std::string() : cell.substr(b, e - b + 1));
+            cell.clear();
+        } else {
+            cell += line[i];
+        }
+    }
+    return cells;
+}
+
+bool cellMatches(const std::string& cell, const Worst& w) {
+    if (w.measured == 0) return cell == "-";
+    double v = 0;
+    char* end = nullptr;
+    v = std::strtod(cell.c_str(), &end);
+    return !cell.empty() && end && *end == '\0' && std::fabs(v - w.score) <= kTableSlack + 0.5;
+}
+
+bool checkTable(const std::string& path, const std::string& room, const RoomReport& r) {
+    std::ifstream in(path);
+    if (!in) {
+        std::printf("  << cannot read the colour-vision table %s\n", path.c_str());
+        return false;
+    }
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("| ", 0) == 0) rows.push_back(splitCells(line));
+    bool ok = true;
+    for (int v = fullColour + 1; v < kVisions; ++v) {
+        bool found = false, current = false;
+        for (const auto& cells : rows) {
+            if (cells.size() < 2 || cells[0] != room || cells[1] != kVisionRows[v].name) continue;
+            found = true;
+            current = cells.size() == 2 + kGroups;
+            for (int g = 0; current && g < kGroups; ++g) current = cellMatches(cells[2 + std::size_t(g)], r.groups[v][g]);
+        }
+        if (!current)
+            std::printf("  << %s: the colour-vision table %s; it should read:\n%s\n", path.c_str(),
+                        found ? "is stale" : "has no row", tableRow(room, r, v).c_str());
+        ok = ok && current;
+    }
+    return ok;
 }
 
 bool printReport(const std::string& room, RoomReport& r, double threshold) {
@@ -445,8 +585,8 @@ bool printReport(const std::string& room, RoomReport& r, double threshold) {
                 calm ? "" : even ? "  << the backdrop is as busy as the solids" : ("  << the backdrop repeats a pattern, " + r.repeatsWhere).c_str());
     std::printf("  %-8s %9s %6s %6s  %s\n", "group", "measured", "need", "worst", "where");
     for (int g = 0; g < kGroups; ++g) {
-        const Worst& w = r.groups[g];
-        const double need = g == secrets ? threshold * kSecretShare : threshold;
+        const Worst& w = r.groups[fullColour][g];
+        const double need = needOf(g, threshold);
         if (w.measured == 0) {
             std::printf("  %-8s %9d %6.1f %6s\n", kGroupNames[g], 0, need, "-");
             continue;
@@ -456,6 +596,7 @@ bool printReport(const std::string& room, RoomReport& r, double threshold) {
         std::printf("  %-8s %9d %6.1f %6.1f  %s%s\n", kGroupNames[g], w.measured, need, w.score, w.what.c_str(),
                     below ? "  << below" : "");
     }
+    ok = printVisions(r, threshold) && ok;
     return printLookPairs(r) && ok;
 }
 
@@ -475,20 +616,23 @@ bool readCount(const char* text, long long& out) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> rooms;
-    std::string roomFile;
+    std::string roomFile, table;
+    bool rowsOnly = false;
     double threshold = kDefaultThreshold;
     long long every = 60, frames = 2400;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
         if (a == "--room-file" && hasValue) roomFile = argv[++i];
+        else if (a == "--vision-table" && hasValue) table = argv[++i];
+        else if (a == "--table-rows") rowsOnly = true;
         else if (a == "--threshold" && hasValue && readNumber(argv[i + 1], threshold)) ++i;
         else if (a == "--every" && hasValue && readCount(argv[i + 1], every)) ++i;
         else if (a == "--frames" && hasValue && readCount(argv[i + 1], frames)) ++i;
         else if (!a.empty() && a[0] != '-') rooms.push_back(a);
         else {
             std::fprintf(stderr, "usage: contrast_check [ROOM ...] [--room-file FILE] [--threshold D] [--every N] "
-                                 "[--frames N]\n");
+                                 "[--frames N] [--vision-table FILE] [--table-rows]\n");
             return 2;
         }
     }
@@ -505,8 +649,14 @@ int main(int argc, char** argv) {
     for (const std::string& room : rooms) {
         RoomReport report;
         if (!measureRoom(room, roomFile, frames, every, report)) return 2;
+        if (rowsOnly) {
+            for (int v = fullColour + 1; v < kVisions; ++v) std::printf("%s\n", tableRow(room, report, v).c_str());
+            continue;
+        }
         allOk = printReport(room, report, threshold) && allOk;
+        if (!table.empty()) allOk = checkTable(table, room, report) && allOk;
     }
+    if (rowsOnly) return 0;
     std::printf("%s (threshold %.1f)\n", allOk ? "every entity stands out" : "some entities blend in", threshold);
     return allOk ? 0 : 1;
 }
