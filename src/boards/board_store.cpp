@@ -1,69 +1,14 @@
 #include "boards/board_store.hpp"
 
 #include <sodium.h>
-#include <sqlite3.h>
-
-#include <ctime>
 
 namespace orb::boards {
 
 namespace {
 
-// One prepared statement, finalized when it goes.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) == SQLITE_OK; }
-    ~Statement() { sqlite3_finalize(st_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return ok_; }
-    Statement& bind(int i, const std::string& s) {
-        ok_ = ok_ && sqlite3_bind_text(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, long long v) {
-        ok_ = ok_ && sqlite3_bind_int64(st_, i, v) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, double v) {
-        ok_ = ok_ && sqlite3_bind_double(st_, i, v) == SQLITE_OK;
-        return *this;
-    }
-    // True while there is a row; a failed step sets ok() to false.
-    bool step() {
-        if (!ok_) return false;
-        const int rc = sqlite3_step(st_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) ok_ = false;
-        return false;
-    }
-    long long integer(int col) { return sqlite3_column_int64(st_, col); }
-    double real(int col) { return sqlite3_column_double(st_, col); }
-    std::string text(int col) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_blob(st_, col));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, col))) : std::string();
-    }
-
-private:
-    sqlite3_stmt* st_ = nullptr;
-    bool ok_ = false;
-};
-
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// Each step brings the schema from its index to the next version.
-constexpr const char* kMigrations[] = {
-    // 0 -> 1: players and their runs.
-    "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-    " secret_hash TEXT NOT NULL, created INTEGER NOT NULL);"
-    "CREATE TABLE runs (id INTEGER PRIMARY KEY, board TEXT NOT NULL,"
-    " player INTEGER NOT NULL REFERENCES players(id), time REAL NOT NULL, deaths INTEGER NOT NULL,"
-    " frames INTEGER NOT NULL, build TEXT NOT NULL, created INTEGER NOT NULL, replay BLOB NOT NULL);"
-    "CREATE INDEX runs_by_board ON runs (board, time, deaths, id);",
-};
-static_assert(std::size(kMigrations) == BoardStore::kSchemaVersion);
-
-long long now() { return static_cast<long long>(std::time(nullptr)); }
+// How often a run's insert is tried again when its name changes hands in between (a claim
+// by a concurrent upload): once is the usual most.
+constexpr int kInsertAttempts = 3;
 
 }  // namespace
 
@@ -79,162 +24,67 @@ bool secretMatches(const std::string& hash, const std::string& secret) {
     return crypto_pwhash_str_verify(hash.c_str(), secret.data(), secret.size()) == 0;
 }
 
-std::unique_ptr<BoardStore> BoardStore::open(const std::string& path, std::string& error) {
+bool isPostgresTarget(const std::string& target) {
+    return target.rfind("postgresql://", 0) == 0 || target.rfind("postgres://", 0) == 0;
+}
+
+std::string redactedTarget(const std::string& target) {
+    if (!isPostgresTarget(target)) return target;
+    std::string out = target;
+    // postgresql://user:password@host/...: the password is between the user's ':' and the '@'.
+    const auto start = out.find("://") + 3;
+    const auto end = out.find_first_of("/?", start);
+    const auto at = out.rfind('@', end == std::string::npos ? out.size() : end);
+    if (at != std::string::npos && at >= start) {
+        const auto colon = out.find(':', start);
+        if (colon != std::string::npos && colon < at) out.replace(colon + 1, at - colon - 1, "***");
+    }
+    // ...?password=secret&...
+    for (auto p = out.find("password="); p != std::string::npos; p = out.find("password=", p + 1)) {
+        if (p == 0 || (out[p - 1] != '?' && out[p - 1] != '&')) continue;
+        const auto valueEnd = out.find('&', p);
+        out.replace(p + 9, (valueEnd == std::string::npos ? out.size() : valueEnd) - p - 9, "***");
+    }
+    return out;
+}
+
+std::unique_ptr<BoardStore> BoardStore::open(const std::string& target, std::string& error) {
     if (sodium_init() < 0) return error = "cannot start libsodium", nullptr;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        error = path + ": " + (db ? sqlite3_errmsg(db) : "cannot open");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<BoardStore> store(new BoardStore(db));
-    sqlite3_busy_timeout(db, 5000);
-    // The write-ahead log keeps readers going while a run is written, and a synced commit
-    // means an answered upload is on disk.
-    if (!exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"))
-        return error = path + ": " + sqlite3_errmsg(db), nullptr;
-    if (!store->migrate(error)) return error = path + ": " + error, nullptr;
-    return store;
+    if (isPostgresTarget(target)) return openPostgresStore(target, error);
+    return openSqliteStore(target, error);
 }
 
-BoardStore::~BoardStore() { sqlite3_close(db_); }
-
-bool BoardStore::migrate(std::string& error) {
-    if (!exec(db_, "BEGIN IMMEDIATE")) return error = sqlite3_errmsg(db_), false;
-    long long version = 0;
-    bool ok = exec(db_, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
-    if (ok) {
-        Statement q(db_, "SELECT version FROM schema_version");
-        if (q.step()) version = q.integer(0);
-        else if (q.ok()) ok = exec(db_, "INSERT INTO schema_version VALUES (0)");
-        ok = ok && q.ok();
-    }
-    if (ok && version > kSchemaVersion) {
-        exec(db_, "ROLLBACK");
-        return error = "the database is of a newer schema (" + std::to_string(version) + ") than this server knows",
-               false;
-    }
-    for (long long v = version; ok && v < kSchemaVersion; ++v) {
-        ok = exec(db_, kMigrations[v]);
-        Statement set(db_, "UPDATE schema_version SET version = ?");
-        set.bind(1, v + 1).step();
-        ok = ok && set.ok();
-    }
-    if (!ok || !exec(db_, "COMMIT")) {
-        error = sqlite3_errmsg(db_);
-        exec(db_, "ROLLBACK");
-        return false;
-    }
-    return true;
+SecretCheck BoardStore::checkSecret(const std::string& name, const std::string& secret) {
+    SecretCheck check;
+    const std::optional<std::string> hash = secretHash(name, check.failed);
+    if (check.failed) return check;
+    check.fits = !hash || secretMatches(*hash, secret);
+    if (hash && check.fits) check.hash = *hash;
+    return check;
 }
 
-std::optional<std::string> BoardStore::secretHash(const std::string& name) {
-    Statement q(db_, "SELECT secret_hash FROM players WHERE name = ?");
-    q.bind(1, name);
-    if (q.step()) return q.text(0);
-    return std::nullopt;
-}
-
-bool BoardStore::secretFits(const std::string& name, const std::string& secret) {
-    std::optional<std::string> hash;
-    {
-        std::lock_guard lock(mutex_);
-        hash = secretHash(name);
-    }
-    return !hash || secretMatches(*hash, secret);
-}
-
-StoreResult BoardStore::store(const NewRun& run) {
+StoreResult BoardStore::store(const NewRun& run, const SecretCheck& checked) {
     StoreResult result;
-    // The slow hash is made before the lock is taken, so other requests are not held up by it.
-    std::string newHash;
-    std::optional<std::string> known;
-    {
-        std::lock_guard lock(mutex_);
-        known = secretHash(run.name);
-    }
-    if (known && !secretMatches(*known, run.secret)) return result.outcome = StoreOutcome::wrongSecret, result;
-    if (!known && (newHash = hashSecret(run.secret)).empty()) return result.error = "cannot hash the secret", result;
-
-    std::lock_guard lock(mutex_);
-    auto fail = [&] {
-        result.error = sqlite3_errmsg(db_);
-        exec(db_, "ROLLBACK");
-        return result;
-    };
-    if (!exec(db_, "BEGIN IMMEDIATE")) return result.error = sqlite3_errmsg(db_), result;
-    long long player = 0;
-    {
-        Statement q(db_, "SELECT id, secret_hash FROM players WHERE name = ?");
-        q.bind(1, run.name);
-        if (q.step()) {
-            player = q.integer(0);
-            // Claimed by another upload in the meantime: that claim holds.
-            if (!known && !secretMatches(q.text(1), run.secret)) {
-                exec(db_, "ROLLBACK");
-                return result.outcome = StoreOutcome::wrongSecret, result;
-            }
-        } else if (!q.ok()) {
-            return fail();
+    std::string expected = checked.hash;
+    for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
+        // The slow hash is made outside any transaction, so other uploads are not held up by it.
+        std::string newHash;
+        if (expected.empty() && (newHash = hashSecret(run.secret)).empty())
+            return result.error = "cannot hash the secret", result;
+        const InsertResult inserted = insertRun(run, expected, newHash);
+        if (inserted.kind == InsertResult::stored) {
+            result.outcome = StoreOutcome::stored;
+            result.id = inserted.id;
+            result.rank = inserted.rank;
+            return result;
         }
+        if (inserted.kind == InsertResult::failed) return result.error = inserted.error, result;
+        // The name changed hands in between: the claim that got there first holds.
+        if (!inserted.hash.empty() && !secretMatches(inserted.hash, run.secret))
+            return result.outcome = StoreOutcome::wrongSecret, result;
+        expected = inserted.hash;
     }
-    if (player == 0) {
-        Statement add(db_, "INSERT INTO players (name, secret_hash, created) VALUES (?, ?, ?)");
-        add.bind(1, run.name).bind(2, newHash).bind(3, now()).step();
-        if (!add.ok()) return fail();
-        player = sqlite3_last_insert_rowid(db_);
-    }
-    {
-        Statement add(db_,
-                      "INSERT INTO runs (board, player, time, deaths, frames, build, created, replay)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        add.bind(1, run.board).bind(2, player).bind(3, run.time).bind(4, run.deaths).bind(5, run.frames);
-        add.bind(6, run.build).bind(7, now()).bind(8, run.replay).step();
-        if (!add.ok()) return fail();
-        result.id = sqlite3_last_insert_rowid(db_);
-    }
-    {
-        // The players with a better best than this run, the earlier run first on a tie.
-        Statement q(db_,
-                    "SELECT COUNT(DISTINCT player) FROM runs WHERE board = ?1 AND player <> ?2 AND"
-                    " (time < ?3 OR (time = ?3 AND (deaths < ?4 OR (deaths = ?4 AND id < ?5))))");
-        q.bind(1, run.board).bind(2, player).bind(3, run.time).bind(4, run.deaths).bind(5, result.id);
-        if (!q.step()) return fail();
-        result.rank = q.integer(0) + 1;
-    }
-    if (!exec(db_, "COMMIT")) return fail();
-    result.outcome = StoreOutcome::stored;
-    return result;
-}
-
-std::vector<BoardEntry> BoardStore::board(const std::string& board, int limit) {
-    std::lock_guard lock(mutex_);
-    Statement q(db_,
-                "SELECT r.id, p.name, r.time, r.deaths, r.created FROM"
-                " (SELECT *, ROW_NUMBER() OVER (PARTITION BY player ORDER BY time, deaths, id) AS n"
-                "  FROM runs WHERE board = ?) AS r JOIN players AS p ON p.id = r.player"
-                " WHERE r.n = 1 ORDER BY r.time, r.deaths, r.id LIMIT ?");
-    q.bind(1, board).bind(2, static_cast<long long>(limit));
-    std::vector<BoardEntry> out;
-    while (q.step()) out.push_back({q.integer(0), q.text(1), q.real(2), q.integer(3), q.integer(4)});
-    return out;
-}
-
-std::vector<std::string> BoardStore::boards() {
-    std::lock_guard lock(mutex_);
-    Statement q(db_, "SELECT DISTINCT board FROM runs ORDER BY board");
-    std::vector<std::string> out;
-    while (q.step()) out.push_back(q.text(0));
-    return out;
-}
-
-std::optional<std::string> BoardStore::replay(long long id) {
-    std::lock_guard lock(mutex_);
-    Statement q(db_, "SELECT replay FROM runs WHERE id = ?");
-    q.bind(1, id);
-    if (q.step()) return q.text(0);
-    return std::nullopt;
+    return result.error = "the name's claim kept changing", result;
 }
 
 }  // namespace orb::boards

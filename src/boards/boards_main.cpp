@@ -48,7 +48,7 @@ struct Settings {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: orbivane-boards [--db FILE] [--host ADDRESS] [--port N] [--port-file FILE]\n"
+                 "usage: orbivane-boards [--db FILE|postgresql://...] [--host ADDRESS] [--port N] [--port-file FILE]\n"
                  "                       [--max-upload-bytes N] [--max-frames N] [--uploads-per-minute N]\n"
                  "                       [--reads-per-second N] [--check-cpu-seconds N] [--check-wall-seconds N]\n"
                  "                       [--check-memory-mb N] [--checks-at-once N]\n");
@@ -173,7 +173,9 @@ private:
         if (board.empty()) return refuse(res, 422, "only timed single-level attempts and full speedruns have boards");
         if (replay->frames > s_.maxFrames)
             return refuse(res, 413, "the run is longer than " + std::to_string(s_.maxFrames) + " frames");
-        if (!store_.secretFits(name, secret)) return refuse(res, 403, "the name " + name + " belongs to another player");
+        const SecretCheck owner = store_.checkSecret(name, secret);
+        if (owner.failed) return refuse(res, 503, "the board's database cannot be read; try again shortly");
+        if (!owner.fits) return refuse(res, 403, "the name " + name + " belongs to another player");
 
         if (!checks_.try_acquire_for(std::chrono::seconds(5)))
             return refuse(res, 503, "the board is busy re-playing runs; try again shortly");
@@ -185,10 +187,13 @@ private:
 
         NewRun run{board, name, secret, check.time, static_cast<long long>(check.deaths), replay->frames,
                    replay->build, q.body};
-        const StoreResult stored = store_.store(run);
+        const StoreResult stored = store_.store(run, owner);
         if (stored.outcome == StoreOutcome::wrongSecret)
             return refuse(res, 403, "the name " + name + " belongs to another player");
-        if (stored.outcome != StoreOutcome::stored) return refuse(res, 500, "the run could not be stored");
+        if (stored.outcome != StoreOutcome::stored) {
+            log(q, name, board, "not stored: " + stored.error);
+            return refuse(res, 500, "the run could not be stored");
+        }
         JsonWriter w;
         w.beginObject();
         w.key("id");
@@ -261,7 +266,8 @@ int serve(const Settings& s) {
     if (port < 0) return std::fprintf(stderr, "orbivane-boards: cannot listen on %s:%d\n", s.host.c_str(), s.port), 1;
     if (!s.portFile.empty() && !writePortFile(s.portFile, port))
         return std::fprintf(stderr, "orbivane-boards: cannot write %s\n", s.portFile.c_str()), 1;
-    std::fprintf(stderr, "orbivane-boards: serving %s on http://%s:%d/\n", s.db.c_str(), s.host.c_str(), port);
+    std::fprintf(stderr, "orbivane-boards: serving %s on http://%s:%d/\n", redactedTarget(s.db).c_str(), s.host.c_str(),
+                 port);
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stops, &sig);

@@ -76,8 +76,10 @@ CheckResult checkInChild(const std::string& self, const std::string& replayText,
     TemporaryFolder scratch;
     if (scratch.path().empty()) return failed("cannot make a scratch folder for the re-play");
     std::vector<std::string> env = {"TMPDIR=" + scratch.path()};
+    // The database's settings (libpq's PG* variables, a password among them) stay with the server.
     for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
+        if (std::string_view(*e).rfind("TMPDIR=", 0) != 0 && std::string_view(*e).rfind("PG", 0) != 0)
+            env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "boards/board_page.hpp"
+#include "board_database.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using boards_test::Backend;
+using boards_test::BoardDatabase;
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -33,7 +37,9 @@ std::string slurp(const fs::path& path) {
 
 std::string freshDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / (std::string("Boards_") + info->name());
+    std::string name = std::string("Boards_") + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / name;
     fs::remove_all(dir);
     fs::create_directories(dir / "tmp");
     return dir.string();
@@ -59,17 +65,19 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// The server as a child process; stopped by SIGTERM (then SIGKILL) when it goes.
+// The server as a child process on database `db` (an SQLite file by default); stopped by
+// SIGTERM (then SIGKILL) when it goes.
 class BoardServer {
 public:
-    BoardServer(const std::string& dir, std::vector<std::string> extra = {}) : dir_(dir) {
+    BoardServer(const std::string& dir, std::vector<std::string> extra = {}, std::string db = "") : dir_(dir) {
+        if (db.empty()) db = dir + "/boards.sqlite";
         fs::remove(dir + "/port");
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
             const std::string log = dir + "/server.log";
             if (!std::freopen(log.c_str(), "a", stderr)) ::_exit(126);
-            std::vector<std::string> args = {ORBIVANE_BOARDS_EXE, "--db", dir + "/boards.sqlite", "--port", "0",
+            std::vector<std::string> args = {ORBIVANE_BOARDS_EXE, "--db", db, "--port", "0",
                                              "--port-file", dir + "/port"};
             args.insert(args.end(), extra.begin(), extra.end());
             std::vector<char*> argv;
@@ -78,9 +86,12 @@ public:
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
+        // Until it listens, or has given up.
+        int status = 0;
         for (int i = 0; i < 400 && port_ == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             std::istringstream(slurp(dir + "/port")) >> port_;
+            if (port_ == 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) pid_ = 0, i = 400;
         }
     }
     ~BoardServer() { stop(); }
@@ -127,13 +138,33 @@ std::string field(const std::string& json, const std::string& key) {
     return json.substr(start, end - start);
 }
 
-TEST(BoardServer, VerifiedRunsOfThreeRoomsAreListedAndKept) {
-    const std::string dir = freshDir();
+// The server's tests that hold for either database run once on each.
+class Boards : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        dir_ = freshDir();
+        db_ = std::make_unique<BoardDatabase>(GetParam(), dir_);
+        if (!db_->skipReason().empty()) GTEST_SKIP() << db_->skipReason();
+        ASSERT_TRUE(db_->failure().empty()) << db_->failure();
+    }
+    const std::string& dir() const { return dir_; }
+    BoardDatabase& db() { return *db_; }
+
+private:
+    std::string dir_;
+    std::unique_ptr<BoardDatabase> db_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Db, Boards, ::testing::Values(Backend::sqlite, Backend::postgresql),
+                         [](const auto& info) { return std::string(boards_test::backendName(info.param)); });
+
+TEST_P(Boards, VerifiedRunsOfThreeRoomsAreListedAndKept) {
+    const std::string dir = this->dir();
     std::vector<std::string> replays;
     for (const char* room : {"level1", "level2", "level3"}) replays.push_back(recordedReplay(dir, room));
     std::string level1Id;
     {
-        BoardServer server(dir);
+        BoardServer server(dir, {}, db().target());
         ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
         auto c = server.client();
         for (std::size_t i = 0; i < replays.size(); ++i) {
@@ -165,7 +196,7 @@ TEST(BoardServer, VerifiedRunsOfThreeRoomsAreListedAndKept) {
         EXPECT_EQ(speedrun->body, R"({"board":"speedrun","entries":[]})");
     }
     // A restarted server opens the same file and lists the same runs.
-    BoardServer again(dir);
+    BoardServer again(dir, {}, db().target());
     ASSERT_NE(again.port(), 0) << slurp(dir + "/server.log");
     auto board = again.client()->Get("/boards/level1");
     ASSERT_TRUE(board);
@@ -181,14 +212,14 @@ TEST(BoardServer, VerifiedRunsOfThreeRoomsAreListedAndKept) {
     EXPECT_NE(page->body.find("<h2 id=\"level3\">"), std::string::npos);
     // Only a slow hash of a secret is stored, never the secret.
     again.stop();
-    for (const char* f : {"/boards.sqlite", "/boards.sqlite-wal"})
-        EXPECT_EQ(slurp(dir + f).find(kAdaSecret), std::string::npos) << f;
+    db().stop();
+    for (const std::string& f : db().files()) EXPECT_EQ(slurp(f).find(kAdaSecret), std::string::npos) << f;
 }
 
-TEST(BoardServer, ForgedOrForeignUploadsAreRefusedAndTheBoardStaysAsItWas) {
-    const std::string dir = freshDir();
+TEST_P(Boards, ForgedOrForeignUploadsAreRefusedAndTheBoardStaysAsItWas) {
+    const std::string dir = this->dir();
     const std::string good = recordedReplay(dir, "level1");
-    BoardServer server(dir, {"--uploads-per-minute", "100"});
+    BoardServer server(dir, {"--uploads-per-minute", "100"}, db().target());
     ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
     auto c = server.client();
     auto first = upload(*c, good, "Ada", kAdaSecret);
@@ -236,6 +267,29 @@ TEST(BoardServer, ForgedOrForeignUploadsAreRefusedAndTheBoardStaysAsItWas) {
     EXPECT_EQ(c->Get("/boards/speedrun")->body, R"({"board":"speedrun","entries":[]})");
 }
 
+// The database's address may carry a password: neither a served board's log nor the
+// error of a database it cannot open shows it.
+TEST(BoardServer, ThePostgresPasswordIsNeverLogged) {
+    const std::string dir = freshDir();
+    BoardDatabase db(Backend::postgresql, dir);
+    if (!db.skipReason().empty()) GTEST_SKIP() << db.skipReason();
+    ASSERT_TRUE(db.failure().empty()) << db.failure();
+    const std::string query = db.target().substr(db.target().find('?'));
+    const std::string addresses[] = {"postgresql://boards:pw-in-user-info@/postgres" + query,
+                                     db.target() + "&password=pw-in-query",
+                                     "postgres://boards:pw-of-no-database@/nosuchdatabase" + query};
+    for (const std::string& address : addresses) {
+        fs::remove(dir + "/server.log");
+        BoardServer server(dir, {}, address);
+        const bool serves = address.find("nosuchdatabase") == std::string::npos;
+        EXPECT_EQ(server.port() != 0, serves) << address;
+        server.stop();
+        const std::string log = slurp(dir + "/server.log");
+        EXPECT_NE(log.find(serves ? "serving postgres" : "nosuchdatabase"), std::string::npos) << log;
+        EXPECT_EQ(log.find("pw-"), std::string::npos) << log;
+    }
+}
+
 // A run that claims to last far longer than it takes to fly is stopped at the re-play's
 // wall-clock limit, refused, and its scratch files go with the killed re-play.
 TEST(BoardServer, ARunawayReplayIsStoppedAtItsLimitAndLeavesNothingBehind) {
@@ -261,15 +315,15 @@ TEST(BoardServer, ARunawayReplayIsStoppedAtItsLimitAndLeavesNothingBehind) {
 
 // The server killed outright in the middle of an upload stores no part of it, and the
 // database opens and takes runs as before.
-TEST(BoardServer, AKillMidUploadStoresNothing) {
-    const std::string dir = freshDir();
+TEST_P(Boards, AKillMidUploadStoresNothing) {
+    const std::string dir = this->dir();
     const std::string good = recordedReplay(dir, "level1");
     const auto hashAt = good.rfind("\nhash ");
     const std::string last = good.substr(hashAt + 6, good.find(' ', hashAt + 6) - hashAt - 6);
     const std::string longRun =
         replaced(replaced(good, "\nframes " + last + "\n", "\nframes 200000\n"), "\nhash " + last + " ", "\nhash 200000 ");
     {
-        BoardServer server(dir);
+        BoardServer server(dir, {}, db().target());
         ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
         auto c = server.client();
         std::thread up([&] { upload(*c, longRun, "Ada", kAdaSecret); });
@@ -277,7 +331,7 @@ TEST(BoardServer, AKillMidUploadStoresNothing) {
         server.stop(SIGKILL);
         up.join();
     }
-    BoardServer again(dir);
+    BoardServer again(dir, {}, db().target());
     ASSERT_NE(again.port(), 0) << slurp(dir + "/server.log");
     auto c = again.client();
     EXPECT_EQ(c->Get("/boards/level1")->body, R"({"board":"level1","entries":[]})");
