@@ -4,7 +4,7 @@
 
 #include "base/sounds.hpp"
 #include "game/core/game_modes.hpp"
-#include "game/modes/level_select.hpp"
+#include "game/screens/level_select.hpp"
 #include "game/menus/menu_list.hpp"
 #include "scenario.hpp"
 

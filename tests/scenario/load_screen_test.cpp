@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "game/menus/menu_list.hpp"
-#include "game/pause/load_save.hpp"
+#include "game/screens/load_save.hpp"
 #include "platform/base64.hpp"
 #include "scenario.hpp"
 #include "text_log.hpp"

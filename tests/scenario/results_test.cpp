@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/achievements/leaderboard_pages.hpp"
-#include "game/modes/results_screen.hpp"
+#include "game/screens/results_screen.hpp"
 #include "game/modes/time_text.hpp"
 #include "scenario.hpp"
 #include "text_log.hpp"

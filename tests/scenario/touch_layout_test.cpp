@@ -9,7 +9,7 @@
 #include "art/touch_layout.hpp"
 #include "game/core/rooms.hpp"
 #include "game/input/touch_keys.hpp"
-#include "game/modes/level_select.hpp"
+#include "game/screens/level_select.hpp"
 #include "game/modes/run_records.hpp"
 #include "scenario.hpp"
 

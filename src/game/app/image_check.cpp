@@ -6,7 +6,7 @@
 #include "game/core/image_names.hpp"
 #include "game/input/touch_keys.hpp"
 #include "game/menus/menu_backdrop.hpp"
-#include "game/menus/pointer_select.hpp"
+#include "game/screens/pointer_select.hpp"
 #include "game/ship/ships.hpp"
 
 namespace orb {

@@ -1,4 +1,4 @@
-#include "game/modes/results_screen.hpp"
+#include "game/screens/results_screen.hpp"
 
 #include <algorithm>
 #include <array>

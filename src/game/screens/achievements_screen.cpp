@@ -1,6 +1,6 @@
 // The achievements screen: the fourteen achievements one under the other with their state,
 // as runs.runs holds them when the screen opens, and a BACK line.
-#include "game/achievements/achievements_screen.hpp"
+#include "game/screens/achievements_screen.hpp"
 
 #include "game/achievements/achievements.hpp"
 #include "game/core/game.hpp"

@@ -1,7 +1,7 @@
 // The ship select: the sixteen ships of the ship table in a 4 x 4 grid, "BACK" right of
 // the last row. Closed ships show the lock picture and, as their label, the task that opens
 // them. The choice is stored at once and used from the next ship drawn on.
-#include "game/ship/ship_select.hpp"
+#include "game/screens/ship_select.hpp"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 // The pointer select: the six looks of the pickup pointer in one row, "BACK" under them.
 // The choice is stored at once and shows from the next level entered.
-#include "game/menus/pointer_select.hpp"
+#include "game/screens/pointer_select.hpp"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // The credits, one tall block the player lifts with the thrust button: the upward speed
 // builds under thrust and runs out without it, while a steady drift pulls the block home.
 // The backdrop moves with it, faster while it climbs and back while it sinks.
-#include "game/menus/credits.hpp"
+#include "game/screens/credits.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "game/modes/level_previews.hpp"
+#include "game/screens/level_previews.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // This is a touch build that also runs on desktop machines. `options` turns into its touch
 // variant only where the touch overlay can be seen (the platform knows of a touch screen),
 // so a keyboard player keeps the window size and full screen rows.
-#include "game/menus/options.hpp"
+#include "game/screens/options.hpp"
 
 #include <algorithm>
 #include <array>

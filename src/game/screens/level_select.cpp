@@ -3,7 +3,7 @@
 // the secret levels, each closed until the achievement its row names), column 4 the sub-modes PRACTICE, SPEEDRUN, YOLO and
 // BACK. The records are read once on entry; every frame clears the run counters, so a level
 // started from here always begins a fresh attempt.
-#include "game/modes/level_select.hpp"
+#include "game/screens/level_select.hpp"
 
 #include <array>
 #include <optional>
@@ -19,7 +19,7 @@
 #include "base/font_6px.hpp"
 #include "game/core/run_start.hpp"
 #include "game/core/palettes.hpp"
-#include "game/modes/level_previews.hpp"
+#include "game/screens/level_previews.hpp"
 #include "game/menus/menu_list.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/modes/time_text.hpp"

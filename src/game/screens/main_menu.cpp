@@ -1,6 +1,6 @@
 // The main menu: START GAME, LOAD GAME, ACHIEVEMENTS, OPTIONS and, except on the Switch
 // build, QUIT. It has no back action.
-#include "game/menus/main_menu.hpp"
+#include "game/screens/main_menu.hpp"
 
 #include <array>
 #include <string_view>

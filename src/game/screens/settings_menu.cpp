@@ -1,6 +1,6 @@
 // The "More Settings" page: one line per page beside the options, and BACK. Each page of
 // settings adds its row to the table.
-#include "game/menus/settings_menu.hpp"
+#include "game/screens/settings_menu.hpp"
 
 #include <array>
 #include <string_view>

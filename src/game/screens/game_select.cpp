@@ -1,6 +1,6 @@
 // Game select: where a new game begins. Entering it clears the run counters, so every run
 // started here (or from the level select behind it) starts fresh.
-#include "game/menus/game_select.hpp"
+#include "game/screens/game_select.hpp"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/menus/assist_pages.hpp"
+#include "game/screens/assist_pages.hpp"
 
 #include <array>
 #include <span>

@@ -1,6 +1,6 @@
 // The load screen of the main menu's LOAD GAME. Opening it reads the save's mode, level and
 // counters into the run state at once, so the rows show what LOAD will take up.
-#include "game/pause/load_save.hpp"
+#include "game/screens/load_save.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // saying so, a binding that would leave an action with nothing to press is refused with a line
 // saying why, and "Reset to Defaults" brings back the long-standing layout. Escape backs out of
 // a binding and of the page. Every change is stored in keyConfig.cfg at once.
-#include "game/menus/controls_setup.hpp"
+#include "game/screens/controls_setup.hpp"
 
 #include <algorithm>
 #include <array>

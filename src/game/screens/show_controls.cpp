@@ -3,7 +3,7 @@
 // changed keyConfig.cfg or the player's own layout shows here too. The copy opened from the
 // options leads on to the controls page with Tab or the pad's select button. The copy opened from the options also hides the key
 // combination 7 + 4 + 9 that opens the hidden extra level.
-#include "game/menus/show_controls.hpp"
+#include "game/screens/show_controls.hpp"
 
 #include <span>
 #include <string>
