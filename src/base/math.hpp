@@ -1,9 +1,12 @@
 #pragma once
 // Degree trigonometry and the one tolerance helper for real comparisons; the checked
-// real-to-integer conversions come with it from base/checked_int.hpp.
+// real-to-integer conversions come with it from base/checked_int.hpp. The trigonometry is
+// our own (base/portable_math.hpp), never the C library's, so play computes the same numbers
+// on every machine and in the browser.
 #include <cmath>
 
 #include "base/checked_int.hpp"
+#include "base/portable_math.hpp"
 
 namespace orb {
 
@@ -24,7 +27,7 @@ inline double dcos(double deg) {
     if (r == 90.0) return 0.0;
     if (r == 180.0) return -1.0;
     if (r == 270.0) return 0.0;
-    return std::cos(r * kPi / 180.0);
+    return portable::cos(r * kPi / 180.0);
 }
 inline double dsin(double deg) {
     if (deg == 0.0) return 0.0;
@@ -34,7 +37,7 @@ inline double dsin(double deg) {
     if (r == 90.0) return 1.0;
     if (r == 180.0) return 0.0;
     if (r == 270.0) return -1.0;
-    return std::sin(r * kPi / 180.0);
+    return portable::sin(r * kPi / 180.0);
 }
 
 // Direction from (x1, y1) to (x2, y2) in degrees, 0 .. 360, counter-clockwise with y growing down.
@@ -43,14 +46,14 @@ inline double pointDirection(double x1, double y1, double x2, double y2) {
     if (dx == 0.0 && dy == 0.0) return 0.0;
     if (dy == 0.0) return dx > 0 ? 0.0 : 180.0;
     if (dx == 0.0) return dy > 0 ? 90.0 : 270.0;
-    double a = std::atan2(dy, dx) * 180.0 / kPi;
+    double a = portable::atan2(dy, dx) * 180.0 / kPi;
     if (a < 0) a += 360.0;
     if (a >= 360.0) a -= 360.0;
     return a;
 }
 
 inline double pointDistance(double x1, double y1, double x2, double y2) {
-    return std::hypot(x2 - x1, y2 - y1);
+    return portable::hypot(x2 - x1, y2 - y1);
 }
 
 inline double clampReal(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -134,7 +134,7 @@ TEST(StateHash, FixedRunsKeepTheirStoredHash) {
                            //   --input data/replays/ROOM.input --hash
     };
     const Case cases[] = {
-        {"level1", 700, "460129e1fd0dab95"},
+        {"level1", 700, "3279a3855a5b53e7"},
         {"level5", 1200, "c52fd76f7056e5f3"},
         {"secretLevel2", 900, "0f930fe4f498be40"},
     };

@@ -71,7 +71,7 @@ void follow(Game& game, GhostRun& run) {
 double fadedAlpha(Game& game, const Entity& e) {
     const Entity* ship = game.rt.first(game.k.player);
     if (!ship) return kGhostAlpha;
-    const double d = std::hypot(ship->x - e.x, ship->y - e.y);
+    const double d = pointDistance(e.x, e.y, ship->x, ship->y);
     return kGhostAlpha * std::clamp((d - kFadeNear) / (kFadeFar - kFadeNear), 0.0, 1.0);
 }
 
