@@ -63,26 +63,55 @@ void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
     std::swap(backdropKey_, backdropKeyNew_);
     backdropKept_ = false;
     if (!keyed) backdropKey_.clear();
-    if (!covered) clear(0x000000);
-    for (std::size_t i = first; i < backToFront.size(); ++i) {
-        const BackdropLayer& l = backToFront[i];
-        if (!l.image || l.image->frames.empty()) continue;
-        const ImageFrame& f = l.image->frame(0);
-        if (f.width <= 0 || f.height <= 0) continue;
-        const double startX = tileStart(l.x, f.width), startY = tileStart(l.y, f.height);
-        if (tileLayer(*l.image, l.tint, startX, startY)) continue;
-        SpriteDraw d;
-        d.tint = l.tint;
-        for (double ty = startY; ty < kScreenHeight; ty += f.height)
-            for (double tx = startX; tx < kScreenWidth; tx += f.width) {
-                d.x = tx + l.image->originX;
-                d.y = ty + l.image->originY;
-                drawSprite(*l.image, 0, d);
-            }
+    // The layers move at their own rates, the front one fastest, so it often moves alone:
+    // then the picture of the layers under it is copied and only the front one is drawn.
+    std::size_t top = backToFront.size();
+    for (std::size_t i = backToFront.size(); i-- > first;)
+        if (drawable(backToFront[i])) {
+            top = i;
+            break;
+        }
+    const bool layered = keyed && backdropKey_.size() >= 2 && top < backToFront.size();
+    const bool underSame = layered && underKey_.size() + 1 == backdropKey_.size() &&
+                           std::equal(underKey_.begin(), underKey_.end(), backdropKey_.begin());
+    if (underSame && underKept_) {
+        blend::copyPixels(pixels_.data(), under_.data(), pixels_.size());
+        framesSinceUnderCopy_ = 0;
+    } else {
+        if (!covered) clear(0x000000);
+        for (std::size_t i = first; i < top && i < backToFront.size(); ++i) drawBackdropLayer(backToFront[i]);
+        // As with the whole picture: kept while it serves, or once the layers under have held still.
+        underKept_ = layered && (underSame || framesSinceUnderCopy_ < kKeepWhileCopiedWithin);
+        if (framesSinceUnderCopy_ < kKeepWhileCopiedWithin) ++framesSinceUnderCopy_;
+        if (layered) underKey_.assign(backdropKey_.begin(), backdropKey_.end() - 1);
+        else underKey_.clear();
+        if (underKept_) copyPixelsTo(under_);
     }
+    if (top < backToFront.size()) drawBackdropLayer(backToFront[top]);
     if (!keep) return;
     copyPixelsTo(backdrop_);
     backdropKept_ = true;
+}
+
+bool Canvas::drawable(const BackdropLayer& l) {
+    if (!l.image || l.image->frames.empty()) return false;
+    const ImageFrame& f = l.image->frame(0);
+    return f.width > 0 && f.height > 0;
+}
+
+void Canvas::drawBackdropLayer(const BackdropLayer& l) {
+    if (!drawable(l)) return;
+    const ImageFrame& f = l.image->frame(0);
+    const double startX = tileStart(l.x, f.width), startY = tileStart(l.y, f.height);
+    if (tileLayer(*l.image, l.tint, startX, startY)) return;
+    SpriteDraw d;
+    d.tint = l.tint;
+    for (double ty = startY; ty < kScreenHeight; ty += f.height)
+        for (double tx = startX; tx < kScreenWidth; tx += f.width) {
+            d.x = tx + l.image->originX;
+            d.y = ty + l.image->originY;
+            drawSprite(*l.image, 0, d);
+        }
 }
 
 // A layer at scale 1 with a whole-numbered origin and tile corner: screen pixel (x, y) shows

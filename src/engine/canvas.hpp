@@ -46,8 +46,8 @@ public:
     // tint, rows split into opaque and partly transparent runs). Without a store, or with
     // fast paths off, every pixel goes through the one general transformation; both ways
     // give the same pixels.
-    void setImageStore(const ImageStore* store) { store_ = store, backdropKept_ = false; }
-    void setFastPaths(bool on) { fast_ = on, backdropKept_ = false; }
+    void setImageStore(const ImageStore* store) { store_ = store, backdropKept_ = underKept_ = false; }
+    void setFastPaths(bool on) { fast_ = on, backdropKept_ = underKept_ = false; }
     // True when drawing the frame at full opacity covers every pixel it spans with an opaque
     // one, so whatever lies under it can be skipped.
     bool opaque(const ImageFrame& f);
@@ -171,6 +171,8 @@ private:
     };
     bool backdropKey(const std::vector<BackdropLayer>& layers, std::size_t first, std::vector<BackdropPart>& key) const;
     bool tileLayer(const Image& img, std::uint32_t tint, double startX, double startY);
+    static bool drawable(const BackdropLayer& l);
+    void drawBackdropLayer(const BackdropLayer& l);
 
     std::vector<Pixel> pixels_;
     std::vector<BackdropPart> backdropKey_;     // the last backdrop drawn
@@ -178,6 +180,11 @@ private:
     std::vector<Pixel> backdrop_;
     bool backdropKept_ = false;  // backdrop_ holds the picture of backdropKey_
     int framesSinceBackdropCopy_ = 0;
+    // The layers under the front one, as last drawn without it, and what they were drawn from.
+    std::vector<Pixel> under_;
+    std::vector<BackdropPart> underKey_;
+    bool underKept_ = false;
+    int framesSinceUnderCopy_ = 0;
     bool rasterize_ = true;
     bool fast_ = true;
     const ImageStore* store_ = nullptr;

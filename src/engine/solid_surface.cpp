@@ -144,8 +144,9 @@ void SolidSurface::rebuild() {
     box = intersect(box, {-kKeptMargin, -kKeptMargin, kKeptLimit, kKeptLimit});
     if (!box.empty() && (long long)(box.x1 - box.x0) * (box.y1 - box.y0) > kKeptArea)
         box.y1 = box.y0 + int(kKeptArea / (box.x1 - box.x0));
+    runs_.clear();
+    rowRuns_.clear();
     if (!any || box.empty()) {
-        kept_.clear();
         keptW_ = keptH_ = 0;
         return;
     }
@@ -169,7 +170,26 @@ void SolidSurface::rebuild() {
                     if (drawn(px[std::size_t(y) * kScreenWidth + std::size_t(x)]))
                         solid[std::size_t(ty + y - keptY_) * std::size_t(keptW_) + std::size_t(tx + x - keptX_)] = 1;
         }
-    shadeMask(solid, keptW_, keptH_, 0, kept_);
+    std::vector<std::uint8_t> shades;
+    shadeMask(solid, keptW_, keptH_, 0, shades);
+    keepRuns(shades);
+}
+
+// The shades as runs of one shade by row; rows of the room mostly hold a few long runs of
+// inside between their rims, so a frame walks a handful of runs a row instead of every byte.
+void SolidSurface::keepRuns(const std::vector<std::uint8_t>& shades) {
+    rowRuns_.reserve(std::size_t(keptH_) + 1);
+    for (int y = 0; y < keptH_; ++y) {
+        rowRuns_.push_back(int(runs_.size()));
+        const std::uint8_t* row = &shades[std::size_t(y) * std::size_t(keptW_)];
+        for (int x = 0; x < keptW_;) {
+            int e = x + 1;
+            while (e < keptW_ && row[e] == row[x]) ++e;
+            if (row[x] != none) runs_.push_back({x, e, row[x]});
+            x = e;
+        }
+    }
+    rowRuns_.push_back(int(runs_.size()));
 }
 
 Pixel SolidSurface::colourOf(std::uint8_t shade, int gx, int gy) const {
@@ -207,52 +227,47 @@ void SolidSurface::finish(Canvas& screen) {
     const Pixel bare = look_.bare;
     const Pixel colours[] = {bare, bare, look_.rimLight, look_.rimDark, look_.softLight, look_.softDark};
     const int n = look_.grainSize, gm = std::max(0, n - 1);
+    // Columns of the kept picture in view: [ka, kb); screen column = kept column - shift.
+    const int shift = ox - keptX_, ka = xa + shift, kb = xb + shift;
     for (int y = 0; y < kScreenHeight; ++y) {
         const int ry = y + oy, ky = ry - keptY_;
         if (ky < 0 || ky >= keptH_) continue;
-        const std::uint8_t* row = &kept_[std::size_t(ky) * std::size_t(keptW_) + std::size_t(xa + ox - keptX_)];
+        const auto first = runs_.begin() + rowRuns_[std::size_t(ky)], last = runs_.begin() + rowRuns_[std::size_t(ky) + 1];
+        auto run = std::upper_bound(first, last, ka, [](int k, const ShadeRun& r) { return k < r.end; });
         Pixel* dst = px + std::size_t(y) * kScreenWidth;
         // The grain row twice over, so that four pixels from any column lie side by side.
         const Pixel* grainRow = n ? &grainRows_[std::size_t(ry & gm) * std::size_t(2 * n)] : nullptr;
-        shadeRow(dst, row, grainRow, gm, ox, xa, xb, colours);
+        for (; run != last && run->begin < kb; ++run) {
+            const int b = std::max(run->begin, ka) - shift, e = std::min(run->end, kb) - shift;
+            if (run->shade != inside) shadeRun(dst, b, e, colours[run->shade]);
+            else if (grainRow) grainRun(dst, b, e, grainRow, gm, ox);
+            // The inside without grain stays bare.
+        }
     }
 }
 
-// One row of the view: most of a wall's pixels are inside and still bare, four at a time
-// take the grain; the outline and what was drawn over the walls go one by one.
-void SolidSurface::shadeRow(Pixel* dst, const std::uint8_t* row, const Pixel* grainRow, int gm, int ox, int xa, int xb,
-                            const Pixel* colours) const {
+// Bare pixels of [b, e) take the colour; others keep what was drawn over the wall.
+void SolidSurface::shadeRun(Pixel* dst, int b, int e, Pixel colour) const {
     const Pixel bare = look_.bare;
-    auto one = [&](int x) {
-        const std::uint8_t s = row[x - xa];
-        if (s != none && dst[x] == bare) dst[x] = s == inside ? (grainRow ? grainRow[(x + ox) & gm] : bare) : colours[s];
-    };
-    int x = xa;
+    for (int x = b; x < e; ++x)
+        if (dst[x] == bare) dst[x] = colour;
+}
+
+// Bare pixels of [b, e) take the grain of their room column, four at a time.
+void SolidSurface::grainRun(Pixel* dst, int b, int e, const Pixel* grainRow, int gm, int ox) const {
+    const Pixel bare = look_.bare;
+    int x = b;
 #if defined(__SSE2__)
     const __m128i bare4 = _mm_set1_epi32(int(bare));
-    constexpr std::uint32_t kInside4 = 0x01010101u * inside;
-    while (x + 16 <= xb) {
-        const __m128i sh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (x - xa)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(sh, _mm_setzero_si128())) == 0xFFFF) {
-            x += 16;
-            continue;
-        }
-        for (int end = x + 16; x < end; x += 4) {
-            std::uint32_t four;
-            std::memcpy(&four, row + (x - xa), sizeof four);
-            if (four == 0) continue;
-            if (four != kInside4 || !grainRow) {
-                for (int k = 0; k < 4; ++k) one(x + k);
-                continue;
-            }
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-            const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grainRow + ((x + ox) & gm)));
-            const __m128i isBare = _mm_cmpeq_epi32(d, bare4);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_and_si128(isBare, g), _mm_andnot_si128(isBare, d)));
-        }
+    for (; x + 4 <= e; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grainRow + ((x + ox) & gm)));
+        const __m128i isBare = _mm_cmpeq_epi32(d, bare4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_and_si128(isBare, g), _mm_andnot_si128(isBare, d)));
     }
 #endif
-    for (; x < xb; ++x) one(x);
+    for (; x < e; ++x)
+        if (dst[x] == bare) dst[x] = grainRow[(x + ox) & gm];
 }
 
 bool SolidSurface::flat(const Image& img, int frame) {

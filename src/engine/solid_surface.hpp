@@ -71,8 +71,9 @@ private:
     void rebuild();
     bool flat(const Image& img, int frame);
     Pixel colourOf(std::uint8_t shade, int rx, int ry) const;
-    void shadeRow(Pixel* dst, const std::uint8_t* row, const Pixel* grainRow, int gm, int ox, int xa, int xb,
-                  const Pixel* colours) const;
+    void keepRuns(const std::vector<std::uint8_t>& shades);
+    void shadeRun(Pixel* dst, int b, int e, Pixel colour) const;
+    void grainRun(Pixel* dst, int b, int e, const Pixel* grainRow, int gm, int ox) const;
 
     const ImageStore& store_;
     Canvas scratch_;  // the walls drawn alone, white over black, to find their pixels
@@ -84,7 +85,14 @@ private:
     std::vector<StillWall> walls_;   // the still walls drawn this frame
     std::uint64_t wallsKey_ = 0;     // what they were, as one number
     std::uint64_t keptKey_ = 1;      // the walls the kept picture was made from
-    std::vector<std::uint8_t> kept_; // shades of the union, over the walls' box in the room
+    // Shades of the union over the walls' box in the room, as runs of one shade by row:
+    // those of kept row y are runs_[rowRuns_[y]] .. runs_[rowRuns_[y + 1]].
+    struct ShadeRun {
+        int begin, end;  // kept columns, end exclusive
+        std::uint8_t shade;
+    };
+    std::vector<ShadeRun> runs_;
+    std::vector<int> rowRuns_;
     int keptX_ = 0, keptY_ = 0, keptW_ = 0, keptH_ = 0;
 
     std::vector<std::pair<const Image*, std::uint64_t>> flatChecked_;  // image, revision * 2 + flat
