@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/real_chars.hpp"
+
 namespace orb {
 
 class JsonWriter {
@@ -51,7 +53,7 @@ private:
         }
         if (v == 0) v = 0;  // no "-0"
         char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        auto r = realToChars(buf, buf + sizeof buf, v);
         out_.append(buf, r.ptr);
     }
     void string(std::string_view s) {

@@ -1,4 +1,5 @@
 #include "engine/room_file.hpp"
+#include "base/real_chars.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -27,7 +28,7 @@ std::vector<std::string> words(const std::string& line) {
 bool toReal(const std::string& s, double& out) {
     const char* b = s.data();
     const char* e = b + s.size();
-    auto r = std::from_chars(b, e, out);
+    auto r = realFromChars(b, e, out);
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ini_file.hpp"
+#include "base/real_chars.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -59,14 +60,14 @@ std::optional<double> parseFiniteReal(std::string_view text) {
     if (text.empty()) return std::nullopt;
     double value = 0.0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto [stop, error] = realFromChars(text.data(), end, value);
     if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
 std::string shortestRealText(double value) {
     char buffer[kRealTextBytes];
-    const auto [stop, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [stop, error] = realToChars(buffer, buffer + sizeof buffer, value);
     if (error != std::errc{}) return {};
     return std::string(buffer, stop);
 }

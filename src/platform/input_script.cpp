@@ -1,4 +1,5 @@
 #include "platform/input_script.hpp"
+#include "base/real_chars.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,7 @@ namespace orb {
 namespace {
 
 bool toNumber(const std::string& s, double& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = realFromChars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
 
@@ -27,7 +28,7 @@ bool parseUpDown(const std::string& s, bool& down) {
 
 std::string fmt(double v) {
     char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v);
+    auto r = realToChars(b, b + sizeof b, v);
     return std::string(b, r.ptr);
 }
 

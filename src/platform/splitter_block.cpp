@@ -28,7 +28,12 @@ constexpr int kConsistentReadTries = 200;
 constexpr std::chrono::microseconds kRetryWait{200};
 
 void storeUpdating(std::uint8_t& flag, std::uint8_t value) {
+#if defined(__cpp_lib_atomic_ref)
     std::atomic_ref<std::uint8_t>(flag).store(value, std::memory_order_relaxed);
+#else
+    // (a library without atomic_ref: the browser's, where no other process reads the block)
+    *static_cast<volatile std::uint8_t*>(&flag) = value;
+#endif
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/modes/attempt.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/executable_dir.hpp"
+#include "base/real_chars.hpp"
 
 namespace orb {
 
@@ -72,7 +73,7 @@ public:
         if (name_ != name) return;
         found = true;
         double d;
-        auto r = std::from_chars(value_.data(), value_.data() + value_.size(), d);
+        auto r = realFromChars(value_.data(), value_.data() + value_.size(), d);
         if (r.ec != std::errc() || r.ptr != value_.data() + value_.size() || !std::isfinite(d)) {
             problem = "--set " + name_ + " needs a number, got '" + value_ + "'";
             return;

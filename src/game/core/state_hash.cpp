@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/core/game.hpp"
+#include "base/real_chars.hpp"
 
 namespace orb {
 
@@ -25,7 +26,7 @@ public:
     void real(double v) {
         if (v == 0) v = 0;
         if (v != v) v = __builtin_nan("");
-        word(std::bit_cast<std::uint64_t>(v));
+        word(realBits(v));
     }
     void text(std::string_view s) {
         word(s.size());

@@ -9,6 +9,7 @@
 #include "game/core/settings_files.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/speedrun/replay_file.hpp"
+#include "base/real_chars.hpp"
 
 namespace orb {
 
@@ -25,7 +26,7 @@ bool countersClear(const GameGlobals& g) { return g.timer == 0 && g.deaths == 0 
 
 std::string figureText(double v) {
     char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v);
+    auto r = realToChars(b, b + sizeof b, v);
     return std::string(b, r.ptr);
 }
 

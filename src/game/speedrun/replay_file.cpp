@@ -7,6 +7,7 @@
 
 #include "game/core/state_hash.hpp"
 #include "platform/atomic_file.hpp"
+#include "base/real_chars.hpp"
 
 namespace orb {
 
@@ -32,7 +33,7 @@ bool wholeNumber(const std::string& s, T& v) {
 }
 
 bool figure(const std::string& s, double& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = realFromChars(s.data(), s.data() + s.size(), v);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v) && v >= 0 &&
            v <= kMaxFigure;
 }
@@ -45,7 +46,7 @@ bool hexHash(const std::string& s, std::uint64_t& v) {
 
 std::string figureText(double v) {
     char b[64];
-    auto r = std::to_chars(b, b + sizeof b, v);
+    auto r = realToChars(b, b + sizeof b, v);
     return std::string(b, r.ptr);
 }
 
