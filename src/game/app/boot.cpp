@@ -18,7 +18,7 @@
 #include "game/core/room_digests.hpp"
 #include "game/core/bindings.hpp"
 #include "game/core/rooms.hpp"
-#include "game/modes/attempt.hpp"
+#include "game/speedrun/attempt.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/executable_dir.hpp"
 #include "base/real_chars.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The log of the attempt being played: its input from its first frame, the gameplay state
 // hash at checkpoints, and what it started from, so that a run that sets a new best can be
-// written as a replay file at its end (game/modes/attempt.hpp fills and writes it).
+// written as a replay file at its end (game/speedrun/attempt.hpp fills and writes it).
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -70,7 +70,7 @@ struct Game {
     // Starts the hidden run of the stored best of this room (a timed single-level attempt's
     // ghost); empty in the hidden run itself, so a ghost never has a ghost.
     GhostMaker makeGhost;
-    AttemptLog attempt;  // the input of the timed attempt being played (game/modes/attempt.hpp)
+    AttemptLog attempt;  // the input of the timed attempt being played (game/speedrun/attempt.hpp)
     // True when every loaded room layout is the one this build ships (game/core/room_digests).
     // A modified game plays as usual but keeps no records, achievements or best replays and
     // uploads nothing; its result screens say so.

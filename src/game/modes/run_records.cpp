@@ -9,7 +9,7 @@
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/settings_files.hpp"
-#include "game/modes/attempt.hpp"
+#include "game/speedrun/attempt.hpp"
 #include "game/speedrun/replay_file.hpp"
 
 namespace orb {

@@ -5,16 +5,11 @@
 #include <array>
 
 #include "game/core/rooms.hpp"
+#include "game/core/settings_files.hpp"
 
 namespace orb {
 
 struct Game;
-
-// A missing key reads as this; it stands for "no record" and is never written.
-constexpr double kNoRecord = 999999999;
-
-constexpr const char* kRunTimeKey = "runTime";
-constexpr const char* kRunDeathsKey = "runDeaths";
 
 // Record `timeCounter` / `deaths` for the level whose room index is in `lastLevelPlayed`, if
 // strictly lower than the stored value; the saved data is committed in any case. True when a

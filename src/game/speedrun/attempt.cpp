@@ -1,4 +1,4 @@
-#include "game/modes/attempt.hpp"
+#include "game/speedrun/attempt.hpp"
 
 #include <charconv>
 
@@ -7,7 +7,6 @@
 #include "game/core/rooms.hpp"
 #include "game/core/state_hash.hpp"
 #include "game/core/settings_files.hpp"
-#include "game/modes/run_records.hpp"
 #include "game/speedrun/replay_file.hpp"
 #include "base/real_chars.hpp"
 
