@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "art/images.hpp"
+#include "art/pad_glyphs.hpp"
 
 namespace orb {
 
@@ -51,6 +52,7 @@ void generateImages(ImageStore& store) {
     art::addUiImages(store);
     art::addTitleImages(store);
     art::addTouchImages(store);
+    art::addPadGlyphImages(store);
 }
 
 std::vector<std::string> warmUpImageNames() { return {std::begin(kWarmUpNames), std::end(kWarmUpNames)}; }

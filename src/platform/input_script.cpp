@@ -60,6 +60,13 @@ std::string parseEvent(const std::vector<std::string>& w, ScriptEvent& e) {
             e.button = *b;
             return "";
         }
+        if (w.size() == 4 && w[2] == "family") {
+            auto f = padFamilyFromName(w[3]);
+            if (!f) return "unknown pad family '" + w[3] + "' (xbox, playstation, switch or generic)";
+            e.type = ScriptEvent::Type::Family;
+            e.family = *f;
+            return "";
+        }
         if (w.size() == 3 && (w[2] == "connect" || w[2] == "disconnect")) {
             e.type = ScriptEvent::Type::Plug;
             e.down = w[2] == "connect";
@@ -71,7 +78,8 @@ std::string parseEvent(const std::vector<std::string>& w, ScriptEvent& e) {
             e.vertical = w[3] == "ly";
             return "";
         }
-        return "expected: FRAME padN down|up BUTTON, FRAME padN axis lx|ly VALUE or FRAME padN connect|disconnect";
+        return "expected: FRAME padN down|up BUTTON, FRAME padN axis lx|ly VALUE, FRAME padN connect|disconnect "
+               "or FRAME padN family NAME";
     }
     return "unknown event '" + what + "'";
 }
@@ -120,6 +128,10 @@ void InputScript::apply(long long frame, InputState& input) {
                 input.setPadAxis(e.pad, e.vertical, e.value);
                 break;
             case ScriptEvent::Type::Plug: input.setPadConnected(e.pad, e.down); break;
+            case ScriptEvent::Type::Family:
+                input.setPadFamily(e.pad, e.family);
+                input.setPadConnected(e.pad, true);
+                break;
             case ScriptEvent::Type::Touch:
                 input.noteTouchScreen();
                 if (e.down) {

@@ -5,6 +5,8 @@
 //   <frame> down|up <key>
 //   <frame> pad<N> down|up <button>
 //   <frame> pad<N> axis lx|ly <value>
+//   <frame> pad<N> connect|disconnect
+//   <frame> pad<N> family xbox|playstation|switch|generic   (plugs in a pad of that look)
 //   <frame> touch down|up <x> <y>
 // An event at frame F is the device state that frame F reads.
 #include <cstdint>
@@ -17,13 +19,14 @@
 namespace orb {
 
 struct ScriptEvent {
-    enum class Type { Key, Button, Axis, Touch, Plug };
+    enum class Type { Key, Button, Axis, Touch, Plug, Family };
     long long frame = 0;
     Type type = Type::Key;
     bool down = false;  // also: plugged in (true) or pulled out
     int code = 0;  // key code
     int pad = 0;
     PadButton button = PadButton::Face1;
+    PadFamily family = PadFamily::generic;
     bool vertical = false;
     double value = 0;  // axis value
     double x = 0, y = 0;  // touch position

@@ -1,6 +1,7 @@
 #include "platform/input_state.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orb {
 
@@ -28,6 +29,7 @@ void InputState::beginFrame() {
 
 void InputState::setKey(int code, bool down) {
     if (code < 0 || code >= kKeyCodeCount) return;
+    if (down && !physical_[std::size_t(code)]) padInUse_.reset();
     physical_[std::size_t(code)] = down;
     applyKey(code);
 }
@@ -58,12 +60,14 @@ void InputState::refreshTouchKeys() {
 
 void InputState::setPadButton(int pad, PadButton b, bool down) {
     if (pad < 0 || pad >= kPadSlots || b == PadButton::Count) return;
+    if (down) padInUse_ = pad;
     apply(pads_[std::size_t(pad)].buttons[std::size_t(b)], down);
 }
 
 void InputState::setPadAxis(int pad, bool vertical, double value) {
     if (pad < 0 || pad >= kPadSlots) return;
     value = std::clamp(value, -1.0, 1.0);
+    if (std::fabs(value) >= kStickUse) padInUse_ = pad;
     (vertical ? pads_[std::size_t(pad)].ly : pads_[std::size_t(pad)].lx) = value;
 }
 
@@ -74,8 +78,15 @@ void InputState::setPadConnected(int pad, bool connected) {
         for (int b = 0; b < kPadButtonCount; ++b) setPadButton(pad, PadButton(b), false);
         p.lx = p.ly = 0;
         if (p.connected) unplugged_[std::size_t(pad)] = true;
+        if (padInUse_ == pad) padInUse_.reset();
     }
+    if (connected && !p.connected) padInUse_ = pad;
     p.connected = connected;
+}
+
+void InputState::setPadFamily(int pad, PadFamily family) {
+    if (pad < 0 || pad >= kPadSlots) return;
+    pads_[std::size_t(pad)].family = family;
 }
 
 bool InputState::padUnplugged(int pad) const {
@@ -173,6 +184,15 @@ std::string keyNameFromCode(int code) {
 std::optional<PadButton> padButtonFromName(std::string_view name) {
     for (int i = 0; i < kPadButtonCount; ++i)
         if (kPadButtonNames[i] == name) return PadButton(i);
+    return std::nullopt;
+}
+
+std::optional<PadFamily> padFamilyFromName(std::string_view name) {
+    struct Named { std::string_view name; PadFamily family; };
+    static constexpr Named kNamed[] = {{"generic", PadFamily::generic}, {"xbox", PadFamily::xbox},
+                                       {"playstation", PadFamily::playStation}, {"switch", PadFamily::nintendo}};
+    for (const auto& n : kNamed)
+        if (n.name == name) return n.family;
     return std::nullopt;
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/pad_family.hpp"
+
 namespace orb {
 
 // The game's key codes (the usual virtual-key codes of browsers and Windows, which
@@ -34,6 +36,9 @@ enum class PadButton {
 };
 constexpr int kPadButtonCount = int(PadButton::Count);
 constexpr int kPadSlots = 4;
+// How far a stick is pushed before the pad counts as the one in use: the stick edges' push,
+// so a resting stick's drift never takes the keyboard's hints away.
+constexpr double kStickUse = 0.45;
 
 struct PhaseBits {
     bool held = false, pressed = false, released = false;
@@ -41,6 +46,7 @@ struct PhaseBits {
 
 struct PadState {
     bool connected = false;
+    PadFamily family = PadFamily::generic;  // what its buttons look like, as the machine names the pad
     std::array<PhaseBits, kPadButtonCount> buttons{};
     double lx = 0, ly = 0;  // left stick, -1 .. 1, vertical grows downward
 };
@@ -75,6 +81,13 @@ public:
     void setPadButton(int pad, PadButton b, bool down);
     void setPadAxis(int pad, bool vertical, double value);
     void setPadConnected(int pad, bool connected);
+    // What the pad in this slot looks like (it keeps the family until another is given).
+    void setPadFamily(int pad, PadFamily family);
+    // The pad the player used last, if the keyboard was not used since: a pad button pressed,
+    // its stick pushed past kStickUse or the pad plugged in makes it the one in use, a key
+    // pressed (not by touch) hands over to the keyboard, and pulling the pad out does too.
+    // Screens show that pad's buttons, or keys where there is none.
+    std::optional<int> padInUse() const { return padInUse_; }
     // Whether the pad in this slot (or any pad) was pulled out since the frame began.
     bool padUnplugged(int pad) const;
     bool anyPadUnplugged() const;
@@ -120,6 +133,7 @@ private:
     std::array<bool, kPadSlots> unplugged_{};
     std::vector<TouchPoint> touches_;
     std::optional<RumbleRequest> rumble_;
+    std::optional<int> padInUse_;
 };
 
 // Names used by input scripts and the recorder.
@@ -127,5 +141,7 @@ std::optional<int> keyCodeFromName(std::string_view name);
 std::string keyNameFromCode(int code);
 std::optional<PadButton> padButtonFromName(std::string_view name);
 std::string_view padButtonName(PadButton b);
+// "xbox", "playstation", "switch", "generic".
+std::optional<PadFamily> padFamilyFromName(std::string_view name);
 
 }  // namespace orb

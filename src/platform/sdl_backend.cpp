@@ -62,6 +62,25 @@ bool isHeadlessDriver(const char* driver) {
     return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+// What a pad's buttons look like, by the type SDL knows it as; the rest look generic.
+PadFamily familyOf(SDL_GameControllerType type) {
+    switch (type) {
+        case SDL_CONTROLLER_TYPE_XBOX360:
+        case SDL_CONTROLLER_TYPE_XBOXONE: return PadFamily::xbox;
+        case SDL_CONTROLLER_TYPE_PS3:
+        case SDL_CONTROLLER_TYPE_PS4:
+        case SDL_CONTROLLER_TYPE_PS5: return PadFamily::playStation;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+#endif
+            return PadFamily::nintendo;
+        default: return PadFamily::generic;
+    }
+}
+
 bool buttonOf(Uint8 b, PadButton& out) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: out = PadButton::Face1; return true;
@@ -311,6 +330,7 @@ struct SdlBackend::Impl {
             pads[i] = SDL_GameControllerOpen(deviceIndex);
             if (!pads[i]) return;
             padIds[i] = id;
+            input.setPadFamily(i, familyOf(SDL_GameControllerGetType(pads[i])));
             input.setPadConnected(i, true);
             return;
         }

@@ -1,6 +1,7 @@
 #include "game/app/image_check.hpp"
 
 #include "art/images.hpp"
+#include "art/pad_glyphs.hpp"
 #include "base/fatal.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
@@ -23,6 +24,9 @@ std::vector<std::string> imageNamesUsedByCode(const Game& game) {
     for (const auto& list : {touchKeyImages(), pointerLookImages(), menuBackdropImages()})
         names.insert(names.end(), list.begin(), list.end());
     for (std::string& n : warmUpImageNames()) names.push_back(std::move(n));
+    for (int family = 0; family < kPadFamilyCount; ++family)
+        for (int button = 0; button < art::kPadGlyphButtons; ++button)
+            names.push_back(art::padGlyphName(PadFamily(family), button));
     return names;
 }
 

@@ -25,6 +25,7 @@ namespace orb {
 namespace {
 
 constexpr int kPadColumn = 2, kColumns = 3;
+constexpr unsigned kHintColour = 0xA8E8FF;
 
 // Where the page stands: across the screen, or between the touch keys when they are shown.
 struct Layout {
@@ -62,6 +63,17 @@ std::string cellText(Game& game, Action a, int column) {
     return keyDisplayName(b.keys[std::size_t(column)]);
 }
 
+// A pad cell shows the button's glyph while a pad is in use, its name otherwise.
+void drawCell(Game& game, const Layout& l, Action a, int row, int column, bool asking) {
+    const double x = l.columnX[std::size_t(column)], y = l.rowY(row);
+    const int pad = game.g.bindings.of(a).pad;
+    if (const auto family = shownPadFamily(game); family && column == kPadColumn && !asking && pad != kNoPadButton) {
+        drawPadGlyph(game, x, y, *family, pad);
+        return;
+    }
+    drawMenuText(game, x, y, asking ? "..." : cellText(game, a, column));
+}
+
 void drawTable(Game& game, const ControlsSetupFields& f) {
     const Layout& l = layoutOf(game);
     const int row = int(f.mpos), column = int(f.column);
@@ -73,10 +85,7 @@ void drawTable(Game& game, const ControlsSetupFields& f) {
         const auto a = Action(i);
         drawMenuStrip(game, l.rowY(i));
         drawMenuText(game, l.labelX, l.rowY(i), actionName(a));
-        for (int c = 0; c < kColumns; ++c) {
-            const bool asking = f.waiting != 0 && i == row && c == column;
-            drawMenuText(game, l.columnX[std::size_t(c)], l.rowY(i), asking ? "..." : cellText(game, a, c));
-        }
+        for (int c = 0; c < kColumns; ++c) drawCell(game, l, a, i, c, f.waiting != 0 && i == row && c == column);
     }
     drawMenuLine(game, l.labelX, l.rowY(kResetRow), "Reset to Defaults");
     drawMenuLine(game, l.labelX, l.rowY(kBackRow), "BACK");
@@ -106,12 +115,21 @@ void drawHints(Game& game, const ControlsSetupFields& f) {
     const Layout& l = layoutOf(game);
     game.canvas.setHAlign(HAlign::Centre);
     if (!f.line.empty()) drawWrapped(game, l, l.lineY, f.line, true);
+    const auto family = shownPadFamily(game);
+    const bool padCell = int(f.column) == kPadColumn;
+    if (family && f.waiting == 0) {
+        drawHint(game, l.centreX, l.hintY, HAlign::Centre, kHintColour, *family,
+                 {{"", padButtonOf(game, Action::back)}, {": Back"}});
+        return;
+    }
     std::string hint = "Esc: Back";
     if (f.waiting != 0) {
-        const std::string what = int(f.column) == kPadColumn ? "a pad button" : "a key";
-        hint = "Press " + what + " for " + std::string(actionName(Action(int(f.mpos)))) + "  -  Esc: Cancel";
+        const std::string what = padCell ? "a pad button" : "a key";
+        const std::string cancel = padCell ? "Esc: Cancel" : family ? "a pad button: Cancel" : "Esc: Cancel";
+        hint = "Press " + what + " for " + std::string(actionName(Action(int(f.mpos))));
+        if (!(padCell && family)) hint += "  -  " + cancel;
     }
-    game.canvas.setColour(hexColor(0xA8E8FF));
+    game.canvas.setColour(hexColor(kHintColour));
     drawWrapped(game, l, l.hintY, hint, false);
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
@@ -72,28 +73,42 @@ void switchLayout(Game& game) {
     for (const Label& l : kLabels) plain(game, l.x, l.y, l.align, 0xFFFFFF, l.text);
 }
 
-// The menus panel's rows: an action, its keys and its pad buttons.
+// The menus panel's rows: an action, its keys and its pad buttons, in words, and as the pad in
+// use draws them while there is one.
 struct MenuEntry {
     const char* action;
     std::string keys, pad;
+    std::vector<HintPart> glyphs;
 };
 
 void drawMenuEntries(Game& game, std::span<const MenuEntry> entries) {
+    const auto family = shownPadFamily(game);
     double y = 34;
     for (const MenuEntry& e : entries) {
         outlined(game, 12, y, HAlign::Left, e.action);
         plain(game, 16, y + 11, HAlign::Left, kKeyColour, e.keys);
-        plain(game, 16, y + 20, HAlign::Left, kKeyColour, e.pad);
+        if (family && !e.glyphs.empty())
+            drawHint(game, 16, y + 22, HAlign::Left, kKeyColour, *family, e.glyphs);
+        else
+            plain(game, 16, y + 20, HAlign::Left, kKeyColour, e.pad);
         y += 44;
     }
 }
 
+// Moving through menus: the D-pad's four arms or the stick.
+std::vector<HintPart> moveGlyphs() {
+    return {{"", int(PadButton::DpUp)}, {"", int(PadButton::DpDown)}, {"", int(PadButton::DpLeft)},
+            {"", int(PadButton::DpRight)}, {" or stick"}};
+}
+
 void ownMenusPanel(Game& game) {
     const Bindings& b = game.g.bindings;
+    const int confirm = b.of(Action::confirm).pad, back = b.of(Action::back).pad;
     const MenuEntry entries[] = {
-        {"Move", keysOf(b.of(Action::menuUp)) + " / " + keysOf(b.of(Action::menuDown)), "D-pad or stick"},
-        {"Select", keysOf(b.of(Action::confirm)), padButtonLabel(game, b.of(Action::confirm).pad)},
-        {"Back", keysOf(b.of(Action::back)) + "  Esc", padButtonLabel(game, b.of(Action::back).pad)},
+        {"Move", keysOf(b.of(Action::menuUp)) + " / " + keysOf(b.of(Action::menuDown)), "D-pad or stick",
+         moveGlyphs()},
+        {"Select", keysOf(b.of(Action::confirm)), padButtonLabel(game, confirm), {{"", confirm}}},
+        {"Back", keysOf(b.of(Action::back)) + "  Esc", padButtonLabel(game, back), {{"", back}}},
     };
     drawMenuEntries(game, entries);
 }
@@ -108,10 +123,13 @@ void menusPanel(Game& game) {
                                         : keyName(g.key_up) + " " + keyName(g.key_down) + " " + keyName(g.key_left) +
                                               " " + keyName(g.key_right);
     const bool swapped = g.platform == kSwitchBuild;
+    const int confirm = int(swapped ? PadButton::Face2 : PadButton::Face1);
+    const int back = int(swapped ? PadButton::Face1 : PadButton::Face2);
     const MenuEntry entries[] = {
-        {"Move", moveKeys, "D-pad or stick"},
-        {"Select", "Z  Enter  Space  A", swapped ? "Right button, +" : "Bottom button, Start"},
-        {"Back", "X  S  Esc", swapped ? "Bottom button" : "Right button"},
+        {"Move", moveKeys, "D-pad or stick", moveGlyphs()},
+        {"Select", "Z  Enter  Space  A", swapped ? "Right button, +" : "Bottom button, Start",
+         {{"", confirm}, {" "}, {"", int(PadButton::Start)}}},
+        {"Back", "X  S  Esc", swapped ? "Bottom button" : "Right button", {{"", back}}},
     };
     drawMenuEntries(game, entries);
 }
@@ -122,10 +140,14 @@ void ownInGamePanel(Game& game) {
         {Action::thrust, "BOOST"}, {Action::left, "LEFT"}, {Action::right, "RIGHT"},
         {Action::slow, "SLOW TIME"}, {Action::pause, "PAUSE"},
     };
+    const auto family = shownPadFamily(game);
     double y = 32;
     for (const auto& [action, label] : lines) {
         plain(game, 124, y, HAlign::Left, kKeyColour, keysOf(b.of(action)));
-        plain(game, 124, y + 10, HAlign::Left, kKeyColour, padButtonLabel(game, b.of(action).pad));
+        if (const int pad = b.of(action).pad; family && pad != kNoPadButton)
+            drawPadGlyph(game, 124, y + 11, *family, pad);
+        else
+            plain(game, 124, y + 10, HAlign::Left, kKeyColour, padButtonLabel(game, pad));
         outlined(game, 240, y, HAlign::Right, label);
         y += 26;
     }
@@ -190,8 +212,13 @@ void showControlsDrawOverlay(Game& game, Entity& self) {
         desktopLayout(game);
     const bool fromOptions = game.room() == room_showControlsMenu;
     plain(game, kScreenWidth / 2.0, kContinueY, HAlign::Centre, 0xFFFFFF, "Press Boost to Continue");
-    if (fromOptions && game.g.platform != kSwitchBuild)
-        plain(game, kScreenWidth / 2.0, kChangeY, HAlign::Centre, kKeyColour, "Tab or Select: Change Controls");
+    if (fromOptions && game.g.platform != kSwitchBuild) {
+        if (const auto family = shownPadFamily(game))
+            drawHint(game, kScreenWidth / 2.0, kChangeY, HAlign::Centre, kKeyColour, *family,
+                     {{"", int(PadButton::Select)}, {": Change Controls"}});
+        else
+            plain(game, kScreenWidth / 2.0, kChangeY, HAlign::Centre, kKeyColour, "Tab or Select: Change Controls");
+    }
     game.canvas.setHAlign(HAlign::Left);
     if (game.g.demo == 1) picture(game, img::kControlsDemo);
     f.timer += 1;
