@@ -2,6 +2,8 @@
 # Installs the Debian packages the build needs that are missing (as root, or through sudo).
 set -euo pipefail
 packages=(g++ clang libclang-rt-dev make cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev libpq-dev postgresql desktop-file-utils appstream xvfb xdotool x11-utils imagemagick openbox)
+# The browser tests play the browser build in a headless Chromium through chromedriver.
+packages+=(chromium chromium-driver)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
