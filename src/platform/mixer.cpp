@@ -200,7 +200,38 @@ void Mixer::refreshSources(std::vector<std::shared_ptr<const Pcm>>& released) {
     }
 }
 
+// Advancing without output (a headless run, a muted device) while an instance holds its gain
+// (no fade, no ramp left, not stopping): every sample only steps the position, so the whole
+// block is one step, with the loop's wrap or the end worked out in whole numbers. False,
+// changing nothing, where a sample at a time is needed.
+bool Mixer::advanceSteady(Instance& inst, int frames) const {
+    const SoundGain& sound = sounds_[inst.sound];
+    if (inst.finished || inst.stopping || sound.fadeLength > 0 || inst.applied != sound.gain || inst.step == 0 ||
+        inst.length == 0)
+        return false;
+    const std::uint64_t length = std::uint64_t(inst.length) << kFixedShift;
+    constexpr std::uint64_t kRoom = std::uint64_t(1) << 62;  // far from wrapping around
+    if (inst.position >= kRoom || inst.step > (kRoom - inst.position) / std::uint64_t(frames)) return false;
+    const std::uint64_t reached = inst.position + std::uint64_t(frames) * inst.step;
+    inst.started = true;
+    if (inst.loop) {
+        if (reached >= length) inst.position = reached % length;
+        else inst.position = reached;
+        return true;
+    }
+    if (reached < length) {
+        inst.position = reached;
+        return true;
+    }
+    // The sample at which the position first reaches the end.
+    const std::uint64_t steps = inst.position >= length ? 1 : (length - inst.position + inst.step - 1) / inst.step;
+    inst.position += std::max<std::uint64_t>(steps, 1) * inst.step;
+    inst.finished = true;
+    return true;
+}
+
 void Mixer::processInstance(Instance& inst, float* out, int frames) const {
+    if (!out && advanceSteady(inst, frames)) return;
     const Pcm* samplesOrNull = inst.pcm && !inst.pcm->pending() ? inst.pcm.get() : nullptr;
     const std::uint64_t length = std::uint64_t(inst.length) << kFixedShift;
     const SoundGain& sound = sounds_[inst.sound];
@@ -238,6 +269,7 @@ void Mixer::processInstance(Instance& inst, float* out, int frames) const {
 }
 
 void Mixer::finishBlock(float* out, int frames) {
+    if (!out && masterApplied_ == masterTarget_) return;  // nothing would change
     for (int n = 0; n < frames; ++n) {
         masterApplied_ = approach(masterApplied_, masterTarget_, rampStep_);
         if (!out) continue;

@@ -100,6 +100,7 @@ private:
     void process(float* out, int frames);
     void retire();
     void processInstance(Instance& inst, float* out, int frames) const;
+    bool advanceSteady(Instance& inst, int frames) const;
     void finishBlock(float* out, int frames);
     double soundGainAt(const SoundGain& sound, std::int64_t offset) const;
     std::size_t soundIndex(int id);

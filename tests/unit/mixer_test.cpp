@@ -355,6 +355,33 @@ TEST_F(MixerTest, AdvanceMakesTheSameChangesAsRender) {
         }
     }
     EXPECT_EQ(ids(advanced), (std::vector<int>{kSine}));
+    // Positions and gains reached are the same too: what each plays next is the same.
+    both([](Mixer& m) { m.play(kShort, false); });
+    EXPECT_EQ(renderLeft(rendered, kFrame), renderLeft(advanced, kFrame));
+}
+
+// Advancing in blocks of any length (a sound ending inside one, a loop wrapping several times
+// in one) leaves each sound where rendering sample by sample leaves it.
+TEST_F(MixerTest, AdvancingInBlocksMatchesRenderingWhateverTheBlock) {
+    for (int block : {1, 7, 735, 999, 1000, 1001, 4410, 50000}) {
+        Mixer rendered(source());
+        Mixer advanced(source());
+        for (Mixer* m : {&rendered, &advanced}) {
+            // Quiet enough together that rendering never needs the limiter.
+            m->setGain(kShort, 0.2);
+            m->setGain(kHalfRate, 0.2);
+            m->play(kShort, false);
+            m->play(kSine, true);
+            m->play(kHalfRate, false);
+        }
+        std::vector<float> scratch(2 * std::size_t(block));
+        for (int i = 0; i < 3; ++i) {
+            rendered.render(scratch.data(), block);
+            advanced.advance(block);
+        }
+        EXPECT_EQ(ids(rendered), ids(advanced)) << "blocks of " << block;
+        EXPECT_EQ(renderLeft(rendered, kFrame), renderLeft(advanced, kFrame)) << "blocks of " << block;
+    }
 }
 
 // A loop whose samples count up (sample i is i / length), so the output shows the position.
