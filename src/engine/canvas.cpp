@@ -120,6 +120,9 @@ void widenBlendSpans(std::vector<Canvas::Span>& spans, int rowStart, int width) 
 // Below this scale along the screen's rows, a quarter-turned sprite's runs of one source pixel
 // are too short to fill one by one.
 constexpr double kGatherBelowScale = 2;
+// Runs of one source pixel at least this long on average are filled run by run; shorter
+// ones are gathered into a row and blended together (turned and scaled sprites alike).
+constexpr int kLongRun = 32;
 
 // Tinted copies kept for drawing, in pixels (4 bytes each).
 constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
@@ -325,6 +328,16 @@ void Canvas::drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Pl
             continue;
         }
         if (!quarter) {
+            const int runs = prep.sameFirst[std::size_t(ry) + 1] - prep.sameFirst[std::size_t(ry)];
+            if (xb - xa < kLongRun * runs) {
+                // Runs of one source value too short to fill one by one (a soft image near its
+                // own size): the row's source pixels gathered, then blended in one go.
+                rowBuffer_.resize(std::size_t(kScreenWidth));
+                Pixel* row = rowBuffer_.data();
+                for (int x = xa; x < xb; ++x) row[x - xa] = src[colIndex_[std::size_t(x)]];
+                blendRun(dst + xa, row, xb - xa, prep.rowOpaque[std::size_t(ry)] != 0, alpha256);
+                continue;
+            }
             // Scaled: each run of one source value covers one run of destination columns.
             for (int i = prep.sameFirst[std::size_t(ry)]; i < prep.sameFirst[std::size_t(ry) + 1]; ++i) {
                 const Span& sp = prep.sameRuns[std::size_t(i)];
@@ -361,8 +374,8 @@ void Canvas::drawAxisAligned(const ImageFrame& f, const Prepared& prep, const Pl
 void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed& p, int alpha256) {
     const std::int64_t width = std::int64_t(f.width) << kFraction, height = std::int64_t(f.height) << kFraction;
     const int n = p.x1 - p.x0;
-    constexpr std::int64_t kLongRun = (std::int64_t(1) << kFraction) / 32;  // runs of about 32 pixels or more
-    const bool byRuns = std::max(std::abs(p.uPerX), std::abs(p.vPerX)) <= kLongRun;
+    constexpr std::int64_t kLongStep = (std::int64_t(1) << kFraction) / kLongRun;
+    const bool byRuns = std::max(std::abs(p.uPerX), std::abs(p.vPerX)) <= kLongStep;
     rowBuffer_.resize(std::size_t(kScreenWidth));
     const std::size_t w = std::size_t(f.width);
     for (int y = p.y0; y < p.y1; ++y) {

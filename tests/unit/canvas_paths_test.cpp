@@ -82,7 +82,9 @@ TEST(CanvasPaths, EveryShortcutPutsTheGeneralPixels) {
                             {3.7, -2.2, 147}, {40, 40, 12}, {0.3, 0.3, 200}, {60, 25, 0}, {-33, 44, 90},
                             // turned, scaled a few times; then either side of the switch from gathering
                             // a row's source pixels to filling runs of one (about 32 pixels a run)
-                            {6, 6, 45},    {-7, 5, 300},  {5.5, -9, 93}, {30, 34, 20}, {-36, 33, 15}};
+                            {6, 6, 45},    {-7, 5, 300},  {5.5, -9, 93}, {30, 34, 20}, {-36, 33, 15},
+                            // upright and scaled, either side of the same switch
+                            {1.3, 1, 0},   {7, 2, 180},   {31, 2, 0},    {-33, 2, 180}};
     const std::uint32_t tints[] = {0xFFFFFF, 0x40FF80, 0x000000};
     const double alphas[] = {1, 0.6, 0.01};
     for (const Image* img : images)
