@@ -10,6 +10,7 @@
 #endif
 
 #include "bench_session.hpp"
+#include "game/core/rooms.hpp"
 #include "plain_peer.hpp"
 
 namespace {
@@ -19,10 +20,15 @@ using orb::bench::FrameTimes;
 constexpr int kWarmFrames = 90;   // the room is entered and the fade-in has run
 constexpr int kTimedFrames = 900;  // 15 s of play, several deaths when flying
 
-constexpr std::array kLevelRooms = {"level1",       "level2",       "level3",       "level4",       "level5",
-                                    "level6",       "level7",       "level8",       "level9",       "level10",
-                                    "level11",      "levelFinale",  "secretLevel1", "secretLevel2", "secretLevel3",
-                                    "secretLevel4", "secretLevel5", "snailLevel"};
+// The level rooms, from the room table in its order: every room the ship flies in but the
+// developers' room and the demo's closed copy of level 1.
+const std::vector<const char*> kLevelRooms = [] {
+    std::vector<const char*> rooms;
+    for (const orb::RoomRow& row : orb::kRooms)
+        if (orb::fliesIn(row.kind) && row.kind != orb::RoomKind::test && row.kind != orb::RoomKind::blocked)
+            rooms.push_back(row.name);
+    return rooms;
+}();
 
 // Arguments: room index, flying (0/1), drawn (0/1).
 void BM_Frame(benchmark::State& state) {

@@ -33,12 +33,13 @@ struct LevelColours {
 };
 // The name of a level's own layer image: bg_<room>_back, bg_<room>_mid, bg_<room>_high.
 std::string levelLayerName(const std::string& room, const char* layer);
-// Adds the three layers of one level, painted for its colours when first looked up
-// (images_level_backdrops.cpp).
-// A room with no backdrop recipe is a fault of the room table: it stops the game.
-void addLevelBackdrop(ImageStore& store, const std::string& room, const LevelColours& colours);
-// True when images_level_backdrops.cpp has a recipe for the room.
-bool hasLevelBackdrop(const std::string& room);
+// Adds the three layers of one level room, painted from the named recipe for its colours when
+// first looked up (images_level_backdrops.cpp; a room uses the recipe under its own name unless
+// its row names another). A recipe that does not exist is a fault of the room table: it stops
+// the game.
+void addLevelBackdrop(ImageStore& store, const std::string& room, const std::string& recipe, const LevelColours& colours);
+// True when images_level_backdrops.cpp has a recipe of this name.
+bool hasLevelBackdrop(const std::string& recipe);
 
 // Image assembly: origin at the top-left corner, at the centre (w/2, h/2), or given.
 Image imageTopLeft(std::string name, std::vector<ImageFrame> frames);

@@ -508,8 +508,8 @@ std::string levelLayerName(const std::string& room, const char* layer) { return 
 
 
 // Painted the first time a room names them, so start-up pays only for the levels played.
-void addLevelBackdrop(ImageStore& store, const std::string& room, const LevelColours& colours) {
-    const Recipe& r = recipeFor(room);
+void addLevelBackdrop(ImageStore& store, const std::string& room, const std::string& recipe, const LevelColours& colours) {
+    const Recipe& r = recipeFor(recipe);
     const double solidLightness = lightnessOf(luminanceOf(colours.solid, kSolidShade));
     const double light = std::clamp(solidLightness - kStepBelowSolid, kDarkestCeiling, kLightestCeiling);
     const double dark = std::max(0.0, light - kBaseSpread);

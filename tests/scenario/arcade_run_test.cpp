@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/core/rooms.hpp"
 #include "scenario.hpp"
 #include "stored_replay.hpp"
 
@@ -32,9 +33,12 @@ TEST(ArcadeRun, TheReplaysChainedWinEveryLevelToTheFinale) {
         }
         s.run(1);
     }
-    for (const char* level : {"level1", "level2", "level3", "level4", "level5", "level6", "level7", "level8",
-                              "level9", "level10", "level11", "levelFinale"})
-        EXPECT_TRUE(won.count(level)) << level << " not won";
+    // Every main level and the finale, as the room table has them.
+    for (const RoomRow& row : kRooms) {
+        if (row.kind == RoomKind::level || row.kind == RoomKind::finale) {
+            EXPECT_TRUE(won.count(row.name)) << row.name << " not won";
+        }
+    }
     EXPECT_EQ(s.game().g.deaths, 0);
     EXPECT_GE(s.game().g.secretCollectibles, 10);
     EXPECT_TRUE(gate) << "no gate in level 11";

@@ -48,7 +48,7 @@ TEST(MisuseDeathTest, TablesRefuseWhatTheyDoNotHold) {
     EXPECT_DEATH(
         {
             ImageStore store;
-            art::addLevelBackdrop(store, "noSuchLevel", {});
+            art::addLevelBackdrop(store, "noSuchLevel", "noSuchLevel", {});
         },
         "no backdrop recipe for the room 'noSuchLevel'");
 }

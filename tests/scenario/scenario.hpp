@@ -41,7 +41,8 @@ inline std::string tap(long long frame, const std::string& key) {
 class Scenario {
 public:
     // args as on the command line, without --headless/--frames (added here).
-    explicit Scenario(std::vector<std::string> args, const std::string& saveDir = "") {
+    // `rooms`: the room table the game plays, the built-in one unless a test adds rows.
+    explicit Scenario(std::vector<std::string> args, const std::string& saveDir = "", std::span<const RoomRow> rooms = kRooms) {
         args.insert(args.begin(), {"--headless", "--frames", "0"});
         if (saveDir.empty()) {
             args.push_back("--save-dir");
@@ -54,7 +55,7 @@ public:
         auto options = parseCommandLine(args, error);
         EXPECT_TRUE(options) << error;
         if (!options) return;
-        session_ = Session::create(*options, error);
+        session_ = Session::create(*options, error, rooms);
         EXPECT_TRUE(session_) << error;
         if (session_) session_->game().canvas.setRasterize(false);
     }

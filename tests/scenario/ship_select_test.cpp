@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "game/core/rooms.hpp"
 #include "game/menus/menu_list.hpp"
 #include "game/ship/player.hpp"
 #include "own_fields.hpp"
@@ -11,9 +12,6 @@
 namespace orb::test {
 namespace {
 
-const char* kRecordSections[] = {"level1", "level2", "level3", "level4",  "level5",       "level6",
-                                 "level7", "level8", "level9", "level10", "level11",      "secretLevel1",
-                                 "secretLevel2", "secretLevel3", "secretLevel4", "secretLevel5"};
 
 struct ShipSelectRun {
     std::string dir;
@@ -49,8 +47,9 @@ struct ShipSelectRun {
 
 std::string deathRecords(double last) {
     std::string text;
-    for (int i = 0; i < 16; ++i)
-        text += std::string("[") + kRecordSections[i] + "]\nrunDeaths=" + (i == 15 ? std::to_string(last) : "0") + "\n";
+    // Every level the level select offers, the last of them with `last` deaths.
+    for (RoomId room : kSelectRooms)
+        text += std::string("[") + roomRow(room).name + "]\nrunDeaths=" + (room == kSelectRooms.back() ? std::to_string(last) : "0") + "\n";
     return text;
 }
 

@@ -2,14 +2,18 @@
 // on the builds that have slots 14 and 15 and empty there on the others, and the
 // achievement rows stand in their numbers' order under their flag names.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "art/images.hpp"
+#include "base/colour.hpp"
 #include "game/achievements/achievements.hpp"
 #include "game/app/image_check.hpp"
 #include "game/app/registry.hpp"
+#include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
 #include "game/ship/ships.hpp"
 #include "scenario.hpp"
@@ -97,6 +101,51 @@ TEST(Tables, AThrowawayLevelAddedAsARowIsCountedOfferedAndChecked) {
         slip.spoil(spoilt.back());
         EXPECT_EQ(roomTableFaults(spoilt, withItsBackdrop), std::vector<std::string>{slip.fault});
     }
+}
+
+// A room added through the table alone: one more row (painted from an existing backdrop
+// recipe in its own palette) and its room file, here in a scratch folder. The game registers
+// it, lays its backdrop out, and the ship flies it: falling onto its one pickup wins it, and
+// the attempt ends on its result screen as after any level.
+TEST(Tables, AThrowawayRoomAddedAsARowAndARoomFileIsFlownAndWon) {
+    std::vector<RoomRow> rows(kRooms.begin(), kRooms.end());
+    RoomRow extra = roomRow(snailLevel);
+    extra.id = RoomId(kRoomCount);
+    extra.name = "throwawayLevel";
+    extra.palette = roomRow(level2).palette;
+    extra.level = {.replay = "throwawayLevel", .backdrop = "level1"};
+    rows.push_back(extra);
+
+    const std::filesystem::path dir = scratchDir() / "throwaway_room";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "throwawayLevel.room").string();
+    std::ofstream(file) << "room throwawayLevel\nsize 384 216\n"
+                           "layer backgroundLayer bg_throwawayLevel_back\nlayer midLayer bg_throwawayLevel_mid\n"
+                           "layer highlight bg_throwawayLevel_high\n"
+                           "wall 0 184 xscale=12 yscale=1\nplayer 192 60\ncollectible 192 130\n";
+
+    Scenario s({"--room-file", file, "--room", "throwawayLevel", "--set", "gameMode=solo"}, "", rows);
+    ASSERT_TRUE(s.ok());
+    s.run(1);
+    ASSERT_EQ(s.room(), "throwawayLevel");
+    s.script("2 down Space\n3 up Space\n");  // one touch of thrust starts the flight
+    EXPECT_EQ(s.game().g.solidColor, hexColor(roomRow(level2).palette.solid)) << "its row's palette";
+    EXPECT_NE(s.game().rt.layer(kLayerBackground), nullptr);
+    EXPECT_TRUE(s.game().images.has("bg_throwawayLevel_back"));
+    for (int i = 0; i < 300 && s.count("win") == 0; ++i) s.run(1);
+    ASSERT_EQ(s.count("win"), 1) << "the ship fell onto the pickup";
+    EXPECT_EQ(s.count("collectible"), 0);
+    for (int i = 0; i < 200 && s.room() == "throwawayLevel"; ++i) s.run(1);
+    EXPECT_EQ(s.room(), "room_practiceRunResults");
+    EXPECT_EQ(s.game().g.lastLevelName, "throwawayLevel");
+
+    // Without its room file the game does not start: a room the ship flies in needs a layout.
+    Options o;
+    o.headless = true;
+    o.saveDir = freshSaveDir();
+    std::string error;
+    EXPECT_EQ(Session::create(o, error, rows), nullptr);
+    EXPECT_NE(error.find("throwawayLevel.room' is missing"), std::string::npos) << error;
 }
 
 TEST(TablesDeathTest, TheStartUpCheckStopsTheGameOnAFaultyRoomTable) {

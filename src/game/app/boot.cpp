@@ -134,21 +134,25 @@ bool loadRoomLayouts(Game& game, const std::vector<std::string>& overrideFiles, 
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return error = "no room files in '" + data + "'" + whose, false;
     LoadedDigests loaded(std::size_t(game.rt.roomCount()));
+    bool missing = false;  // a room the ship flies in has no file in the data folder
     for (int r = 0; r < game.rt.roomCount(); ++r) {
         const std::string path = dir + game.rt.roomName(r) + ".room";
-        // Every room the ship flies in has its layout; only the developers' room may lack one.
-        const RoomKind kind = roomRow(r).kind;
-        const bool needed = fliesIn(kind) && kind != RoomKind::test;
-        if (!loadOne(game, path, needed, loaded, error)) {
-            if (needed && !std::filesystem::exists(path, ec))
-                error = "room file '" + path + "' is missing" + whose;
-            else if (!whose.empty())
-                error += whose;
+        if (!loadOne(game, path, false, loaded, error)) {
+            if (!whose.empty()) error += whose;
             return false;
         }
+        // Every room the ship flies in has its layout; only the developers' room may lack one.
+        const RoomKind kind = roomRow(game, r).kind;
+        missing = missing || (fliesIn(kind) && kind != RoomKind::test && !loaded[std::size_t(r)]);
     }
     for (const auto& f : overrideFiles)
         if (!loadOne(game, f, true, loaded, error)) return false;
+    // A room missing from the data folder may come from an override file (a room a test adds).
+    for (int r = 0; missing && r < game.rt.roomCount(); ++r) {
+        const RoomKind kind = roomRow(game, r).kind;
+        if (fliesIn(kind) && kind != RoomKind::test && !loaded[std::size_t(r)])
+            return error = "room file '" + dir + game.rt.roomName(r) + ".room' is missing" + whose, false;
+    }
     game.ownLayouts = layoutsAreTheBuilds(loaded, [&game](int r) { return game.rt.roomName(r); });
     return true;
 }
@@ -204,12 +208,12 @@ namespace {
 
 std::unique_ptr<Game> makeGame(const Services& sv, const GameStart& start) {
     if (!start.alongside) {
-        auto game = std::make_unique<Game>(sv, BuildFlags{}, start.seed);
+        auto game = std::make_unique<Game>(sv, BuildFlags{}, start.seed, start.rooms);
         game->makeGhost = startBestGhost;
         return game;
     }
     const Game& live = *start.alongside;
-    auto game = std::make_unique<Game>(sv, live.build, start.seed, live.images);
+    auto game = std::make_unique<Game>(sv, live.build, start.seed, live.images, live.rooms);
     game->canvas.setRasterize(false);  // never shown: its drawing handlers run, no pixels
     game->attempt.enabled = false;     // it re-plays a replay: it keeps no proof of its own
     return game;

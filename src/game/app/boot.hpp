@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/app/command_line.hpp"
+#include "game/core/rooms.hpp"
 #include "platform/input_script.hpp"
 
 namespace orb {
@@ -41,20 +42,23 @@ Services gameServices(const Machine& machine, InputState& input, SaveFolder& fil
 // How a game starts: like `--room ROOM --seed SEED --set ...` with the --room-file overrides.
 // The ghost's hidden run starts `alongside` the live game instead: on its images and room
 // layouts (a --room-file included), drawing no pixels, keeping no attempt log, with no ghost
-// of its own.
+// of its own. `rooms` is the room table it plays (a test's may have more rows than the
+// built-in one; the ghost's run plays the live game's).
 struct GameStart {
     std::uint64_t seed = 1;
     std::string room;  // empty: the start-up room leads on as without --room
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<std::string> roomFiles;
     const Game* alongside = nullptr;
+    std::span<const RoomRow> rooms = kRooms;
 };
 GameStart gameStartOf(const Options& o, std::uint64_t seed);
 
 // Folder of the game's data (room files): $ORBIVANE_DATA, else the folder installed beside
 // the executable (../share/orbivane from bin/), else the build's data folder.
 std::string dataDir();
-// Loads data/rooms/*.room for every room, then each override file in turn.
+// Loads data/rooms/*.room for every room, then each override file in turn; a room the ship
+// flies in needs its layout from one of them.
 bool loadRoomLayouts(Game& game, const std::vector<std::string>& overrideFiles, std::string& error);
 // Checks and applies FIELD=VALUE settings to the globals (numbers for number fields).
 bool applyGlobalSets(GameGlobals& g, const std::vector<std::pair<std::string, std::string>>& sets,

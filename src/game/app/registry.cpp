@@ -91,8 +91,8 @@ void registerKinds(Game& game) {
 }
 
 void registerRooms(Game& game) {
-    checkRoomTable(game, kRooms);
-    for (int r = 0; r < kRoomCount; ++r) game.rt.addRoom({roomRow(r).name, creationFor(roomRow(r).kind)});
+    checkRoomTable(game, game.rooms);
+    for (const RoomRow& row : game.rooms) game.rt.addRoom({row.name, creationFor(row.kind)});
 }
 
 void checkRoomTable(const Game& game, std::span<const RoomRow> rows) {

@@ -75,9 +75,10 @@ std::unique_ptr<Session> Session::prepare(const Options& o, std::string& error) 
     return s;
 }
 
-std::unique_ptr<Session> Session::create(const Options& o, std::string& error) {
+std::unique_ptr<Session> Session::create(const Options& o, std::string& error, std::span<const RoomRow> rooms) {
     auto s = prepare(o, error);
     if (!s) return nullptr;
+    s->rooms_ = rooms;
     auto& m = s->parts->headless = std::make_unique<HeadlessMachine>();
     Machine machine;
     machine.audio = &m->audio;
@@ -94,7 +95,9 @@ bool Session::start(const Machine& m, std::uint64_t seed, std::string& error) {
     Parts& p = *parts;
     p.files = std::make_unique<SaveFolder>(saveDir_);
     p.files->setReporter(reportError);
-    p.game = startGame(gameServices(m, p.input, *p.files), gameStartOf(options_, seed), error);
+    GameStart start = gameStartOf(options_, seed);
+    start.rooms = rooms_;
+    p.game = startGame(gameServices(m, p.input, *p.files), start, error);
     if (!p.game) return false;
     p.game->attempt.seed = seed;
     p.speedrun = std::make_unique<SpeedrunLink>(*p.game, options_, !options_.headless);

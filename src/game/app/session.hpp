@@ -22,8 +22,10 @@ public:
     // output paths, the --set values, the input script. Null, with `error` set, on failure.
     static std::unique_ptr<Session> prepare(const Options& options, std::string& error);
     // prepare() and start() on the headless machine: no window, no sound device, the frame
-    // count as the clock, the recording store and console.
-    static std::unique_ptr<Session> create(const Options& options, std::string& error);
+    // count as the clock, the recording store and console. `rooms` is the room table the game
+    // plays (a test may give one with more rows; it outlives the session).
+    static std::unique_ptr<Session> create(const Options& options, std::string& error,
+                                           std::span<const RoomRow> rooms = kRooms);
     // The saved-data folder of the run (--save-dir or the player's data folder).
     const std::string& saveDir() const { return saveDir_; }
     // The game on the machine's services, launched into its first room.
@@ -42,6 +44,7 @@ public:
 
 private:
     Options options_;
+    std::span<const RoomRow> rooms_ = kRooms;
     std::string saveDir_;
     long long frames_ = 0;
 };

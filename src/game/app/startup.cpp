@@ -40,7 +40,7 @@ void readOptions(Game& game) {
 std::vector<std::string> savedFileNames(const Game& game) {
     std::vector<std::string> names = {kOptionsFile, kKeysFile, kProgressFile, kQuicksaveFile, kSpeedrunReplayName};
     for (int r = 0; r < game.rt.roomCount(); ++r)
-        if (isLevelRoom(r)) names.push_back(personalBestReplayName(game.rt.roomName(r)));
+        if (isLevelRoom(game, r)) names.push_back(personalBestReplayName(game.rt.roomName(r)));
     return names;
 }
 

@@ -35,7 +35,7 @@ void readAssists(const SaveFolder& files, AssistSettings& out) {
 }
 
 double playRate(const Game& game) { return kNormalRate * speedFactor(game); }
-double roomRate(const Game& game) { return fliesIn(roomRow(game.room()).kind) ? playRate(game) : kNormalRate; }
+double roomRate(const Game& game) { return fliesIn(roomRow(game, game.room()).kind) ? playRate(game) : kNormalRate; }
 double slowestPlayRate(const Game& game) { return kSlowestRate * speedFactor(game); }
 
 bool livesLifted(const Game& game) { return game.assists.infiniteLives && modeHasLives(game); }

@@ -40,7 +40,7 @@ bool isTrackNumber(const std::string& s) {
 }  // namespace
 
 int roomTrack(Game& game) {
-    const RoomMusic& m = roomRow(game.room()).music;
+    const RoomMusic& m = roomRow(game, game.room()).music;
     const RoomLayout* lay = game.rt.layout(game.room());
     if (!m.fileMayChoose || !lay) return m.track;
     auto music = lay->statements.find("music");

@@ -6,16 +6,17 @@
 
 namespace orb {
 
-Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed)
-    : sv(services), build(flags), surface(images), rt(kinds, images, canvas), rng(seed) {
+Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed, std::span<const RoomRow> roomTable)
+    : sv(services), build(flags), rooms(roomTable), surface(images), rt(kinds, images, canvas), rng(seed) {
     rt.setGame(this);
     rt.setLayerNames({std::begin(kLayersBackToFront), std::end(kLayersBackToFront)});
     generateImages(images);
-    addLevelBackdrops(images);
+    addLevelBackdrops(images, rooms);
 }
 
-Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed, const ImageStore& sharedImages)
-    : sv(services), build(flags), surface(images), rt(kinds, images, canvas), rng(seed) {
+Game::Game(const Services& services, BuildFlags flags, std::uint64_t seed, const ImageStore& sharedImages,
+           std::span<const RoomRow> roomTable)
+    : sv(services), build(flags), rooms(roomTable), surface(images), rt(kinds, images, canvas), rng(seed) {
     rt.setGame(this);
     images.shareFrom(sharedImages);
 }

@@ -17,6 +17,7 @@
 #include "game/core/game_globals.hpp"
 #include "game/core/ghost_run.hpp"
 #include "game/core/kind_ids.hpp"
+#include "game/core/rooms.hpp"
 #include "platform/input_state.hpp"
 #include "platform/save_folder.hpp"
 #include "platform/services.hpp"
@@ -51,14 +52,18 @@ struct Services {
 };
 
 struct Game {
-    Game(const Services& services, BuildFlags build, std::uint64_t seed);
+    // `rooms` is the room table the game plays (the built-in one, or a test's with more rows);
+    // it is only viewed, so it outlives the game.
+    Game(const Services& services, BuildFlags build, std::uint64_t seed, std::span<const RoomRow> rooms = kRooms);
     // A game that shares the images of another instead of making its own (the ghost's run).
-    Game(const Services& services, BuildFlags build, std::uint64_t seed, const ImageStore& sharedImages);
+    Game(const Services& services, BuildFlags build, std::uint64_t seed, const ImageStore& sharedImages,
+         std::span<const RoomRow> rooms);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     Services sv;
     BuildFlags build;
+    std::span<const RoomRow> rooms;  // the room table, row r for room index r
     KindTable kinds;
     ImageStore images;
     Canvas canvas;

@@ -17,23 +17,22 @@ void tintLayers(Game& game, const Palette& p) {
 
 }  // namespace
 
-void addLevelBackdrops(ImageStore& store) {
-    for (int r = 0; r < kRoomCount; ++r) {
-        const RoomRow& row = roomRow(r);
+void addLevelBackdrops(ImageStore& store, std::span<const RoomRow> rooms) {
+    for (const RoomRow& row : rooms) {
         if (!fliesIn(row.kind)) continue;
         const Palette& p = row.palette;
-        art::addLevelBackdrop(store, row.name, {p.highlight, p.midLayer, p.backgroundLayer, p.solid});
+        art::addLevelBackdrop(store, row.name, backdropRecipe(row), {p.highlight, p.midLayer, p.backgroundLayer, p.solid});
     }
 }
 
 void levelColors(Game& game) {
-    const Palette& p = roomRow(game.room()).palette;
+    const Palette& p = roomRow(game, game.room()).palette;
     game.g.solidColor = hexColor(p.solid);
     tintLayers(game, p);
 }
 
 bool frontEndColors(Game& game) {
-    const Palette& p = roomRow(game.room()).palette;
+    const Palette& p = roomRow(game, game.room()).palette;
     if (!p.tinted) return false;
     tintLayers(game, p);
     return true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/fatal.hpp"
+#include "game/core/game.hpp"
 
 namespace orb {
 
@@ -17,19 +18,28 @@ static_assert(rowsInOrder(), "every room's row stands at its index");
 
 }  // namespace
 
-const RoomRow& roomRow(int r) {
-    if (r < 0 || r >= kRoomCount) internalError("no room has the index " + std::to_string(r));
-    return kRooms[std::size_t(r)];
+const RoomRow& roomRow(std::span<const RoomRow> rows, int r) {
+    if (r < 0 || std::size_t(r) >= rows.size()) internalError("no room has the index " + std::to_string(r));
+    return rows[std::size_t(r)];
 }
 
-const RoomRow& roomRow(const std::string& name) {
-    for (const RoomRow& row : kRooms)
+const RoomRow& roomRow(std::span<const RoomRow> rows, const std::string& name) {
+    for (const RoomRow& row : rows)
         if (name == row.name) return row;
     internalError("no room is named '" + name + "'");
 }
 
-bool isLevelRoom(int r) { return r >= 0 && r < kRoomCount && fliesIn(kRooms[std::size_t(r)].kind); }
-bool isPausableRoom(int r) { return r >= 0 && r < kRoomCount && kRooms[std::size_t(r)].pausable; }
+bool isLevelRoom(std::span<const RoomRow> rows, int r) {
+    return r >= 0 && std::size_t(r) < rows.size() && fliesIn(rows[std::size_t(r)].kind);
+}
+
+const RoomRow& roomRow(const Game& game, int r) { return roomRow(game.rooms, r); }
+const RoomRow& roomRow(const Game& game, const std::string& name) { return roomRow(game.rooms, name); }
+bool isLevelRoom(const Game& game, int r) { return isLevelRoom(game.rooms, r); }
+bool isPausableRoom(std::span<const RoomRow> rows, int r) {
+    return r >= 0 && std::size_t(r) < rows.size() && rows[std::size_t(r)].pausable;
+}
+bool isPausableRoom(const Game& game, int r) { return isPausableRoom(game.rooms, r); }
 
 std::vector<std::string> roomTableFaults(std::span<const RoomRow> rows, bool (*hasBackdrop)(const std::string& room)) {
     std::vector<std::string> faults;
@@ -38,7 +48,7 @@ std::vector<std::string> roomTableFaults(std::span<const RoomRow> rows, bool (*h
         const RoomRow& r = rows[i];
         if (r.id != RoomId(i)) fault(r, "its row does not stand at its index");
         if (fliesIn(r.kind)) {
-            if (!hasBackdrop(r.name)) fault(r, "no backdrop recipe");
+            if (!hasBackdrop(backdropRecipe(r))) fault(r, "no backdrop recipe");
             if (r.kind != RoomKind::test && (r.level.replay == nullptr || *r.level.replay == '\0'))
                 fault(r, "no stored replay");
         }

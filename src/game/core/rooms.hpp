@@ -93,6 +93,9 @@ struct LevelFacts {
     std::optional<ach::Id> earns{};    // unlocked whenever it is won, in any mode
     int board = 0;                     // the store's number of its leaderboard page; 0: none
     const char* replay = nullptr;      // its stored winning replay, data/replays/NAME.input
+    // The backdrop recipe its three layers are painted from (art/images_level_backdrops.cpp,
+    // in its own palette); none: the recipe under its own name.
+    const char* backdrop = nullptr;
 };
 
 struct RoomRow {
@@ -256,13 +259,28 @@ inline constexpr std::array<RoomId, kSelectLevels> kSelectRooms = [] {
     return out;
 }();
 
-// The row of room index r; stops the game with a message for an index that is no room.
-const RoomRow& roomRow(int r);
-// The row of the room named `name`; stops the game with a message naming a room that has none.
-const RoomRow& roomRow(const std::string& name);
+// The lookups in the room table a game plays (`Game::rooms`: the built-in table unless a test
+// gave it more rows). The row of room index r stops the game with a message for an index that
+// is no room; the row of `name`, for a name no room has.
+struct Game;
+const RoomRow& roomRow(const Game& game, int r);
+const RoomRow& roomRow(const Game& game, const std::string& name);
+bool isLevelRoom(const Game& game, int r);
+bool isPausableRoom(const Game& game, int r);
 
-bool isLevelRoom(int r);
-bool isPausableRoom(int r);
+// The same in any table; without one, in the built-in table (for the board server and the
+// tools, which play no game).
+const RoomRow& roomRow(std::span<const RoomRow> rows, int r);
+const RoomRow& roomRow(std::span<const RoomRow> rows, const std::string& name);
+bool isLevelRoom(std::span<const RoomRow> rows, int r);
+bool isPausableRoom(std::span<const RoomRow> rows, int r);
+inline const RoomRow& roomRow(int r) { return roomRow(kRooms, r); }
+inline const RoomRow& roomRow(const std::string& name) { return roomRow(kRooms, name); }
+inline bool isLevelRoom(int r) { return isLevelRoom(kRooms, r); }
+inline bool isPausableRoom(int r) { return isPausableRoom(kRooms, r); }
+
+// The name of the backdrop recipe a room's layers are painted from.
+inline const char* backdropRecipe(const RoomRow& row) { return row.level.backdrop ? row.level.backdrop : row.name; }
 
 // What is missing from a room table for the game to run it: a room the ship flies in with no
 // backdrop recipe (as `hasBackdrop` says) or no stored replay (the developers' room aside), a

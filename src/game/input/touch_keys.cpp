@@ -37,7 +37,7 @@ constexpr art::TouchKeyIndex kLitOrder[] = {art::kTouchUp,    art::kTouchDown, a
 
 bool touchBuild(const Game& game) { return game.g.mobile == 1; }
 
-bool keyInRoom(const Game& game, int key) { return key != art::kTouchPause || roomRow(game.room()).pausable; }
+bool keyInRoom(const Game& game, int key) { return key != art::kTouchPause || roomRow(game, game.room()).pausable; }
 
 bool showsControlsPicture(int room) {
     return room == room_startup || room == room_showControls || room == room_showControlsMenu;

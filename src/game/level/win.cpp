@@ -67,7 +67,7 @@ std::string upper(std::string s) {
 
 // "LEVEL 5 CLEAR", "SECRET 2 CLEAR", "FINALE CLEAR".
 std::string cardTitle(const Game& game) {
-    const RoomRow& row = roomRow(game.room());
+    const RoomRow& row = roomRow(game, game.room());
     const std::string label = row.level.label ? row.level.label : "";
     if (row.kind == RoomKind::finale) return "FINALE CLEAR";
     if (row.kind == RoomKind::secretLevel && label.size() > 2) return "SECRET " + label.substr(2) + " CLEAR";

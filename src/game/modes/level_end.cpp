@@ -20,7 +20,7 @@ constexpr double kUnderFortyFiveSeconds = 2700;  // frames: a timed level won be
 // true when the run goes on to the finale at once: secretLevel5 in a mode whose gate opens
 // the secret route.
 bool secretLevelWon(Game& game, const ModeRules& rules) {
-    const std::optional<ach::Id> earns = roomRow(game.room()).level.earns;
+    const std::optional<ach::Id> earns = roomRow(game, game.room()).level.earns;
     if (!earns) return false;
     unlockAchievement(game, *earns);
     if (game.room() == secretLevel5 && rules.gateOpensSecret) {
@@ -53,7 +53,7 @@ void fullRunLevelWon(Game& game, const ModeRules& rules) {
         game.rt.gotoRoom(secretLevel5);
         return;
     }
-    if (const std::optional<RoomId> next = roomRow(game.room()).level.next) {
+    if (const std::optional<RoomId> next = roomRow(game, game.room()).level.next) {
         game.rt.gotoRoom(*next);
         return;
     }

@@ -135,7 +135,7 @@ void pauseEntry(Game& game, PauseState& p, const InputActions& a) {
     GameGlobals& g = game.g;
     // A pad pulled out mid-level pauses, so the ship does not fly on without its player.
     bool asked = a.key_start_pressed || game.input().pressed(key::Escape) || game.input().anyPadUnplugged();
-    if (!asked || !isPausableRoom(game.room()) || g.pause != 0) return;
+    if (!asked || !isPausableRoom(game, game.room()) || g.pause != 0) return;
     g.pauseTimer = 0;
     p.pauseBG = game.rt.gameImage();
     g.pause = 1;

@@ -119,7 +119,7 @@ void retryFrom(Game& game, int room) {
 // an index that names no level leads to the level select instead.
 void retrySameLevel(Game& game) {
     const double r = game.g.lastLevelPlayed;
-    const bool aLevel = r >= 0 && r < double(kRoomCount) && r == std::floor(r) && isLevelRoom(int(r));
+    const bool aLevel = r >= 0 && r < double(game.rooms.size()) && r == std::floor(r) && isLevelRoom(game, int(r));
     if (aLevel)
         retryFrom(game, int(r));
     else

@@ -52,7 +52,7 @@ void engineSound(Game& game, const InputActions& a) {
 
 void wrapAround(Game& game, Entity& e) {
     const double W = game.rt.roomWidth(), H = game.rt.roomHeight();
-    const WrapRule wrap = roomRow(game.room()).wrap;
+    const WrapRule wrap = roomRow(game, game.room()).wrap;
     if (wrap == WrapRule::none) return;
     if (e.x > W + kWrapOut) e.x = -kWrapIn;
     if (e.x < -kWrapOut) e.x = W + kWrapIn;

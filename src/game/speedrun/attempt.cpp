@@ -85,9 +85,9 @@ void attemptFrameStart(Game& game, const InputState& input, long long frame) {
     if (!a.enabled) return;
     if (game.rt.roomFrame() == 0) {
         const int room = game.room();
-        if (isLevelRoom(room) && keepsProof(game.g) && countersClear(game.g))
+        if (isLevelRoom(game, room) && keepsProof(game.g) && countersClear(game.g))
             begin(game, input, frame);
-        else if (!isLevelRoom(room))
+        else if (!isLevelRoom(game, room))
             a.active = false;
     }
     if (!a.active) return;
