@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "bench_session.hpp"
+#include "game/hazards/hazard_kinds.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace {
 
@@ -19,9 +21,9 @@ void fillField(orb::Game& game, int bullets) {
     for (int i = 0; i < total; ++i) {
         double x = 1000 + (i % perRow) * spacing, y = 1000 + (i / perRow) * spacing;
         if (i % (kBulletsPerWall + 1) == 0)
-            game.rt.create(game.k.wall, x, y);
+            game.rt.create(hazardKinds(game).wall, x, y);
         else
-            game.rt.create(game.k.bullet, x, y);
+            game.rt.create(hazardKinds(game).bullet, x, y);
     }
 }
 
@@ -48,7 +50,7 @@ void BM_PickupsDrawn(benchmark::State& state) {
     for (int f = 0; f < 10; ++f) session->frame();
     orb::Game& game = session->game();
     const int pickups = int(state.range(0));
-    for (int i = 0; i < pickups; ++i) game.rt.create(game.k.collectible, 2000 + (i % 100) * 20, 2000 + (i / 100) * 20);
+    for (int i = 0; i < pickups; ++i) game.rt.create(levelKinds(game).collectible, 2000 + (i % 100) * 20, 2000 + (i / 100) * 20);
     game.canvas.setRasterize(true);
     orb::bench::FrameTimes times(std::size_t(state.max_iterations));
     for (auto _ : state) times.time([&] { session->frame(); });

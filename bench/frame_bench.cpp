@@ -12,6 +12,7 @@
 #include "bench_session.hpp"
 #include "game/core/rooms.hpp"
 #include "plain_peer.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace {
 
@@ -43,7 +44,7 @@ void BM_Frame(benchmark::State& state) {
     std::vector<double> blast;
     orb::bench::PlainPeer plain;
     for (auto _ : state) {
-        const bool exploding = game.rt.exists(game.k.death);
+        const bool exploding = game.rt.exists(shipKinds(game).death);
         double us = all.time([&] { session->frame(); });
         if (exploding) blast.push_back(us);
         // The plain peer's frame right after, so both meet the same load.

@@ -3,6 +3,7 @@
 // taken after every frame only for traces, and every 300 frames for a timed attempt's proof.
 #include "bench_session.hpp"
 #include "game/core/state_hash.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace {
 
@@ -18,7 +19,7 @@ void BM_StateHash10000Entities(benchmark::State& state) {
     auto session = orb::bench::makeSession("testRoom");
     orb::Game& game = session->game();
     session->frame();  // enters the room
-    for (int i = 0; i < 10000; ++i) game.rt.create(game.k.wall, 16.0 * (i % 100), 16.0 * (i / 100));
+    for (int i = 0; i < 10000; ++i) game.rt.create(hazardKinds(game).wall, 16.0 * (i % 100), 16.0 * (i / 100));
     session->frame();
     for (auto _ : state) benchmark::DoNotOptimize(orb::stateHash(game));
     state.counters["entities"] = double(game.rt.entities().size());

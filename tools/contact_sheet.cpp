@@ -27,6 +27,7 @@
 #include "shrink.hpp"
 #include "platform/png_file.hpp"
 #include "platform/temp_folder.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace {
 
@@ -160,7 +161,7 @@ bool viewShowsPlace(orb::Game& game) {
     double covered = 0;
     for (orb::Entity* e : game.rt.allEntities()) {
         if (!e->active || e->removed) continue;
-        if (!game.kinds.isA(e->kind, game.k.wall) && !game.kinds.isA(e->kind, game.k.turretBarrel)) continue;
+        if (!game.kinds.isA(e->kind, hazardKinds(game).wall) && !game.kinds.isA(e->kind, hazardKinds(game).turretBarrel)) continue;
         const orb::Box box = game.rt.boundingBox(*e);
         const double w = std::min(r, box.right) - std::max(l, box.left), h = std::min(b, box.bottom) - std::max(t, box.top);
         if (w > 0 && h > 0) covered += w * h;

@@ -46,6 +46,8 @@
 #include "game/core/layers.hpp"
 #include "platform/temp_folder.hpp"
 #include "level_rooms.hpp"
+#include "game/hazards/hazard_kinds.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace {
 
@@ -127,11 +129,11 @@ const char* const kGroupNames[kGroups] = {"solids", "hazards", "bullets", "picku
 
 int groupOf(orb::Game& game, const orb::Entity& e) {
     const orb::KindTable& kinds = game.kinds;
-    if (e.kind == game.k.wall) return solids;
-    if (kinds.isA(e.kind, game.k.wall) || kinds.isA(e.kind, game.k.turretBarrel)) return hazards;
-    if (e.kind == game.k.bullet) return bullets;
-    if (e.kind == game.k.collectible || e.kind == game.k.finaleCollectible) return pickups;
-    if (e.kind == game.k.secretCollectible) return secrets;
+    if (e.kind == hazardKinds(game).wall) return solids;
+    if (kinds.isA(e.kind, hazardKinds(game).wall) || kinds.isA(e.kind, hazardKinds(game).turretBarrel)) return hazards;
+    if (e.kind == hazardKinds(game).bullet) return bullets;
+    if (e.kind == levelKinds(game).collectible || e.kind == hazardKinds(game).finaleCollectible) return pickups;
+    if (e.kind == hazardKinds(game).secretCollectible) return secrets;
     return -1;
 }
 

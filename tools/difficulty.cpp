@@ -49,6 +49,9 @@
 #include "game/app/session.hpp"
 #include "game/core/game.hpp"
 #include "platform/input_script.hpp"
+#include "game/hazards/hazard_kinds.hpp"
+#include "game/level/level_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace {
 
@@ -149,10 +152,10 @@ long long lastFrame(const std::vector<Line>& lines) {
 
 // ---- the game ----
 
-bool won(Game& g) { return g.rt.first(g.k.win) != nullptr || g.rt.first(g.k.player_fade) != nullptr; }
+bool won(Game& g) { return g.rt.first(levelKinds(g).win) != nullptr || g.rt.first(shipKinds(g).player_fade) != nullptr; }
 
 bool lethalAt(Game& g, const Entity& ship, double x, double y) {
-    return g.rt.touchingAt(ship, x, y, g.k.wall) || g.rt.touchingAt(ship, x, y, g.k.bullet);
+    return g.rt.touchingAt(ship, x, y, hazardKinds(g).wall) || g.rt.touchingAt(ship, x, y, hazardKinds(g).bullet);
 }
 
 // The least distance the ship could be moved, in any direction, before it touched something lethal.
@@ -166,7 +169,7 @@ double clearance(Game& g, const Entity& ship) {
 }
 
 bool isHazard(Game& g, const Entity& e) {
-    return (e.kind != g.k.wall && g.kinds.isA(e.kind, g.k.wall)) || g.kinds.isA(e.kind, g.k.turretBarrel);
+    return (e.kind != hazardKinds(g).wall && g.kinds.isA(e.kind, hazardKinds(g).wall)) || g.kinds.isA(e.kind, hazardKinds(g).turretBarrel);
 }
 
 struct Run {
@@ -286,13 +289,13 @@ bool measureRoute(const std::string& room, const std::vector<Line>& replay, cons
                 }
                 auto answers = forked(trials, o.jobs);
                 if (k == 2 && o.points) {
-                    const Entity* ship = g.rt.first(g.k.player);
+                    const Entity* ship = g.rt.first(shipKinds(g).player);
                     std::fprintf(stderr, "%s: frame %lld at %.0f,%.0f: %.0f %% of ±2 slips survive\n", room.c_str(),
                                  s.framesRun(), ship ? ship->x : 0, ship ? ship->y : 0, share(answers));
                 }
                 if (k == 2 && (row.worst < 0 || share(answers) < row.worst)) {
                     row.worst = share(answers);
-                    const Entity* ship = g.rt.first(g.k.player);
+                    const Entity* ship = g.rt.first(shipKinds(g).player);
                     row.worstX = ship ? ship->x : 0;
                     row.worstY = ship ? ship->y : 0;
                     row.worstFrame = s.framesRun();
@@ -306,7 +309,7 @@ bool measureRoute(const std::string& room, const std::vector<Line>& replay, cons
             error = "the replay dies at frame " + std::to_string(s.framesRun());
             return false;
         }
-        Entity* ship = g.rt.first(g.k.player);
+        Entity* ship = g.rt.first(shipKinds(g).player);
         if (!ship || won(g)) continue;
         if (placed) row.route += std::hypot(ship->x - px, ship->y - py);
         px = ship->x;

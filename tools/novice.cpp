@@ -58,6 +58,7 @@
 #include "room_table.hpp"
 #include "route.hpp"
 #include "seeded_rng.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace {
 
@@ -143,8 +144,8 @@ Sight look(Game& g) {
         if (dark && (!e || orb::boxGap(box, shipBox) > kDarkSight)) return;
         s.lethal.push_back({o.id, at, box});
     };
-    g.rt.forEach(g.k.wall, see);
-    g.rt.forEach(g.k.bullet, see);
+    g.rt.forEach(hazardKinds(g).wall, see);
+    g.rt.forEach(hazardKinds(g).bullet, see);
     return s;
 }
 
@@ -375,8 +376,8 @@ Killer killerOf(Game& g, const Box& lastBox, const Killer& touched) {
             k = {o.kind, o.id};
         }
     };
-    g.rt.forEach(g.k.wall, consider);
-    g.rt.forEach(g.k.bullet, consider);
+    g.rt.forEach(hazardKinds(g).wall, consider);
+    g.rt.forEach(hazardKinds(g).bullet, consider);
     return k;
 }
 
@@ -466,8 +467,8 @@ void noteDeath(Game& g, Attempt& a, const Player& player, const std::vector<Step
 void watch(Game& g, Attempt& a, long long frame, bool verbose) {
     if (Entity* e = ship(g)) {
         a.lastBox = g.rt.boundingBox(*e);
-        Entity* k = g.rt.touching(*e, g.k.wall);
-        if (!k) k = g.rt.touching(*e, g.k.bullet);
+        Entity* k = g.rt.touching(*e, hazardKinds(g).wall);
+        if (!k) k = g.rt.touching(*e, hazardKinds(g).bullet);
         a.touched = k ? Killer{k->kind, k->id} : Killer{};
         advance(g, a.route, a.progress);
     }
@@ -555,7 +556,7 @@ std::optional<Options> parseArgs(int argc, char** argv) {
 // The route a new player follows: the stored one, without the detours to secret pickups.
 std::vector<Step> plainRoute(Game& g, std::vector<Step> route) {
     std::vector<std::pair<double, double>> secrets;
-    g.rt.forEach(g.k.secretCollectible, [&](Entity& e) { secrets.emplace_back(e.x, e.y); });
+    g.rt.forEach(hazardKinds(g).secretCollectible, [&](Entity& e) { secrets.emplace_back(e.x, e.y); });
     std::erase_if(route, [&](const Step& s) {
         return s.kind == StepKind::Go && std::any_of(secrets.begin(), secrets.end(), [&](const auto& at) {
                    return std::hypot(at.first - s.x, at.second - s.y) < kSecretNear;

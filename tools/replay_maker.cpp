@@ -33,6 +33,7 @@
 #include "forked_trials.hpp"
 #include "number_arg.hpp"
 #include "route.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace {
 
@@ -234,7 +235,7 @@ int main(int argc, char** argv) {
                          args->maxFrames, p.step);
             return 1;
         }
-        const long long progress = p.reached - g.rt.count(g.k.collectible);
+        const long long progress = p.reached - g.rt.count(levelKinds(g).collectible);
         if (progress != lastReached) {
             lastReached = progress;
             lastProgress = s.framesRun();

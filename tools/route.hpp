@@ -25,6 +25,8 @@
 #include "game/core/game.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "platform/input_script.hpp"
+#include "game/level/level_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb::tools {
 
@@ -110,13 +112,13 @@ inline double wrap180(double a) {
 
 constexpr double kPi = 3.14159265358979323846;
 
-inline Entity* ship(Game& g) { return g.rt.first(g.k.player); }
+inline Entity* ship(Game& g) { return g.rt.first(shipKinds(g).player); }
 
-inline bool won(Game& g) { return g.rt.first(g.k.win) != nullptr || g.rt.first(g.k.player_fade) != nullptr; }
+inline bool won(Game& g) { return g.rt.first(levelKinds(g).win) != nullptr || g.rt.first(shipKinds(g).player_fade) != nullptr; }
 
 inline bool pickupAt(Game& g, double x, double y) {
     bool found = false;
-    g.rt.forEach(g.k.collectible, [&](Entity& e) {
+    g.rt.forEach(levelKinds(g).collectible, [&](Entity& e) {
         if (std::hypot(e.x - x, e.y - y) < 2) found = true;
     });
     return found;
@@ -217,7 +219,7 @@ inline Target currentTarget(Game& g, const std::vector<Step>& route, const Progr
     Entity* e = ship(g);
     double best = std::numeric_limits<double>::infinity();
     t.done = true;
-    g.rt.forEach(g.k.collectible, [&](Entity& c) {
+    g.rt.forEach(levelKinds(g).collectible, [&](Entity& c) {
         double d = e ? std::hypot(c.x - e->x, c.y - e->y) : 0;
         if (d < best) {
             best = d;

@@ -9,6 +9,7 @@
 #include "engine/collision.hpp"
 #include "game/core/palettes.hpp"
 #include "scenario.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb::test {
 
@@ -203,7 +204,7 @@ protected:
 
 TEST_F(HazardsBall, DrawnInTheSolidColourFromItsFirstFrame) {
     EXPECT_EQ(ball->tint, solid) << "before its first drawing";
-    Entity& made = s->game().rt.create(s->game().k.ss2_solidBall, 40, 40, 0);
+    Entity& made = s->game().rt.create(hazardKinds(s->game()).ss2_solidBall, 40, 40, 0);
     EXPECT_EQ(made.tint, solid) << "made during the level";
 }
 

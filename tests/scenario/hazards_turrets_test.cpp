@@ -10,6 +10,7 @@
 
 #include "base/math.hpp"
 #include "scenario.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb::test {
 
@@ -326,7 +327,7 @@ TEST(HazardsBullet, HazeTakesTheSameRandomNumbersDrawnOrNot) {
         ASSERT_TRUE(s.ok());
         s.run(2);
         s.game().canvas.setRasterize(drawn);
-        for (int i = 0; i < 5; ++i) s.game().rt.create(s.game().k.bullet, 100 + 20 * i, 60);
+        for (int i = 0; i < 5; ++i) s.game().rt.create(hazardKinds(s.game()).bullet, 100 + 20 * i, 60);
         s.run(30);
         EXPECT_GT(s.count("bullet"), 0);
         next[drawn] = s.game().rng.next();

@@ -6,6 +6,7 @@
 #include "game/core/game_modes.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/core/rooms.hpp"
+#include "game/ship/ship_kinds.hpp"
 #include "scenario.hpp"
 
 namespace orb::test {
@@ -42,6 +43,8 @@ TEST(MisuseDeathTest, TablesRefuseWhatTheyDoNotHold) {
     EXPECT_DEATH(s.game().image("spr_noSuchImage"), "no image is named 'spr_noSuchImage'");
     EXPECT_DEATH(s.game().kinds.require("noSuchKind"), "no kind is registered as 'noSuchKind'");
     EXPECT_DEATH(roomRow(std::string("noSuchRoom")), "no room is named 'noSuchRoom'");
+    EXPECT_DEATH(roomRow(s.game(), 1000), "no room has the index 1000");
+    EXPECT_DEATH(KindSets{}.get<ShipKinds>(), "no kinds are registered for the ship");
     EXPECT_DEATH(achievementRow(ach::Id(0)), "no achievement has the number 0");
     EXPECT_DEATH(modeRules(GameMode(99), SoloMode::practice), "no rules for the mode");
     EXPECT_DEATH(recordLevelRoom(kRecordLevels), "the level select has no level " + std::to_string(kRecordLevels));

@@ -9,6 +9,7 @@
 #include "game/level/camera.hpp"
 #include "platform/base64.hpp"
 #include "scenario.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb::test {
 namespace {
@@ -103,7 +104,7 @@ TEST(Pause, FreezesTheWorldAndTheClock) {
     s.run(5);
     EXPECT_EQ(s.game().g.pause, 1);
     EXPECT_FALSE(s.first("camera") == nullptr);
-    EXPECT_EQ(s.game().rt.count(s.game().k.player), 0) << "the frozen ship is not present";
+    EXPECT_EQ(s.game().rt.count(shipKinds(s.game()).player), 0) << "the frozen ship is not present";
     EXPECT_TRUE(cam(s).pause.pauseBG.has_value());
     double frozen = s.game().g.timeCounter;
     s.run(30);

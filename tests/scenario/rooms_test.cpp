@@ -10,6 +10,7 @@
 #include "game/core/rooms.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "scenario.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb::test {
 namespace {
@@ -54,7 +55,7 @@ void expectPickupsAndGateClearOfSolids(Scenario& s) {
     std::vector<Entity*> targets = s.all("collectible");
     for (Entity* gate : s.all("secretGate")) targets.push_back(gate);
     for (Entity* e : targets) {
-        Entity* solid = s.game().rt.touching(*e, s.game().k.wall);
+        Entity* solid = s.game().rt.touching(*e, hazardKinds(s.game()).wall);
         EXPECT_EQ(solid, nullptr) << where(s, *e) << " overlaps " << (solid ? where(s, *solid) : "");
     }
 }
@@ -81,7 +82,7 @@ void expectSealedByWalls(Scenario& s) {
     const double w = rt.roomWidth(), h = rt.roomHeight();
     std::vector<std::pair<double, double>> gaps;
     auto probe = [&](double x, double y) {
-        if (!rt.touchingAt(*ship, x, y, s.game().k.wall)) gaps.emplace_back(x, y);
+        if (!rt.touchingAt(*ship, x, y, hazardKinds(s.game()).wall)) gaps.emplace_back(x, y);
     };
     for (double x = kProbeInset; x <= w - kProbeInset; x += kProbeStep) {
         probe(x, kProbeInset);

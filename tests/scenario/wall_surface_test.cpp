@@ -12,6 +12,7 @@
 #include "game/core/layers.hpp"
 #include "game/core/rooms.hpp"
 #include "scenario.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb::test {
 namespace {
@@ -33,7 +34,7 @@ struct RoomPicture {
 
 RoomPicture wallsAlone(Scenario& s, int originX = 0, int originY = 0) {
     Game& game = s.game();
-    for (Entity* e : game.rt.allEntities()) e->active = e->kind == game.k.wall;
+    for (Entity* e : game.rt.allEntities()) e->active = e->kind == hazardKinds(game).wall;
     for (const char* name : kLayersBackToFront)
         if (BackgroundLayer* l = game.rt.layer(name)) l->tint = 0;
     game.canvas.setRasterize(true);

@@ -18,6 +18,7 @@
 #include "game/core/game.hpp"
 #include "platform/splitter_block.hpp"
 #include "x_session.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace orb::xtest {
 namespace {
@@ -93,7 +94,7 @@ Headless playHeadless(const fs::path& recording, const fs::path& saveDir, long l
     Game& g = session->game();
     while (session->framesRun() < frames) {
         session->frame();
-        if (g.rt.first(g.k.win)) h.won = true;
+        if (g.rt.first(levelKinds(g).win)) h.won = true;
         if (h.won && g.rt.currentRoomName() != "level1") break;
     }
     h.deaths = g.g.deaths;

@@ -6,6 +6,7 @@
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
 #include "game/menus/outlined_drawing.hpp"
+#include "game/achievements/achievement_kinds.hpp"
 
 namespace orb {
 
@@ -91,9 +92,9 @@ void registerAchievementToast(Game& game) {
     k.persistent = true;
     k.create = toastCreate;
     k.drawOverlay = toastDrawOverlay;
-    game.k.achievementToast = game.kinds.add(k);
+    game.kindSets.edit<AchievementKinds>().achievementToast = game.kinds.add(k);
 }
 
-void showAchievementToast(Game& game) { game.rt.create(game.k.achievementToast, 0, 0); }
+void showAchievementToast(Game& game) { game.rt.create(achievementKinds(game).achievementToast, 0, 0); }
 
 }  // namespace orb

@@ -6,6 +6,7 @@
 #include "game/core/game.hpp"
 #include "game/core/rooms.hpp"
 #include "game/core/state_hash.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -62,15 +63,15 @@ public:
     bool running() const override {
         if (!inRoom()) return false;
         Runtime& rt = game_->rt;
-        return rt.exists(game_->k.player) || rt.exists(game_->k.death);
+        return rt.exists(shipKinds(*game_).player) || rt.exists(shipKinds(*game_).death);
     }
     bool ship(GhostShip& out) const override {
         if (!inRoom()) return false;
         Runtime& rt = game_->rt;
-        const Entity* s = rt.first(game_->k.player);
-        if (!s) s = rt.first(game_->k.player_fade);
+        const Entity* s = rt.first(shipKinds(*game_).player);
+        if (!s) s = rt.first(shipKinds(*game_).player_fade);
         if (!s) return false;
-        out = {s->x, s->y, s->angle, s->xscale, s->yscale, s->sprite, s->kind == game_->k.player ? 1.0 : s->alpha};
+        out = {s->x, s->y, s->angle, s->xscale, s->yscale, s->sprite, s->kind == shipKinds(*game_).player ? 1.0 : s->alpha};
         return true;
     }
     bool diverged() const override { return diverged_; }

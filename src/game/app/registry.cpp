@@ -8,6 +8,7 @@
 #include "game/core/load_sprites.hpp"
 #include "game/core/rooms.hpp"
 #include "game/app/startup.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 #include "game/hazards/hazards.hpp"
 #include "game/hazards/secrets.hpp"
 #include "game/hazards/wall.hpp"
@@ -15,6 +16,7 @@
 #include "game/level/collectible.hpp"
 #include "game/level/decor.hpp"
 #include "game/level/hud.hpp"
+#include "game/level/level_kinds.hpp"
 #include "game/level/level_start.hpp"
 #include "game/level/pointer.hpp"
 #include "game/level/win.hpp"
@@ -22,10 +24,12 @@
 #include "game/menus/front_end.hpp"
 #include "game/screens/game_select.hpp"
 #include "game/speedrun/best_ghost.hpp"
+#include "game/speedrun/speedrun_kinds.hpp"
 #include "game/screens/level_select.hpp"
 #include "game/screens/main_menu.hpp"
 #include "game/screens/results_screen.hpp"
 #include "game/menus/menu_backdrop.hpp"
+#include "game/menus/menu_kinds.hpp"
 #include "game/screens/show_controls.hpp"
 #include "game/screens/assist_pages.hpp"
 #include "game/screens/settings_menu.hpp"
@@ -38,6 +42,7 @@
 #include "game/ship/death.hpp"
 #include "game/ship/player.hpp"
 #include "game/ship/player_glow.hpp"
+#include "game/ship/ship_kinds.hpp"
 #include "game/ship/slow_motion.hpp"
 
 namespace orb {
@@ -88,11 +93,26 @@ void registerKinds(Game& game) {
     registerControlsSetup(game);
     registerCredits(game);
     registerBestGhost(game);
+    introduceKinds(game);
+}
+
+void introduceKinds(Game& game) {
+    const LevelKinds& level = levelKinds(game);
+    const HazardKinds& hazards = hazardKinds(game);
+    const ShipKinds& ship = shipKinds(game);
+    game.kindSets.edit<ShipKinds>().met = {.collectible = level.collectible, .win = level.win,
+                                           .wall = hazards.wall, .bullet = hazards.bullet};
+    game.kindSets.edit<HazardKinds>().met = {.collectible = level.collectible};
+    game.kindSets.edit<SpeedrunKinds>().met = {.player = ship.player, .player_fade = ship.player_fade};
 }
 
 void registerRooms(Game& game) {
     checkRoomTable(game, game.rooms);
-    for (const RoomRow& row : game.rooms) game.rt.addRoom({row.name, creationFor(row.kind)});
+    std::vector<KindId>& screens = game.kindSets.edit<MenuKinds>().roomScreens;
+    for (const RoomRow& row : game.rooms) {
+        game.rt.addRoom({row.name, creationFor(row.kind)});
+        screens.push_back(row.screen ? game.kinds.require(row.screen) : kNoKind);
+    }
 }
 
 void checkRoomTable(const Game& game, std::span<const RoomRow> rows) {

@@ -10,6 +10,7 @@
 #include "game/core/settings_files.hpp"
 #include "platform/splitter_block.hpp"
 #include "platform/timer_client.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace orb {
 
@@ -22,11 +23,11 @@ constexpr int kHighestPort = 65535;
 std::uint64_t wholeCount(double v) { return v > 0 ? clampToInt<std::uint64_t>(v) : 0; }
 
 bool levelWonFadeRuns(Game& game) {
-    if (game.rt.exists(game.k.win)) return true;
+    if (game.rt.exists(levelKinds(game).win)) return true;
     if (game.g.pause == 0) return false;
     // The pause leaves the fade's entity inactive, and inactive entities are not present.
     for (const auto& e : game.rt.entities())
-        if (e->kind == game.k.win && !e->removed) return true;
+        if (e->kind == levelKinds(game).win && !e->removed) return true;
     return false;
 }
 

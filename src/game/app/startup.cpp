@@ -11,6 +11,8 @@
 #include "game/speedrun/replay_file.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/ship/ships.hpp"
+#include "game/core/core_kinds.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace orb {
 
@@ -93,11 +95,11 @@ void startup(Game& game) {
 
 void room_startupCreation(Game& game) {
     // The controller stands in the first room's layout; a missing layout must not lose it.
-    if (!game.rt.first(game.k.camera)) game.rt.create(game.k.camera, 0, 0, 0);
+    if (!game.rt.first(levelKinds(game).camera)) game.rt.create(levelKinds(game).camera, 0, 0, 0);
     startup(game);
-    game.rt.create(game.k.loadSprites, 0, 0, 0);
-    game.rt.create(game.k.joystickReleasedControl, 0, 0, -999);
-    game.rt.create(game.k.soundHandler, 0, 0, -999);
+    game.rt.create(coreKinds(game).loadSprites, 0, 0, 0);
+    game.rt.create(coreKinds(game).joystickReleasedControl, 0, 0, -999);
+    game.rt.create(coreKinds(game).soundHandler, 0, 0, -999);
 }
 
 }  // namespace orb

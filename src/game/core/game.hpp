@@ -16,7 +16,7 @@
 #include "game/core/attempt_log.hpp"
 #include "game/core/game_globals.hpp"
 #include "game/core/ghost_run.hpp"
-#include "game/core/kind_ids.hpp"
+#include "game/core/kind_sets.hpp"
 #include "game/core/rooms.hpp"
 #include "platform/input_state.hpp"
 #include "platform/save_folder.hpp"
@@ -71,7 +71,7 @@ struct Game {
     Runtime rt;
     GameGlobals g;
     Rng rng;
-    KindIds k;
+    KindSets kindSets;  // each subsystem's kind ids (game/core/kind_sets.hpp)
     // Starts the hidden run of the stored best of this room (a timed single-level attempt's
     // ghost); empty in the hidden run itself, so a ghost never has a ghost.
     GhostMaker makeGhost;

@@ -6,6 +6,7 @@
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
+#include "game/core/core_kinds.hpp"
 
 namespace orb {
 
@@ -39,17 +40,17 @@ void registerLoadSprites(Game& game) {
     k.name = "loadSprites";
     k.create = loadSpritesCreate;
     k.drawOverlay = loadSpritesDrawOverlay;
-    game.k.loadSprites = game.kinds.add(k);
+    game.kindSets.edit<CoreKinds>().loadSprites = game.kinds.add(k);
 
     // Two behaviourless entities the first room creates; kept so the room holds what it should.
     KindInfo joystick;
     joystick.name = "joystickReleasedControl";
     joystick.depth = -999;
-    game.k.joystickReleasedControl = game.kinds.add(joystick);
+    game.kindSets.edit<CoreKinds>().joystickReleasedControl = game.kinds.add(joystick);
     KindInfo sound;
     sound.name = "soundHandler";
     sound.depth = -999;
-    game.k.soundHandler = game.kinds.add(sound);
+    game.kindSets.edit<CoreKinds>().soundHandler = game.kinds.add(sound);
 }
 
 }  // namespace orb

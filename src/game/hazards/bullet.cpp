@@ -8,6 +8,7 @@
 #include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb {
 
@@ -39,7 +40,7 @@ struct BulletFields : FieldsBase {
 
 std::uint32_t solidColour(const Game& game) { return clampToInt<std::uint32_t>(game.g.solidColor); }
 
-void breakUp(Game& game, Entity& e) { game.rt.turnInto(e, game.k.bullet_destroyed, true); }
+void breakUp(Game& game, Entity& e) { game.rt.turnInto(e, hazardKinds(game).bullet_destroyed, true); }
 
 void bulletCreate(Game& game, Entity& e) {
     e.fieldsOf<BulletFields>().timer = 0;
@@ -113,7 +114,7 @@ void registerBullets(Game& game) {
     bullet.draw = bulletDraw;
     // Stopped by everything that counts as a wall (every solid, moving or not).
     bullet.contacts = {{"wall", bulletTouchesWall}};
-    game.k.bullet = game.kinds.add(bullet);
+    game.kindSets.edit<HazardKinds>().bullet = game.kinds.add(bullet);
 
     // Not a `bullet`: the ship's hazard test ignores it.
     KindInfo broken;
@@ -123,7 +124,7 @@ void registerBullets(Game& game) {
     broken.maskIgnoresAngle = true;
     broken.create = breakUpCreate;
     broken.step = breakUpStep;
-    game.k.bullet_destroyed = game.kinds.add(broken);
+    game.kindSets.edit<HazardKinds>().bullet_destroyed = game.kinds.add(broken);
 }
 
 }  // namespace orb

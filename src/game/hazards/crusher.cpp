@@ -6,6 +6,7 @@
 #include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb {
 
@@ -97,8 +98,8 @@ KindId addCrusher(Game& game, const char* name, Handler step) {
 }  // namespace
 
 void registerCrushers(Game& game) {
-    game.k.lv7_crusherRight = addCrusher(game, "lv7_crusherRight", crusherRightStep);
-    game.k.lv7_crusherLeft = addCrusher(game, "lv7_crusherLeft", crusherLeftStep);
+    game.kindSets.edit<HazardKinds>().lv7_crusherRight = addCrusher(game, "lv7_crusherRight", crusherRightStep);
+    game.kindSets.edit<HazardKinds>().lv7_crusherLeft = addCrusher(game, "lv7_crusherLeft", crusherLeftStep);
 }
 
 }  // namespace orb

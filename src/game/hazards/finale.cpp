@@ -6,6 +6,7 @@
 #include "game/core/image_names.hpp"
 #include "game/hazards/secrets.hpp"
 #include "game/ship/player.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb {
 
@@ -36,7 +37,7 @@ void drawGhostsCreate(Game& game, Entity&) {
     for (double i = 0; i < game.g.deaths; ++i) {
         const double x = game.rng.real(0, w);
         const double y = game.rng.real(kGhostTopY, h - kGhostBottomMargin);
-        game.rt.create(game.k.lvfinaleGhost, x, y, kGhostDepth);
+        game.rt.create(hazardKinds(game).lvfinaleGhost, x, y, kGhostDepth);
     }
 }
 
@@ -66,7 +67,7 @@ void ghostStep(Game& game, Entity& e) {
 void finalePickupTouchesShip(Game& game, Entity& e, Entity&) {
     playSound(game, snd::kPickupSounds[game.rng.below(snd::kPickupSounds.size())]);
     e.frame = kTakenFrame;
-    game.rt.forEach(game.k.collectible, [&](Entity& p) { game.rt.destroy(p); });
+    game.rt.forEach(hazardKinds(game).met.collectible, [&](Entity& p) { game.rt.destroy(p); });
 }
 
 // A soft pulsing glow behind the pickup, then the pickup itself.
@@ -85,7 +86,7 @@ void registerFinale(Game& game) {
     KindInfo spawner;
     spawner.name = "lvFinale_DrawGhosts";
     spawner.create = drawGhostsCreate;
-    game.k.lvFinale_DrawGhosts = game.kinds.add(spawner);
+    game.kindSets.edit<HazardKinds>().lvFinale_DrawGhosts = game.kinds.add(spawner);
 
     KindInfo ghost;
     ghost.name = "lvfinaleGhost";
@@ -93,14 +94,14 @@ void registerFinale(Game& game) {
     ghost.create = ghostCreate;
     ghost.step = ghostStep;
     ghost.decoration = true;  // placed, faded and raised at random; nothing touches it
-    game.k.lvfinaleGhost = game.kinds.add(ghost);
+    game.kindSets.edit<HazardKinds>().lvfinaleGhost = game.kinds.add(ghost);
 
     KindInfo pickup;
     pickup.name = "finaleCollectible";
     pickup.sprite = "spr_finaleCollectible";
     pickup.draw = finalePickupDraw;
     pickup.contacts = {{"player", finalePickupTouchesShip}};
-    game.k.finaleCollectible = game.kinds.add(pickup);
+    game.kindSets.edit<HazardKinds>().finaleCollectible = game.kinds.add(pickup);
 }
 
 }  // namespace orb

@@ -3,6 +3,7 @@
 #include "game/hazards/rotating_bar.hpp"
 
 #include "game/core/game.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 #include "game/hazards/wall.hpp"
 
 namespace orb {
@@ -13,23 +14,18 @@ struct BarRow {
     const char* name;
     const char* sprite;
     double degreesPerFrame;  // positive turns counter-clockwise
-    KindId KindIds::*id;
+    KindId HazardKinds::*id;
 };
 
 constexpr BarRow kBars[] = {
-    {"barofdeath", "spr_barofdeath", +1, &KindIds::barofdeath},
-    {"barLong_Counter", "spr_bar_long", -1, &KindIds::barLong_Counter},
-    {"circularBarrier", "spr_lv6_rotator", +2, &KindIds::circularBarrier},
-    {"lv3b_rotatorRight", "spr_lv3b_rotatorSolo", -2, &KindIds::lv3b_rotatorRight},
+    {"barofdeath", "spr_barofdeath", +1, &HazardKinds::barofdeath},
+    {"barLong_Counter", "spr_bar_long", -1, &HazardKinds::barLong_Counter},
+    {"circularBarrier", "spr_lv6_rotator", +2, &HazardKinds::circularBarrier},
+    {"lv3b_rotatorRight", "spr_lv3b_rotatorSolo", -2, &HazardKinds::lv3b_rotatorRight},
 };
 
-double rateOf(const Game& game, KindId kind) {
-    for (const BarRow& row : kBars)
-        if (game.k.*row.id == kind) return row.degreesPerFrame;
-    return 0;
-}
-
-void barStep(Game& game, Entity& e) { e.angle += rateOf(game, e.kind); }
+// Each bar kind points at its row.
+void barStep(Game& game, Entity& e) { e.angle += static_cast<const BarRow*>(game.kinds[e.kind].tableRow)->degreesPerFrame; }
 
 }  // namespace
 
@@ -41,7 +37,8 @@ void registerRotatingBars(Game& game) {
         k.sprite = row.sprite;
         k.step = barStep;
         k.draw = wallDraw;  // no drawing of its own: drawn as a wall
-        game.k.*row.id = game.kinds.add(k);
+        k.tableRow = &row;
+        game.kindSets.edit<HazardKinds>().*row.id = game.kinds.add(k);
     }
 }
 

@@ -10,6 +10,8 @@
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/hazards/secrets.hpp"
+#include "game/hazards/hazard_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -45,7 +47,7 @@ void secretDraw(Game& game, Entity& e) {
     // The tint of the next frame.
     const auto solid = clampToInt<std::uint32_t>(game.g.solidColor) & 0xFFFFFF;
     e.tint = solid;
-    Entity* ship = game.rt.first(game.k.player);
+    Entity* ship = game.rt.first(shipKinds(game).player);
     if (!ship) return;
     const double d = boxGap(game.rt.boundingBox(e), game.rt.boundingBox(*ship));
     if (d < kGlowReach) e.tint = towardWhite(solid, (kGlowReach - d) / kGlowReach);
@@ -60,7 +62,7 @@ void registerSecretCollectible(Game& game) {
     k.create = secretCreate;
     k.draw = secretDraw;
     k.contacts = {{"player", secretTouchesShip}};
-    game.k.secretCollectible = game.kinds.add(k);
+    game.kindSets.edit<HazardKinds>().secretCollectible = game.kinds.add(k);
 }
 
 }  // namespace orb

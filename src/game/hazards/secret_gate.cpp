@@ -4,6 +4,7 @@
 #include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/hazards/secrets.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb {
 
@@ -70,7 +71,7 @@ void registerSecretGate(Game& game) {
     gate.sprite = "spr_secretGate";
     gate.create = gateCreate;
     gate.step = gateStep;
-    game.k.secretGate = game.kinds.add(gate);
+    game.kindSets.edit<HazardKinds>().secretGate = game.kinds.add(gate);
 }
 
 }  // namespace orb

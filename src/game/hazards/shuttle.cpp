@@ -5,6 +5,7 @@
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
 #include "game/hazards/wall.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb {
 
@@ -72,8 +73,8 @@ KindId addShuttle(Game& game, const char* name, const char* sprite, Handler crea
 }  // namespace
 
 void registerShuttles(Game& game) {
-    game.k.movingBlock_60 = addShuttle(game, "movingBlock_60", "spr_movingBlock", movingBlockCreate);
-    game.k.lv4_movingSolid = addShuttle(game, "lv4_movingSolid", "spr_lv4MovingSolid", shuttleCreate);
+    game.kindSets.edit<HazardKinds>().movingBlock_60 = addShuttle(game, "movingBlock_60", "spr_movingBlock", movingBlockCreate);
+    game.kindSets.edit<HazardKinds>().lv4_movingSolid = addShuttle(game, "lv4_movingSolid", "spr_lv4MovingSolid", shuttleCreate);
 }
 
 }  // namespace orb

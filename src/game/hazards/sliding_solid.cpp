@@ -8,6 +8,7 @@
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
 #include "game/hazards/wall.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb {
 
@@ -101,7 +102,7 @@ void sliderStep(Game&, Entity& e) {
 
 // The shadow has no behaviour of its own and is harmless; it is drawn offset from the block.
 void shadowDraw(Game& game, Entity&) {
-    Entity* block = game.rt.first(game.k.lv10_slidingSolid);
+    Entity* block = game.rt.first(hazardKinds(game).lv10_slidingSolid);
     const Image* shadow = game.image(img::kSliderShadow);
     if (!block || !shadow) return;
     game.canvas.drawSprite(*shadow, 0, {block->x - kShadowOffset, block->y - kShadowOffset});
@@ -117,13 +118,13 @@ void registerSlidingSolid(Game& game) {
     slider.create = sliderCreate;
     slider.step = sliderStep;
     slider.draw = wallDraw;  // no drawing of its own: drawn as a wall
-    game.k.lv10_slidingSolid = game.kinds.add(slider);
+    game.kindSets.edit<HazardKinds>().lv10_slidingSolid = game.kinds.add(slider);
 
     KindInfo shadow;
     shadow.name = "lv10_sliderDecor";  // not a solid: the one kind of this group that is harmless
     shadow.sprite = "spr_lv10_sliderShadow";
     shadow.draw = shadowDraw;
-    game.k.lv10_sliderDecor = game.kinds.add(shadow);
+    game.kindSets.edit<HazardKinds>().lv10_sliderDecor = game.kinds.add(shadow);
 }
 
 }  // namespace orb

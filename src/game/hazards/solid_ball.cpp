@@ -8,6 +8,8 @@
 #include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/core/palettes.hpp"
+#include "game/hazards/hazard_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -40,7 +42,7 @@ std::uint32_t blendColour(std::uint32_t from, std::uint32_t to, double fraction)
 
 std::uint32_t tintFor(Game& game, Entity& ball) {
     const std::uint32_t solid = clampToInt<std::uint32_t>(game.g.solidColor);
-    Entity* ship = game.rt.first(game.k.player);
+    Entity* ship = game.rt.first(shipKinds(game).player);
     if (!ship) return solid;
     double d = boxGap(game.rt.boundingBox(ball), game.rt.boundingBox(*ship));
     if (d >= kWarnDistance) return solid;
@@ -65,7 +67,7 @@ void registerSolidBall(Game& game) {
     k.roomStart = ballRoomStart;
     k.frameIsLook = true;  // one of four patterns on the same disc
     k.draw = ballDraw;
-    game.k.ss2_solidBall = game.kinds.add(k);
+    game.kindSets.edit<HazardKinds>().ss2_solidBall = game.kinds.add(k);
 }
 
 }  // namespace orb

@@ -11,6 +11,8 @@
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
 #include "game/hazards/bullet.hpp"
+#include "game/hazards/hazard_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -96,7 +98,7 @@ void turretCreate(Game& game, Entity& e) {
 
 void shoot(Game& game, const Entity& barrel) {
     const double dir = barrel.angle + kFiringOffset;
-    Entity& b = game.rt.create(game.k.bullet, barrel.x + kMuzzleDistance * dcos(dir),
+    Entity& b = game.rt.create(hazardKinds(game).bullet, barrel.x + kMuzzleDistance * dcos(dir),
                                barrel.y - kMuzzleDistance * dsin(dir), kBulletDepth);
     b.direction = dir;
     b.speed = kBulletSpeed;
@@ -132,7 +134,7 @@ void sweepStep(Game& game, Entity& e) {
 // The shot uses last frame's angle; with no ship (death animation) the barrel keeps its angle.
 void snapStep(Game& game, Entity& e) {
     countAndFire(game, e, e.fieldsOf<TurretFields>());
-    if (Entity* ship = game.rt.first(game.k.player)) e.angle = angleToward(e, *ship);
+    if (Entity* ship = game.rt.first(shipKinds(game).player)) e.angle = angleToward(e, *ship);
 }
 
 // Step up if below the target, then down if (now) above it: the barrel settles on the highest
@@ -144,7 +146,7 @@ void turnToward(Entity& e, const TurretFields& f) {
 
 // With no ship the barrel keeps turning toward the last target it had.
 void aimAtShip(Game& game, const Entity& e, TurretFields& f) {
-    if (Entity* ship = game.rt.first(game.k.player)) f.desAngle = angleToward(e, *ship);
+    if (Entity* ship = game.rt.first(shipKinds(game).player)) f.desAngle = angleToward(e, *ship);
 }
 
 // Both clamps run in this order, so the lower limit wins when the two cross.
@@ -236,7 +238,7 @@ void registerTurrets(Game& game) {
     family.sprite = "spr_turretBarrel";
     family.depth = kBarrelDepth;
     family.placeable = false;
-    game.k.turretBarrel = game.kinds.add(family);
+    game.kindSets.edit<HazardKinds>().turretBarrel = game.kinds.add(family);
 
     for (const TurretRow& row : kTurrets) {
         KindInfo k;

@@ -7,6 +7,7 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/hazards/hazard_kinds.hpp"
 
 namespace orb {
 
@@ -43,8 +44,8 @@ Pixel scaled(Pixel p, double gain, double lift) {
 // to the name first in order), or the plain wall's.
 const ImageFrame* roomGrain(Game& game) {
     std::map<std::string, int> uses;
-    game.rt.forEach(game.k.wall, [&](Entity& e) {
-        if (e.kind == game.k.wall && e.sprite && game.images.has(e.sprite->name + kGrainSuffix)) ++uses[e.sprite->name];
+    game.rt.forEach(hazardKinds(game).wall, [&](Entity& e) {
+        if (e.kind == hazardKinds(game).wall && e.sprite && game.images.has(e.sprite->name + kGrainSuffix)) ++uses[e.sprite->name];
     });
     std::string best = kPlainWall;
     int most = 0;
@@ -92,7 +93,7 @@ void wallDraw(Game& game, Entity& e) {
                        clampToInt<std::uint32_t>(game.g.solidColor), 1};
     if (!game.canvas.rasterize()) return game.canvas.drawSprite(*e.sprite, 0, d);
     ensureSurfaceLook(game);
-    if (e.kind == game.k.wall) game.surface.drawStill(game.canvas, *e.sprite, 0, d);
+    if (e.kind == hazardKinds(game).wall) game.surface.drawStill(game.canvas, *e.sprite, 0, d);
     else game.surface.drawMoving(game.canvas, *e.sprite, 0, d);
 }
 
@@ -101,8 +102,8 @@ void registerWall(Game& game) {
     k.name = "wall";
     k.sprite = "spr_solid";
     k.draw = wallDraw;
-    game.k.wall = game.kinds.add(k);
-    game.rt.setAfterLastDrawn(game.k.wall, [&game] { game.surface.finish(game.canvas); });
+    game.kindSets.edit<HazardKinds>().wall = game.kinds.add(k);
+    game.rt.setAfterLastDrawn(hazardKinds(game).wall, [&game] { game.surface.finish(game.canvas); });
 }
 
 }  // namespace orb

@@ -17,6 +17,8 @@
 #include "game/ship/slow_motion.hpp"
 #include "platform/atomic_file.hpp"
 #include "platform/png_file.hpp"
+#include "game/level/level_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -101,7 +103,7 @@ void cameraStep(Game& game, Entity& e) {
 
 void runClock(Game& game) {
     GameGlobals& g = game.g;
-    if (g.timer != 0 && (game.rt.exists(game.k.player) || game.rt.exists(game.k.death))) g.timeCounter += 1;
+    if (g.timer != 0 && (game.rt.exists(shipKinds(game).player) || game.rt.exists(shipKinds(game).death))) g.timeCounter += 1;
     g.timeDisp = timeText(g.timeCounter, true);
 }
 
@@ -109,7 +111,7 @@ void viewFollow(Game& game, CameraFields& f) {
     Runtime& rt = game.rt;
     rt.viewWidth = clampToInt(f.view_width);
     rt.viewHeight = clampToInt(f.view_height);
-    Entity* ship = rt.first(game.k.player);
+    Entity* ship = rt.first(shipKinds(game).player);
     if (!ship) return;
     const auto& sf = ship->fieldsOf<ShipFields>();
     const double s = ship->speed, d = ship->direction, v = sf.vspd;
@@ -162,7 +164,7 @@ void registerCamera(Game& game) {
     k.step = cameraStep;
     k.endStep = cameraEndStep;
     k.drawFinal = cameraDrawFinal;
-    game.k.camera = game.kinds.add(k);
+    game.kindSets.edit<LevelKinds>().camera = game.kinds.add(k);
 }
 
 }  // namespace orb

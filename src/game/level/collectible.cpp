@@ -7,6 +7,7 @@
 #include "game/core/audio_routines.hpp"
 #include "game/core/game.hpp"
 #include "game/core/image_names.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace orb {
 
@@ -70,7 +71,7 @@ void collectibleTouchesShip(Game& game, Entity& e, Entity&) {
     game.rng.reseed(game.sv.clock ? game.sv.clock() : 0);
     playSound(game, snd::kPickupSounds[game.rng.below(snd::kPickupSounds.size())]);
     e.frame = kDrawnFrame;
-    game.rt.turnInto(e, game.k.collectibleGot, false);
+    game.rt.turnInto(e, levelKinds(game).collectibleGot, false);
 }
 
 // 0 .. 1 and back once a period; pickups apart in the room breathe at other moments.
@@ -92,7 +93,7 @@ void collectibleDraw(Game& game, Entity& e) {
     f.imageScale = 1;
     // Counted only as far as the boost tells counts apart: every pickup draws each frame, and a
     // full count for each would cost the square of the pickups.
-    Boost b = boostFor(game.rt.countUpTo(game.k.collectible, kMostBoosted + 1));
+    Boost b = boostFor(game.rt.countUpTo(levelKinds(game).collectible, kMostBoosted + 1));
     e.angle += b.extraTurns * f.turnspeed;
     f.imageScale = b.glowScale;
     if (!e.sprite) return;
@@ -146,14 +147,14 @@ void registerCollectible(Game& game) {
     pickup.create = collectibleCreate;
     pickup.draw = collectibleDraw;
     pickup.contacts = {{"player", collectibleTouchesShip}};
-    game.k.collectible = game.kinds.add(pickup);
+    game.kindSets.edit<LevelKinds>().collectible = game.kinds.add(pickup);
 
     KindInfo burst;
     burst.name = "collectibleGot";
     burst.step = burstStep;
     burst.draw = burstDraw;
     burst.decoration = true;  // a taken pickup's burst, spinning at random; nothing reads it
-    game.k.collectibleGot = game.kinds.add(burst);
+    game.kindSets.edit<LevelKinds>().collectibleGot = game.kinds.add(burst);
 }
 
 }  // namespace orb

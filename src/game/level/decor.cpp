@@ -9,6 +9,7 @@
 
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace orb {
 
@@ -42,7 +43,7 @@ void registerDecor(Game& game) {
     KindInfo decor;
     decor.name = "decor";
     decor.depth = 10;
-    game.k.decor = game.kinds.add(decor);
+    game.kindSets.edit<LevelKinds>().decor = game.kinds.add(decor);
 
     KindInfo scenery;
     scenery.name = "scenery";

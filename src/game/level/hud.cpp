@@ -9,6 +9,8 @@
 #include "game/core/game.hpp"
 #include "game/menus/outlined_drawing.hpp"
 #include "game/ship/ship_fields.hpp"
+#include "game/level/level_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -35,7 +37,7 @@ constexpr InputKey kInputKeys[] = {{"<", &InputActions::key_left},
 
 void drawInputDisplay(Game& game) {
     if (!game.assists.inputDisplay) return;
-    Entity* ship = game.rt.first(game.k.player);
+    Entity* ship = game.rt.first(shipKinds(game).player);
     const InputActions none;
     const InputActions& a = ship ? ship->fieldsOf<ShipFields>().act : none;
     Canvas& c = game.canvas;
@@ -74,7 +76,7 @@ void drawScoreOverlay(Game& game, Entity&) {
 
 std::vector<std::string> hudLines(Game& game) {
     const GameGlobals& g = game.g;
-    std::vector<std::string> lines{"REMAINING: " + whole(game.rt.count(game.k.collectible))};
+    std::vector<std::string> lines{"REMAINING: " + whole(game.rt.count(levelKinds(game).collectible))};
     const ModeRules& mode = modeRules(g);
     if (mode.hudLives && !livesLifted(game)) lines.push_back("LIVES: " + whole(mode.lifeCount - g.deaths));
     if (mode.hudLives && livesLifted(game)) lines.push_back("LIVES: INFINITE");
@@ -88,7 +90,7 @@ void registerDrawScore(Game& game) {
     KindInfo k;
     k.name = "drawScore";
     k.drawOverlay = drawScoreOverlay;
-    game.k.drawScore = game.kinds.add(k);
+    game.kindSets.edit<LevelKinds>().drawScore = game.kinds.add(k);
 }
 
 }  // namespace orb

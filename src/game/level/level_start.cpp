@@ -7,6 +7,8 @@
 #include "game/level/cover.hpp"
 #include "game/speedrun/best_ghost.hpp"
 #include "game/core/palettes.hpp"
+#include "game/level/level_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -34,11 +36,11 @@ void fadeInDrawOverlay(Game& game, Entity& e) {
 }  // namespace
 
 void levelStart(Game& game) {
-    game.rt.create(game.k.levelFadeIn, 0, 0, kFadeInDepth);
+    game.rt.create(levelKinds(game).levelFadeIn, 0, 0, kFadeInDepth);
     levelColors(game);
     game.g.levelEntryTime = game.g.timeCounter;
     game.g.levelEntryDeaths = game.g.deaths;
-    if (Entity* ship = game.rt.first(game.k.player)) {
+    if (Entity* ship = game.rt.first(shipKinds(game).player)) {
         game.g.startX = ship->x;
         game.g.startY = ship->y;
     }
@@ -59,7 +61,7 @@ void registerLevelStart(Game& game) {
     k.create = fadeInCreate;
     k.drawOverlay = fadeInDrawOverlay;
     k.depth = kFadeInDepth;
-    game.k.levelFadeIn = game.kinds.add(k);
+    game.kindSets.edit<LevelKinds>().levelFadeIn = game.kinds.add(k);
 }
 
 }  // namespace orb

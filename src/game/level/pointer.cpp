@@ -4,6 +4,8 @@
 
 #include "base/math.hpp"
 #include "game/core/game.hpp"
+#include "game/level/level_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -29,15 +31,15 @@ void pointerCreate(Game& game, Entity& e) {
 void pointerStep(Game& game, Entity& e) {
     Runtime& rt = game.rt;
     auto& f = e.fieldsOf<PointerFields>();
-    Entity* ship = rt.first(game.k.player);
-    if (!ship || !rt.exists(game.k.collectible)) {
+    Entity* ship = rt.first(shipKinds(game).player);
+    if (!ship || !rt.exists(levelKinds(game).collectible)) {
         e.alpha = 0;
         return;
     }
     f.des_image_alpha = 1;
     e.x = ship->x;
     e.y = ship->y;
-    Entity* pickup = rt.nearest(game.k.collectible, e.x, e.y);
+    Entity* pickup = rt.nearest(levelKinds(game).collectible, e.x, e.y);
     if (!pickup) return;
     e.angle = pointDirection(e.x, e.y, pickup->x, pickup->y) - kArtFacing;
     const double gap = boxGap(rt.boundingBox(e), rt.boundingBox(*pickup));

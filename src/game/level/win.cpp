@@ -18,6 +18,7 @@
 #include "game/modes/level_end.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/modes/time_text.hpp"
+#include "game/level/level_kinds.hpp"
 
 namespace orb {
 
@@ -158,7 +159,7 @@ void registerWin(Game& game) {
     k.create = winCreate;
     k.drawOverlay = winDrawOverlay;
     k.depth = -9999;
-    game.k.win = game.kinds.add(k);
+    game.kindSets.edit<LevelKinds>().win = game.kinds.add(k);
 }
 
 }  // namespace orb

@@ -3,6 +3,7 @@
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
 #include "game/core/palettes.hpp"
+#include "game/menus/menu_kinds.hpp"
 
 namespace orb {
 
@@ -44,7 +45,7 @@ void registerMenuBackdrop(Game& game) {
     KindInfo k;
     k.name = "menuBGHandler";
     k.step = menuBGHandlerStep;
-    game.k.menuBGHandler = game.kinds.add(k);
+    game.kindSets.edit<MenuKinds>().menuBGHandler = game.kinds.add(k);
 }
 
 }  // namespace orb

@@ -8,6 +8,9 @@
 #include "game/core/image_names.hpp"
 #include "game/core/rooms.hpp"
 #include "game/modes/run_records.hpp"
+#include "game/hazards/hazard_kinds.hpp"
+#include "game/level/level_kinds.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -81,11 +84,11 @@ ImageFrame preview(Game& game, const RoomLayout& layout, int room) {
     for (int y = 0; y < kPreviewHeight; ++y)
         for (int x = 0; x < kPreviewWidth; ++x) out.at(x, y) = mix(back, mid, 0.12 + 0.18 * y / kPreviewHeight);
     const Fit fit = fitRoom(layout);
-    const KindId collectibleKinds[] = {game.k.collectible, game.k.secretCollectible};
+    const KindId collectibleKinds[] = {levelKinds(game).collectible, hazardKinds(game).secretCollectible};
     for (const PlacedEntity& pe : layout.entities) {
         const KindId k = game.kinds.find(pe.kind);
         if (k == kNoKind) continue;
-        if (k == game.k.player) {
+        if (k == shipKinds(game).player) {
             dot(out, fit, pe.x, pe.y, rgbPixel(kShipColour), 2);
             continue;
         }
@@ -93,7 +96,7 @@ ImageFrame preview(Game& game, const RoomLayout& layout, int room) {
             dot(out, fit, pe.x, pe.y, rgbPixel(kPickupColour), 2);
             continue;
         }
-        const bool isWall = game.kinds.isA(k, game.k.wall), isTurret = game.kinds.isA(k, game.k.turretBarrel);
+        const bool isWall = game.kinds.isA(k, hazardKinds(game).wall), isTurret = game.kinds.isA(k, hazardKinds(game).turretBarrel);
         if (!isWall && !isTurret) continue;
         const std::string& sprite = pe.sprite ? *pe.sprite : game.kinds[k].sprite;
         if (const Image* img = sprite.empty() ? nullptr : game.image(sprite))

@@ -24,6 +24,7 @@
 #include "game/core/rooms.hpp"
 #include "game/input/touch_keys.hpp"
 #include "game/menus/menu_list.hpp"
+#include "game/screens/screen_kinds.hpp"
 
 namespace orb {
 
@@ -208,7 +209,7 @@ void optionsMobileCreate(Game& game, Entity& e) {
 
 void optionsCreate(Game& game, Entity& e) {
     if (game.g.mobile == 1 && game.input().touchScreen()) {
-        game.rt.turnInto(e, game.kinds.require(kTouchVariant), true);
+        game.rt.turnInto(e, screenKinds(game).options_mobile, true);
         return;
     }
     e.fieldsOf<MenuFields>().mpos = 0;
@@ -228,7 +229,7 @@ void registerOptions(Game& game) {
     k.name = kTouchVariant;
     k.create = optionsMobileCreate;
     k.tableRow = &kTouchVariantRows;
-    game.kinds.add(k);
+    game.kindSets.edit<ScreenKinds>().options_mobile = game.kinds.add(k);
 }
 
 }  // namespace orb

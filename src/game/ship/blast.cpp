@@ -5,6 +5,7 @@
 #include "base/math.hpp"
 #include "game/core/game.hpp"
 #include "game/ship/ships.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -57,7 +58,7 @@ void registerBlast(Game& game) {
     k.step = blastStep;
     k.depth = 5;
     k.decoration = true;  // exhaust: its frame and spin are drawn at random, nothing touches it
-    game.k.blast = game.kinds.add(k);
+    game.kindSets.edit<ShipKinds>().blast = game.kinds.add(k);
 }
 
 }  // namespace orb

@@ -14,6 +14,7 @@
 #include "game/core/run_start.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "game/ship/ships.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -70,7 +71,7 @@ void throwDebris(Game& game, const Entity& ship) {
         const std::uint64_t seed = place * 31 + std::uint64_t(i) * 1000003u;
         const double dir = 360.0 * i / kShards + 30 * (scatter(seed) - 0.5);
         const double speed = kShardSpeedLow + (kShardSpeedHigh - kShardSpeedLow) * scatter(seed + 1);
-        Entity& d = game.rt.create(game.k.shipDebris, ship.x, ship.y, kDebrisDepth);
+        Entity& d = game.rt.create(shipKinds(game).shipDebris, ship.x, ship.y, kDebrisDepth);
         auto& f = d.fieldsOf<DebrisFields>();
         f.vx = speed * dcos(dir);
         f.vy = -speed * dsin(dir) - kShardLift;
@@ -86,7 +87,7 @@ void debrisStep(Game& game, Entity& e) {
     auto& f = e.fieldsOf<DebrisFields>();
     f.age += 1;
     f.vy += kShardFall;
-    if (game.rt.touchingAt(e, e.x + f.vx, e.y + f.vy, game.k.wall)) {
+    if (game.rt.touchingAt(e, e.x + f.vx, e.y + f.vy, shipKinds(game).met.wall)) {
         f.vx = f.vy = 0;
         f.resting += 1;
     } else {
@@ -128,7 +129,7 @@ void decide(Game& game, Entity& e, ShipFields& f) {
     e.speed = 0;
     e.direction = 90;
     e.angle = 0;
-    game.rt.turnInto(e, game.k.player, true);
+    game.rt.turnInto(e, shipKinds(game).player, true);
 }
 
 void deathStep(Game& game, Entity& e) {
@@ -165,7 +166,7 @@ void registerDeath(Game& game) {
     death.step = deathStep;
     death.draw = deathDraw;
     death.depth = -999;
-    game.k.death = game.kinds.add(death);
+    game.kindSets.edit<ShipKinds>().death = game.kinds.add(death);
 
     KindInfo debris;
     debris.name = "shipDebris";
@@ -174,12 +175,12 @@ void registerDeath(Game& game) {
     debris.step = debrisStep;
     debris.decoration = true;  // shards of a destroyed ship: nothing touches or reads them
     debris.placeable = false;
-    game.k.shipDebris = game.kinds.add(debris);
+    game.kindSets.edit<ShipKinds>().shipDebris = game.kinds.add(debris);
 
     KindInfo fade;
     fade.name = "player_fade";
     fade.step = playerFadeStep;
-    game.k.player_fade = game.kinds.add(fade);
+    game.kindSets.edit<ShipKinds>().player_fade = game.kinds.add(fade);
 }
 
 }  // namespace orb

@@ -15,6 +15,7 @@
 #include "game/menus/outlined_drawing.hpp"
 #include "game/ship/ship_fields.hpp"
 #include "game/ship/ships.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -68,12 +69,12 @@ void wrapAround(Game& game, Entity& e) {
 }
 
 void win(Game& game, Entity& e) {
-    game.rt.create(game.k.win, 0, 0, kWinDepth);
-    game.rt.turnInto(e, game.k.player_fade, false);
+    game.rt.create(shipKinds(game).met.win, 0, 0, kWinDepth);
+    game.rt.turnInto(e, shipKinds(game).player_fade, false);
 }
 
 bool touchesHazard(Game& game, Entity& e) {
-    return game.rt.touching(e, game.k.wall) || game.rt.touching(e, game.k.bullet);
+    return game.rt.touching(e, shipKinds(game).met.wall) || game.rt.touching(e, shipKinds(game).met.bullet);
 }
 
 void parallax(Game& game) {
@@ -128,13 +129,13 @@ void playerStep(Game& game, Entity& e) {
         engineSound(game, f.act);
         wrapAround(game, e);
     }
-    if (!game.rt.exists(game.k.collectible)) f.playState = PlayState::gameOver;
+    if (!game.rt.exists(shipKinds(game).met.collectible)) f.playState = PlayState::gameOver;
     if (f.playState == PlayState::gameOver) win(game, e);
     if (touchesHazard(game, e)) {
         playSound(game, snd::destroyed);
         g.deaths += 1;
         deathRumble(game);
-        game.rt.turnInto(e, game.k.death, true);
+        game.rt.turnInto(e, shipKinds(game).death, true);
     }
     parallax(game);
 }
@@ -168,7 +169,7 @@ void playmode(Game& game, Entity& e) {
             unlockAchievement(game, ach::rideCircle);
         const Image* img = e.sprite;
         const double ox = img ? img->originX : 0, oy = img ? img->originY : 0;
-        game.rt.create(game.k.blast, e.x - ox * dcos(e.direction), e.y + oy * dsin(e.direction), kBlastDepth);
+        game.rt.create(shipKinds(game).blast, e.x - ox * dcos(e.direction), e.y + oy * dsin(e.direction), kBlastDepth);
     } else {
         e.speed -= kCoastDeceleration;
         f.boostAchTimer = 0;
@@ -191,7 +192,7 @@ void registerPlayer(Game& game) {
     k.step = playerStep;
     k.draw = playerDraw;
     k.contacts.push_back({"secretGate", playerTouchesGate});
-    game.k.player = game.kinds.add(k);
+    game.kindSets.edit<ShipKinds>().player = game.kinds.add(k);
 }
 
 }  // namespace orb

@@ -2,6 +2,7 @@
 #include "game/ship/player_glow.hpp"
 
 #include "game/core/game.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -10,7 +11,7 @@ constexpr double kHidden = -300;  // where the glow waits while there is no ship
 constexpr double kAngleOffset = 90;
 
 void playerGlowDraw(Game& game, Entity& e) {
-    if (Entity* ship = game.rt.first(game.k.player)) {
+    if (Entity* ship = game.rt.first(shipKinds(game).player)) {
         e.x = ship->x;
         e.y = ship->y;
     } else {
@@ -25,7 +26,7 @@ void registerPlayerGlow(Game& game) {
     k.name = "playerGlow";
     k.sprite = "spr_playerGlow";
     k.draw = playerGlowDraw;
-    game.k.playerGlow = game.kinds.add(k);
+    game.kindSets.edit<ShipKinds>().playerGlow = game.kinds.add(k);
 }
 
 }  // namespace orb

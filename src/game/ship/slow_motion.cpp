@@ -9,6 +9,7 @@
 #include "game/core/game.hpp"
 #include "game/input/input.hpp"
 #include "game/ship/player.hpp"
+#include "game/ship/ship_kinds.hpp"
 
 namespace orb {
 
@@ -20,7 +21,7 @@ constexpr int kTraceDepth = 100;     // behind the ship and its exhaust
 constexpr double kTraceAlpha = 0.25, kTraceFade = 0.025;
 
 void traceCreate(Game& game, Entity& e) {
-    Entity* ship = game.rt.first(game.k.player);
+    Entity* ship = game.rt.first(shipKinds(game).player);
     if (!ship) {
         game.rt.destroy(e);
         return;
@@ -48,7 +49,7 @@ void slowMotion(Game& game, const InputActions& a) {
         if (game.assists.gameSpeed < 100) game.rt.setFps(roomRate(game));
         return;
     }
-    if (!game.rt.exists(game.k.player)) {
+    if (!game.rt.exists(shipKinds(game).player)) {
         game.rt.setFps(roomRate(game));
         return;
     }
@@ -56,7 +57,7 @@ void slowMotion(Game& game, const InputActions& a) {
     if (a.key_slow) {
         g.slowTimer += 1;
         game.rt.setFps(std::max(game.rt.fps() - kRateStep, g.targetSlow));
-        game.rt.create(game.k.slowTrace, 0, 0, kTraceDepth);
+        game.rt.create(shipKinds(game).slowTrace, 0, 0, kTraceDepth);
     }
     if (a.key_slow_released) game.rt.setFps(playRate(game));
 }
@@ -67,7 +68,7 @@ void registerSlowTrace(Game& game) {
     k.depth = kTraceDepth;
     k.create = traceCreate;
     k.step = traceStep;
-    game.k.slowTrace = game.kinds.add(k);
+    game.kindSets.edit<ShipKinds>().slowTrace = game.kinds.add(k);
 }
 
 }  // namespace orb

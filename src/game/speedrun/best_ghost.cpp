@@ -19,6 +19,7 @@
 #include "game/core/game_modes.hpp"
 #include "game/core/settings.hpp"
 #include "game/core/bindings.hpp"
+#include "game/speedrun/speedrun_kinds.hpp"
 
 namespace orb {
 
@@ -55,7 +56,7 @@ struct BestGhostFields : FieldsBase {
 void follow(Game& game, GhostRun& run) {
     const double live = game.g.timeCounter;
     // Once either run has won, the other no longer sets the pace: the ghost plays on.
-    if (!run.running() || game.rt.exists(game.k.player_fade)) {
+    if (!run.running() || game.rt.exists(speedrunKinds(game).met.player_fade)) {
         run.frame();
         return;
     }
@@ -69,7 +70,7 @@ void follow(Game& game, GhostRun& run) {
 
 // Opacity by the distance to the live ship: the ghost gives way where the player flies.
 double fadedAlpha(Game& game, const Entity& e) {
-    const Entity* ship = game.rt.first(game.k.player);
+    const Entity* ship = game.rt.first(speedrunKinds(game).met.player);
     if (!ship) return kGhostAlpha;
     const double d = pointDistance(e.x, e.y, ship->x, ship->y);
     return kGhostAlpha * std::clamp((d - kFadeNear) / (kFadeFar - kFadeNear), 0.0, 1.0);
@@ -142,7 +143,7 @@ void bestGhostDraw(Game& game, Entity& e) {
 void bestGhostRoomCreation(Game& game) {
     const ModeRules& rules = modeRules(game.g);
     if (rules.mode != GameMode::solo || rules.solo != SoloMode::solospeedrun) return;
-    game.rt.create(game.k.bestGhost, 0, 0, kGhostDepth);
+    game.rt.create(speedrunKinds(game).bestGhost, 0, 0, kGhostDepth);
 }
 
 void registerBestGhost(Game& game) {
@@ -155,7 +156,7 @@ void registerBestGhost(Game& game) {
     k.step = bestGhostStep;
     k.endStep = bestGhostEndStep;
     k.draw = bestGhostDraw;
-    game.k.bestGhost = game.kinds.add(k);
+    game.kindSets.edit<SpeedrunKinds>().bestGhost = game.kinds.add(k);
 }
 
 }  // namespace orb
