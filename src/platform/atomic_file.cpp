@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kTempSuffix = ".tmp.";
 constexpr mode_t kFileMode = 0644;    // the umask narrows it further
+constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kFolderMode = 0755;  // the umask narrows it further
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr int kMaxLinksFollowed = 40;  // as the kernel allows in one path
@@ -93,10 +94,10 @@ bool isFolder(const std::string& path) {
 // Writes and syncs a fresh temporary. A stale temporary left by an earlier crash is unlinked
 // first, so the write never goes through a link someone else planted; anything that cannot be
 // unlinked (such as a folder) makes the exclusive create fail instead of being overwritten.
-bool writeTemporary(const std::string& tempPath, std::string_view content, bool& created) {
+bool writeTemporary(const std::string& tempPath, std::string_view content, bool& created, FileAccess access) {
     ::unlink(tempPath.c_str());
     Descriptor fd(openRetrying(tempPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                               kFileMode));
+                               access == FileAccess::ownerOnly ? kOwnerOnlyMode : kFileMode));
     created = fd.valid();
     if (!created) return false;
     const bool synced = writeAll(fd.get(), content) && syncRetrying(fd.get());
@@ -180,14 +181,14 @@ std::string linkTarget(const std::string& path) { return followLinks(path); }
 
 bool specialFileAt(const std::string& path) { return !path.empty() && isSpecial(followLinks(path)); }
 
-bool writeFileAtomically(const std::string& linkOrPath, std::string_view content) {
+bool writeFileAtomically(const std::string& linkOrPath, std::string_view content, FileAccess access) {
     if (linkOrPath.empty()) return false;
     const std::string path = followLinks(linkOrPath);
     // The rename would put a regular file in the place of a device or a pipe.
     if (isSpecial(path)) return false;
     const std::string tempPath = temporaryPathFor(path);
     bool created = false;
-    if (!writeTemporary(tempPath, content, created)) {
+    if (!writeTemporary(tempPath, content, created, access)) {
         if (created) ::unlink(tempPath.c_str());
         return false;
     }

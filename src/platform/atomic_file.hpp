@@ -36,7 +36,10 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // the result is false. Once the rename has
 // happened the result is true even if the folder sync afterwards fails (some file systems
 // cannot sync folders).
-[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view content);
+// `ownerOnly` makes the new file readable and writable by its owner alone (a secret).
+enum class FileAccess { usual, ownerOnly };
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view content,
+                                       FileAccess access = FileAccess::usual);
 
 // The file a write of `path` lands in: `path` itself, or where its symbolic links lead (a
 // chain of links that does not end stays at its last name).

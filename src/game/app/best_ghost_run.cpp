@@ -103,11 +103,16 @@ private:
     long long frames_ = 0;
 };
 
-// The personal best of the live game's room, if it is one of a timed attempt of that room.
+// The personal best of the live game's room, if it is one of a timed attempt of that room; or,
+// when the player races an online board's best of the room, that run (checked as it came in,
+// game/modes/online_boards.cpp, and read again here as every replay is).
 bool readStoredBest(Game& live, StoredRunStart& out) {
     const std::string room = live.rt.currentRoomName();
     std::string error;
-    auto best = readReplayFile(personalBestReplayPath(live.files().dir(), room), error);
+    const std::optional<BoardsState::Race>& race = live.online.race;
+    auto best = race && race->room == room && race->replay.size() <= kMaxReplayBytes
+                    ? parseReplayFile(race->replay, "the board's run", error)
+                    : readReplayFile(personalBestReplayPath(live.files().dir(), room), error);
     if (!best || best->room != room || best->mode != GameMode::solo || best->solo != SoloMode::solospeedrun) return false;
     out.room = room;
     out.seed = best->seed;

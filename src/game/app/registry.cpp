@@ -27,6 +27,7 @@
 #include "game/speedrun/speedrun_kinds.hpp"
 #include "game/screens/level_select.hpp"
 #include "game/screens/main_menu.hpp"
+#include "game/screens/online_page.hpp"
 #include "game/screens/results_screen.hpp"
 #include "game/menus/menu_backdrop.hpp"
 #include "game/menus/menu_kinds.hpp"
@@ -90,6 +91,7 @@ void registerKinds(Game& game) {
     registerResultScreens(game);
     registerShowControls(game);
     registerSettingsMenu(game);
+    registerOnlinePage(game);
     registerControlsSetup(game);
     registerCredits(game);
     registerBestGhost(game);

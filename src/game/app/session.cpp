@@ -7,7 +7,9 @@
 #include "game/app/command_line.hpp"
 #include "game/app/speedrun_link.hpp"
 #include "game/core/game.hpp"
+#include "game/modes/online_boards.hpp"
 #include "platform/atomic_file.hpp"
+#include "platform/board_client.hpp"
 #include "platform/mixer.hpp"
 #include "platform/mixer_audio.hpp"
 #include "platform/save_location.hpp"
@@ -52,6 +54,7 @@ struct Session::Parts {
     std::unique_ptr<HeadlessMachine> headless;  // only in headless runs; outlives the game
     InputState input;
     std::unique_ptr<SaveFolder> files;
+    BoardClient boards;  // outlives the game that calls it; idle until a board is set
     std::optional<InputScript> script;
     std::optional<InputRecorder> recorder;
     std::unique_ptr<Game> game;
@@ -100,6 +103,8 @@ bool Session::start(const Machine& m, std::uint64_t seed, std::string& error) {
     p.game = startGame(gameServices(m, p.input, *p.files), start, error);
     if (!p.game) return false;
     p.game->attempt.seed = seed;
+    p.game->sv.boards = &p.boards;
+    boardsAtStart(*p.game);
     p.speedrun = std::make_unique<SpeedrunLink>(*p.game, options_, !options_.headless);
     return true;
 }
@@ -113,6 +118,7 @@ bool Session::frame(const std::function<bool(InputState&)>& poll) {
     ++frames_;
     playFrame(*p.game, frames_, p.script ? &*p.script : nullptr, p.recorder ? &*p.recorder : nullptr);
     p.speedrun->frame(*p.game);
+    boardsAfterFrame(*p.game, options_.headless);
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include "game/core/settings_files.hpp"
 #include "game/input/key_config.hpp"
 #include "game/speedrun/replay_file.hpp"
+#include "game/modes/online_boards.hpp"
 #include "game/modes/run_records.hpp"
+#include "platform/board_secret.hpp"
 #include "game/ship/ships.hpp"
 #include "game/core/core_kinds.hpp"
 #include "game/level/level_kinds.hpp"
@@ -40,7 +42,8 @@ void readOptions(Game& game) {
 // Every file the game writes in the saved-data folder: the settings and progress files, the
 // quicksave and the best replays.
 std::vector<std::string> savedFileNames(const Game& game) {
-    std::vector<std::string> names = {kOptionsFile, kKeysFile, kProgressFile, kQuicksaveFile, kSpeedrunReplayName};
+    std::vector<std::string> names = {kOptionsFile, kKeysFile, kProgressFile, kQuicksaveFile, kSpeedrunReplayName,
+                                      kBoardsQueueFile, kBoardSecretFile};
     for (int r = 0; r < game.rt.roomCount(); ++r)
         if (isLevelRoom(game, r)) names.push_back(personalBestReplayName(game.rt.roomName(r)));
     return names;

@@ -5,6 +5,7 @@
 #include "game/core/game.hpp"
 #include "game/core/layers.hpp"
 #include "game/core/state_hash.hpp"
+#include "game/modes/online_boards.hpp"
 
 namespace orb {
 
@@ -150,6 +151,28 @@ std::string stateDump(Game& game) {
     serviceCalls(w, game.store().calls());
     w.key("console");
     serviceCalls(w, game.console().calls());
+    // With an online board: what the screens say of it (never play; a run without one dumps
+    // as it always did).
+    if (boardsOn(game)) {
+        const BoardsState& o = game.online;
+        w.key("board");
+        w.beginObject();
+        w.key("result"), w.value(o.resultLine);
+        w.key("race"), w.value(o.race ? std::string_view(o.race->room) : std::string_view());
+        w.key("raceLine"), w.value(o.raceLine);
+        w.key("bests");
+        w.beginObject();
+        for (const auto& [board, best] : o.bests) {
+            w.key(board);
+            w.beginObject();
+            w.key("name"), w.value(best.name);
+            w.key("time"), w.value(best.timeText);
+            w.key("id"), w.valueInt(best.id);
+            w.endObject();
+        }
+        w.endObject();
+        w.endObject();
+    }
     w.endObject();
     return w.str();
 }

@@ -14,6 +14,7 @@
 #include "engine/solid_surface.hpp"
 #include "game/core/assists.hpp"
 #include "game/core/attempt_log.hpp"
+#include "game/core/boards_state.hpp"
 #include "game/core/game_globals.hpp"
 #include "game/core/ghost_run.hpp"
 #include "game/core/kind_sets.hpp"
@@ -34,6 +35,8 @@
 
 namespace orb {
 
+class BoardClient;
+
 // The build flags: 0 Switch, 1 Steam desktop, 2 any other build; touch build; demo build.
 struct BuildFlags {
     double platform = ORBIVANE_BUILD_PLATFORM;
@@ -48,6 +51,9 @@ struct Services {
     StoreService* store = nullptr;
     ConsoleService* console = nullptr;
     WindowService* window = nullptr;
+    // The online board's client (platform/board_client); none in the ghost's hidden run and
+    // in games that tests make.
+    BoardClient* boards = nullptr;
     std::function<std::uint64_t()> clock;  // "reseed from the clock"; headless: the frame count
 };
 
@@ -88,6 +94,7 @@ struct Game {
         bool any() const { return speed || lives || thrust; }
     } assisted;
     bool thrustLatched = false;  // toggled thrust: on until the next press
+    BoardsState online;          // the online board this run (game/modes/online_boards.hpp)
 
     InputState& input() { return *sv.input; }
     AudioService& audio() { return *sv.audio; }

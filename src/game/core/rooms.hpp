@@ -47,6 +47,7 @@ enum RoomId : int {
     room_comfort,
     room_settings,
     room_controlsSetup,
+    room_online,
     kRoomCount
 };
 
@@ -232,6 +233,7 @@ inline constexpr std::array<RoomRow, kRoomCount> kRooms = [] {
         screen(room_comfort, "room_comfort", "comfortMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
         screen(room_settings, "room_settings", "settingsMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
         screen(room_controlsSetup, "room_controlsSetup", "controlsSetup", tint(0x72B4C7, 0x427E8F, 0x265B6A)),
+        screen(room_online, "room_online", "onlineMenu", tint(0xFFC28E, 0x236467, 0x031D1E)),
     }};
 }();
 

@@ -7,6 +7,7 @@
 #include "game/core/game.hpp"
 #include "game/core/game_modes.hpp"
 #include "game/core/rooms.hpp"
+#include "game/modes/online_boards.hpp"
 #include "game/modes/run_records.hpp"
 
 namespace orb {
@@ -37,6 +38,7 @@ void singleLevelWon(Game& game, const ModeRules& rules) {
         if (g.timeCounter < kUnderFortyFiveSeconds) unlockAchievement(game, ach::under45Seconds);
         uploadLevelTime(game);
     }
+    boardsRunEnded(game, rules.leaderboard == Leaderboard::levelTime && keepsResults(game));
     // A new best time keeps the attempt's replay as its proof; an equal time keeps the old one.
     if (rules.records == Records::timeAndDeaths) saveRunTime(game);
     if (rules.records == Records::timeAndDeaths || rules.records == Records::deaths) saveRunDeaths(game);
@@ -58,6 +60,7 @@ void fullRunLevelWon(Game& game, const ModeRules& rules) {
         return;
     }
     if (g.timeCounter <= kUnderTenMinutes) unlockAchievement(game, ach::beatGameUnder10Minutes);
+    boardsRunEnded(game, rules.mode == GameMode::speedrun && keepsResults(game));
     if (rules.mode == GameMode::speedrun) saveSpeedrunTime(game);
     g.runFinished = true;
     game.rt.gotoRoom(rules.runEnd);

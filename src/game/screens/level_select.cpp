@@ -20,6 +20,7 @@
 #include "game/core/run_start.hpp"
 #include "game/core/palettes.hpp"
 #include "game/screens/level_previews.hpp"
+#include "game/modes/online_boards.hpp"
 #include "game/menus/menu_list.hpp"
 #include "game/modes/run_records.hpp"
 #include "game/modes/time_text.hpp"
@@ -55,6 +56,10 @@ constexpr const char* kLockImage = "spr_shipLocked";
 constexpr double kTouchItemX = art::kTouchKeyAreas[art::kTouchUp].x + art::kTouchKeyAreas[art::kTouchUp].width / 2.0;
 constexpr double kTouchItemTop = 26, kTouchItemPitch = 22;
 constexpr double kTouchInfoTop = 184, kTouchInfoLeft = art::kTouchColumnLeft, kTouchInfoRight = art::kTouchColumnRight;
+// With an online board: R (or the pad's select button) on a level races the board's best run
+// of it as the ghost, in a timed attempt.
+constexpr int kRaceKey = key::letter('R');
+constexpr std::string_view kRaceHint = " - R: race it";
 
 const LevelFacts& levelFacts(int n) { return roomRow(recordLevelRoom(n)).level; }
 
@@ -118,6 +123,13 @@ void levelSelectCreate(Game& game, Entity& e) {
             allMainDeathless = false;
     }
     if (allMainDeathless) unlockAchievement(game, ach::yoloMainStages);
+    // Back at the select, the ghost is the player's own best again until a race is asked for.
+    BoardsState& o = game.online;
+    o.race.reset();
+    o.raceStart = false;
+    o.raceRoom.clear();
+    o.raceLine.clear();
+    askBoardBests(game);
 }
 
 void drawGrid(Game& game) {
@@ -196,6 +208,34 @@ void confirm(Game& game, const LevelSelectFields& f) {
     }
 }
 
+// The board's best of the selected level, and what racing it has come to.
+std::string boardLine(Game& game, int n) {
+    if (!game.online.raceLine.empty()) return game.online.raceLine;
+    const std::string room = game.rt.roomName(recordLevelRoom(n));
+    std::string line = boardBestLine(game, room);
+    const auto best = game.online.bests.find(room);
+    if (!line.empty() && best != game.online.bests.end() && best->second.id != 0) line += kRaceHint;
+    return line;
+}
+
+// Race the best: the board's best run is fetched; once it is here and checked the level
+// starts as a timed attempt with it as the ghost.
+void race(Game& game, const LevelSelectFields& f) {
+    BoardsState& o = game.online;
+    if (o.raceStart && o.race) {
+        o.raceStart = false;
+        const int room = game.rt.roomIndex(o.race->room);
+        if (room < 0) return;
+        game.g.soloMode = SoloMode::solospeedrun;
+        game.rt.gotoRoom(room);
+        return;
+    }
+    const int n = levelAt(int(f.mpos));
+    if (n < 0 || !isOpen(game.g, n) || !o.raceRoom.empty()) return;
+    if (!game.input().pressed(kRaceKey) && !f.act.key_select_pressed) return;
+    if (askRaceTheBest(game, game.rt.roomName(recordLevelRoom(n)))) menuConfirm(game, f.act);
+}
+
 // With the key overlay: the same texts in four lines between the key blocks, the middle one
 // broken where it has its bar.
 void drawTouchInfo(Game& game, const LevelSelectFields& f) {
@@ -211,6 +251,7 @@ void drawTouchInfo(Game& game, const LevelSelectFields& f) {
     std::string middle = info.middle;
     if (const std::size_t bar = middle.find(" | "); bar != std::string::npos) middle.replace(bar, 3, "#");
     drawMenuText(game, kTouchInfoLeft, kTouchInfoTop + kFontLineHeight, middle);
+    if (isOpen(game.g, n)) drawMenuText(game, kTouchInfoLeft, kTouchInfoTop + kFontLineHeight * 2, boardLine(game, n));
     drawMenuText(game, kTouchInfoLeft, kTouchInfoTop + kFontLineHeight * 3, info.right);
 }
 
@@ -222,6 +263,11 @@ void drawInfo(Game& game, const LevelSelectFields& f) {
     if (n < 0) return;
     const LevelInfo info = levelInfo(n, f.records[std::size_t(n)], f.timeDisp[std::size_t(n)], isOpen(game.g, n));
     drawMenuText(game, kInfoLeft, kInfoY, info.label);
+    if (isOpen(game.g, n)) {
+        game.canvas.setHAlign(HAlign::Right);
+        drawMenuText(game, kInfoRight, kSelectedY, boardLine(game, n));
+        game.canvas.setHAlign(HAlign::Left);
+    }
     game.canvas.setHAlign(HAlign::Centre);
     drawMenuText(game, kScreenWidth / 2.0, kInfoY, info.middle);
     game.canvas.setHAlign(HAlign::Right);
@@ -237,6 +283,7 @@ void levelSelectDrawOverlay(Game& game, Entity& self) {
     move(game, f);
     drawSelection(game, f);
     confirm(game, f);
+    race(game, f);
     drawInfo(game, f);
     if (menuBack(game, f.act)) game.rt.gotoRoom(room_gameSelect);
 }

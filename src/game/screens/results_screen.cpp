@@ -35,6 +35,7 @@ enum Entry { kRetryEntry, kBackEntry, kLeaderboardsEntry };
 constexpr double kNotKeptY = 176;  // px
 constexpr std::string_view kNotKeptLine = "MODIFIED LEVELS: NOTHING IS SAVED";
 constexpr std::string_view kAssistedLine = "ASSISTED: NOTHING IS SAVED";
+constexpr double kBoardLineWidth = 340;  // px: a board's reason wraps under the menu
 
 // What a row place of a screen shows.
 enum class Figure { none, level, mode, completion, time, frames, deaths, yoloDeaths, slowMotion };
@@ -172,6 +173,13 @@ void resultDrawOverlay(Game& game, Entity& e) {
                      wrapText(notKept, art::kTouchColumnWidth), HAlign::Centre);
     else if (!keepsResults(game))
         drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, notKept, HAlign::Centre);
+    // What the online board made of the run (a decoration: nothing of play reads it).
+    const std::string& board = game.online.resultLine;
+    if (screen.board != Board::none && !board.empty() && touch)
+        drawMenuLine(game, art::kTouchColumnCentre, kNotKeptY - kRowPitch / 2, wrapText(board, art::kTouchColumnWidth),
+                     HAlign::Centre);
+    else if (screen.board != Board::none && !board.empty())
+        drawMenuLine(game, kScreenWidth / 2.0, kNotKeptY, wrapText(board, kBoardLineWidth), HAlign::Centre);
     runMenuList(game, f, {entriesOf(game, screen), touch ? kTouchMenuLayout : kMenuLayout});
     // The back action has no effect here: only an entry leaves the screen.
     if (menuConfirm(game, f.act)) choose(game, screen, int(f.mpos));

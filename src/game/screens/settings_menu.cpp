@@ -24,6 +24,7 @@ constexpr auto kRows = std::to_array<HubRow>({
     {"Change Controls", room_controlsSetup},
     {"Assist", room_assist},
     {"Comfort", room_comfort},
+    {"Online", room_online},
     {"BACK", room_options},
 });
 

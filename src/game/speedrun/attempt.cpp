@@ -69,13 +69,15 @@ void write(Game& game, long long frame) {
     // be written is lost with its record, like a record that cannot be; play goes on.
     SaveFolder& files = game.files();
     if (a.recordSection.empty()) {  // the replay is the record itself (a full speedrun)
-        static_cast<void>(files.writeWhole(a.keepAs, replayFileText(r)));
+        if (files.writeWhole(a.keepAs, replayFileText(r))) game.online.kept.push_back(a.keepAs);
         return;
     }
     files.open(kProgressFile);
     const bool lower = a.time < files.read(a.recordSection, kRunTimeKey, kNoRecord);
-    if (lower && files.writeWhole(a.keepAs, replayFileText(r))) files.write(a.recordSection, kRunTimeKey, a.time);
+    const bool kept = lower && files.writeWhole(a.keepAs, replayFileText(r));
+    if (kept) files.write(a.recordSection, kRunTimeKey, a.time);
     if (files.close() && lower) game.console().commitSaveData();
+    if (kept) game.online.kept.push_back(a.keepAs);  // for the online board, after the frame
 }
 
 }  // namespace
