@@ -1,11 +1,11 @@
 #include "platform/board_secret.hpp"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 
 #include "platform/atomic_file.hpp"
 
@@ -18,13 +18,8 @@ constexpr std::size_t kMaxSecretFileBytes = 1024;
 
 std::optional<std::string> freshSecret() {
     std::array<unsigned char, kSecretBytes> bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        got += static_cast<std::size_t>(n);
-    }
+    // The kernel's random source (getrandom underneath), at most 256 bytes a call.
+    if (::getentropy(bytes.data(), bytes.size()) != 0) return std::nullopt;
     constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (unsigned char b : bytes) out += kHex[b >> 4], out += kHex[b & 15];

@@ -187,7 +187,7 @@ void runAnswered(Game& game, const BoardAnswer& a, const std::string& room) {
     if (o.raceRoom != room) return;  // the player has moved on
     o.raceRoom.clear();
     if (a.status != 200) {
-        o.raceLine = a.status == 0 ? "THE BOARD WAS NOT REACHED" : "THE BOARD HAS NO SUCH RUN";
+        o.raceLine = a.status == 0 ? upper(a.error) : "THE BOARD HAS NO SUCH RUN";
         return;
     }
     std::string error;
