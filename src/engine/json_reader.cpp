@@ -3,7 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+
+#include "base/real_chars.hpp"
 
 namespace orb {
 
@@ -83,12 +84,9 @@ private:
                                    std::string_view("+-.eE").find(s_[at_]) != std::string_view::npos))
             ++at_;
         if (at_ == start) return false;
-        // strtod on a copy of just the number (std::from_chars for reals is missing from some
-        // standard libraries the game builds with); the game never changes the C locale.
-        const std::string digits(s_.substr(start, at_ - start));
-        char* end = nullptr;
-        const double d = std::strtod(digits.c_str(), &end);
-        if (end != digits.c_str() + digits.size() || !std::isfinite(d)) return false;
+        double d = 0;
+        const auto [end, ec] = realFromChars(s_.data() + start, s_.data() + at_, d);
+        if (ec != std::errc() || end != s_.data() + at_ || !std::isfinite(d)) return false;
         v.type = JsonValue::Type::number;
         v.number = d;
         return true;
