@@ -64,22 +64,28 @@ double hintWidth(Game& game, PadFamily family, const std::vector<HintPart>& part
 }
 
 void drawHint(Game& game, double x, double y, HAlign align, unsigned colour, PadFamily family,
-              const std::vector<HintPart>& parts) {
+              const std::vector<HintPart>& parts, bool outlined) {
     const double width = hintWidth(game, family, parts);
     double left = align == HAlign::Centre ? x - width / 2 : align == HAlign::Right ? x - width : x;
     left = std::floor(left);
+    // The line leaves the canvas's alignment and colour as it found them.
     const HAlign before = game.canvas.halign();
+    const std::uint32_t colourBefore = game.canvas.colour();
     game.canvas.setHAlign(HAlign::Left);
     game.canvas.setColour(hexColor(colour));
     for (const HintPart& p : parts) {
         if (p.button != kNoPadButton) {
             left += drawPadGlyph(game, left, y, family, p.button) + kGlyphGap;
         } else {
-            game.canvas.drawText(left, y, p.text);
+            if (outlined)
+                game.canvas.drawTextOutlined(left, y, hexColor(0x000000), hexColor(colour), p.text);
+            else
+                game.canvas.drawText(left, y, p.text);
             left += Canvas::textWidth(p.text);
         }
     }
     game.canvas.setHAlign(before);
+    game.canvas.setColour(colourBefore);
 }
 
 }  // namespace orb

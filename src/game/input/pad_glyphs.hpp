@@ -31,10 +31,10 @@ struct HintPart {
 };
 // The width of such a line in px, with the glyphs of the given family.
 double hintWidth(Game& game, PadFamily family, const std::vector<HintPart>& parts);
-// Draws the line in `colour` with its top at y, aligned on x; glyphs of the given family sit on
-// the text's middle.
+// Draws the line in `colour` (0xRRGGBB; `outlined`: in a black outline) with its top at y,
+// aligned on x; glyphs of the given family sit on the text's middle.
 void drawHint(Game& game, double x, double y, HAlign align, unsigned colour, PadFamily family,
-              const std::vector<HintPart>& parts);
+              const std::vector<HintPart>& parts, bool outlined = false);
 // Draws one button's glyph with its left edge at x, on the text line whose top is y; returns
 // its width (0 for no button).
 double drawPadGlyph(Game& game, double x, double y, PadFamily family, int button);

@@ -11,6 +11,7 @@
 #include "game/core/settings_files.hpp"
 #include "game/input/stick_edges.hpp"
 #include "game/input/touch_keys.hpp"
+#include "game/menus/button_prompt.hpp"
 #include "game/modes/time_text.hpp"
 #include "game/pause/pause_menu.hpp"
 #include "game/ship/ship_fields.hpp"
@@ -149,6 +150,7 @@ void cameraDrawFinal(Game& game, Entity& e) {
     input(game, f.act);
     slowMotion(game, f.act);
     demoRestart(game, f);
+    drawButtonPrompt(game);
     touchOverlay(game);
 }
 
