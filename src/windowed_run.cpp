@@ -22,6 +22,9 @@ class SdlMachine {
 public:
     bool open(const std::string& saveDir, std::string& error) {
         if (!sdl.open([this](int id) { return bank_.get(id); }, saveDir, error)) return false;
+        // Nobody hears the music without a sound device: tracks play as silent loops, as
+        // headless, instead of being made for nothing.
+        if (!sdl.hasSoundDevice()) bank_.silenceMusic();
         bank_.startWorker();
         return true;
     }

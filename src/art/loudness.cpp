@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "base/math.hpp"
 
@@ -77,58 +78,109 @@ Biquad highPass(int rate) {
 double lufsOf(double meanSquare) { return meanSquare > 0 ? kOffset + 10.0 * std::log10(meanSquare) : kFloorDb; }
 double meanSquareOf(double lufs) { return std::pow(10.0, (lufs - kOffset) / 10.0); }
 
-// Running sums of the K-weighted power of both channels: sum[i] is the power of frames
-// [0, i). A looped sound's filters carry its end into its start, as when it plays.
-std::vector<double> weightedPowerSums(const std::vector<float>& stereo, int rate, bool looped, std::size_t channels = 2) {
-    const std::size_t frames = stereo.size() / channels;
-    std::vector<double> sums(frames + 1, 0.0);
-    std::array<Biquad, 2> first = {shelf(rate), shelf(rate)};
-    std::array<Biquad, 2> second = {highPass(rate), highPass(rate)};
-    auto power = [&](std::size_t n) {
-        double p = 0;
-        for (std::size_t c = 0; c < channels; ++c) {
-            double y = second[c].process(first[c].process(double(stereo[channels * n + c])));
-            p += y * y;
-        }
-        return channels == 1 ? 2 * p : p;  // a mono sound plays in both channels
-    };
-    // A looped sound's end runs through the filters first; they forget within a second.
-    if (looped && frames > 0) {
-        const std::size_t settle = std::min(frames, std::size_t(rate) * kSettleSeconds);
-        for (std::size_t n = frames - settle; n < frames; ++n) power(n);
-    }
-    for (std::size_t n = 0; n < frames; ++n) sums[n + 1] = sums[n] + power(n);
-    return sums;
-}
-
-// Mean power of the windows of `window` frames that start every `hop` frames. A looped
-// sound has one window per hop around the loop, wrapping; any other sound the windows that
-// fit, or a single one (padded with silence) if it is shorter than a window.
-std::vector<double> windowPowers(const std::vector<double>& sums, std::size_t window, std::size_t hop, bool looped) {
-    const std::size_t frames = sums.size() - 1;
-    std::vector<double> powers;
-    if (frames == 0 || window == 0 || hop == 0) return powers;
-    auto energy = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };  // within [0, frames]
+// The stretches of frames [from, to) whose energies make up each window of `window` frames
+// starting every `hop` frames, window by window: `stretch(from, to)` for each part and
+// `windowDone()` after each window. A looped sound has one window per hop around the loop,
+// wrapping; any other sound the windows that fit, or a single one (padded with silence) if it
+// is shorter than a window.
+template <class Stretch, class WindowDone>
+void forEachWindow(std::size_t frames, std::size_t window, std::size_t hop, bool looped, Stretch stretch,
+                   WindowDone windowDone) {
+    if (frames == 0 || window == 0 || hop == 0) return;
     if (looped) {
         for (std::size_t start = 0; start < frames; start += hop) {
-            double e = 0;
             std::size_t left = window;
             std::size_t at = start;
             while (left > 0) {  // the window may go round more than once on a short loop
                 std::size_t run = std::min(left, frames - at);
-                e += energy(at, at + run);
+                stretch(at, at + run);
                 left -= run;
                 at = (at + run) % frames;
             }
-            powers.push_back(e / double(window));
+            windowDone();
         }
-        return powers;
+        return;
     }
     if (frames < window) {
-        powers.push_back(energy(0, frames) / double(window));
-        return powers;
+        stretch(0, frames);
+        windowDone();
+        return;
     }
-    for (std::size_t start = 0; start + window <= frames; start += hop) powers.push_back(energy(start, start + window) / double(window));
+    for (std::size_t start = 0; start + window <= frames; start += hop) {
+        stretch(start, start + window);
+        windowDone();
+    }
+}
+
+struct WindowShape {
+    std::size_t window;
+    std::size_t hop;
+};
+
+// Running sums of the K-weighted power of both channels, kept only at the frames the windows
+// begin and end at (a few per hop instead of one per frame): at(i) is the power of frames
+// [0, i). A looped sound's filters carry its end into its start, as when it plays.
+class PowerSums {
+public:
+    PowerSums(const std::vector<float>& samples, int rate, bool looped, std::size_t channels,
+              std::initializer_list<WindowShape> shapes)
+        : frames_(samples.size() / channels) {
+        for (const WindowShape& shape : shapes)
+            forEachWindow(frames_, shape.window, shape.hop, looped, [this](std::size_t from, std::size_t to) {
+                points_.push_back(from);
+                points_.push_back(to);
+            }, [] {});
+        points_.push_back(frames_);
+        std::sort(points_.begin(), points_.end());
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+        sums_.assign(points_.size(), 0.0);
+        std::array<Biquad, 2> first = {shelf(rate), shelf(rate)};
+        std::array<Biquad, 2> second = {highPass(rate), highPass(rate)};
+        auto power = [&](std::size_t n) {
+            double p = 0;
+            for (std::size_t c = 0; c < channels; ++c) {
+                double y = second[c].process(first[c].process(double(samples[channels * n + c])));
+                p += y * y;
+            }
+            return channels == 1 ? 2 * p : p;  // a mono sound plays in both channels
+        };
+        // A looped sound's end runs through the filters first; they forget within a second.
+        if (looped && frames_ > 0) {
+            const std::size_t settle = std::min(frames_, std::size_t(rate) * kSettleSeconds);
+            for (std::size_t n = frames_ - settle; n < frames_; ++n) power(n);
+        }
+        double sum = 0;
+        std::size_t next = 0;  // the next point to note
+        for (std::size_t n = 0;; ++n) {
+            while (next < points_.size() && points_[next] == n) sums_[next++] = sum;
+            if (n == frames_) break;
+            sum = sum + power(n);
+        }
+    }
+    std::size_t frames() const { return frames_; }
+    // The power of frames [from, to); both are points the windows asked for.
+    double energy(std::size_t from, std::size_t to) const { return at(to) - at(from); }
+
+private:
+    double at(std::size_t i) const {
+        auto it = std::lower_bound(points_.begin(), points_.end(), i);
+        return it != points_.end() && *it == i ? sums_[std::size_t(it - points_.begin())] : 0.0;
+    }
+    std::size_t frames_;
+    std::vector<std::size_t> points_;
+    std::vector<double> sums_;
+};
+
+// Mean power of each window of the shape.
+std::vector<double> windowPowers(const PowerSums& sums, WindowShape shape, bool looped) {
+    std::vector<double> powers;
+    double e = 0;
+    forEachWindow(sums.frames(), shape.window, shape.hop, looped,
+                  [&](std::size_t from, std::size_t to) { e += sums.energy(from, to); },
+                  [&] {
+                      powers.push_back(e / double(shape.window));
+                      e = 0;
+                  });
     return powers;
 }
 
@@ -214,25 +266,28 @@ double integratedOf(const std::vector<float>& stereo, int rate, bool looped) {
 
 double integratedOf(const std::vector<float>& samples, int rate, bool looped, int channels) {
     if (rate <= 0 || (channels != 1 && channels != 2)) return kSilence;
-    const auto sums = weightedPowerSums(samples, rate, looped, std::size_t(channels));
-    const auto blocks = windowPowers(sums, framesFor(kBlockSeconds, rate), framesFor(kHopSeconds, rate), looped);
+    const WindowShape blocksShape{framesFor(kBlockSeconds, rate), framesFor(kHopSeconds, rate)};
+    const PowerSums sums(samples, rate, looped, std::size_t(channels), {blocksShape});
+    const auto blocks = windowPowers(sums, blocksShape, looped);
     return std::max(kSilence, lufsOf(gatedMean(blocks, kRelativeGateLu, nullptr)));
 }
 
 Report measure(const std::vector<float>& stereo, int rate, bool looped) {
     Report r;
     if (rate <= 0) return r;
-    const auto sums = weightedPowerSums(stereo, rate, looped);
     const std::size_t hop = framesFor(kHopSeconds, rate);
-    const auto blocks = windowPowers(sums, framesFor(kBlockSeconds, rate), hop, looped);
+    const WindowShape blocksShape{framesFor(kBlockSeconds, rate), hop};
+    const WindowShape shortTermShape{framesFor(kShortTermSeconds, rate), hop};
+    const PowerSums sums(stereo, rate, looped, 2, {blocksShape, shortTermShape});
+    const auto blocks = windowPowers(sums, blocksShape, looped);
     r.integrated = std::max(kSilence, lufsOf(gatedMean(blocks, kRelativeGateLu, nullptr)));
     for (double p : blocks) {
         r.momentary.push_back(std::max(kSilence, lufsOf(p)));
         r.momentaryMax = std::max(r.momentaryMax, r.momentary.back());
     }
     std::vector<double> shortTerm;
-    const auto windows = windowPowers(sums, framesFor(kShortTermSeconds, rate), hop, looped);
-    if (sums.size() - 1 >= framesFor(kShortTermSeconds, rate)) gatedMean(windows, kRangeGateLu, &shortTerm);
+    const auto windows = windowPowers(sums, shortTermShape, looped);
+    if (sums.frames() >= shortTermShape.window) gatedMean(windows, kRangeGateLu, &shortTerm);
     if (shortTerm.size() > 1) {
         std::sort(shortTerm.begin(), shortTerm.end());
         auto rank = [&](double share) { return shortTerm[std::size_t(std::lround(share * double(shortTerm.size() - 1)))]; };

@@ -980,6 +980,9 @@ private:
 
 // ---- the whole track -----------------------------------------------------------------------
 
+// Frames of a send bus gathered at a time (about 0.75 s).
+constexpr long kSendPiece = 32768;
+
 long stepSamplesOf(const TrackDef& track) { return long(kSampleRate) * 60 / (long(track.bpm) * kStepsPerBeat); }
 long loopSamplesOf(const TrackDef& track) { return long(track.bars) * kStepsPerBar * stepSamplesOf(track); }
 
@@ -1000,12 +1003,12 @@ public:
         addDrums(track_, events);
         balance(events);
         mix_.assign(2 * std::size_t(length_), 0.0f);
-        echoSend_.assign(std::size_t(length_), 0.0f);
-        roomSend_.assign(std::size_t(length_), 0.0f);
         for (const NoteEvent& event : events) play(event);
-        cache_.clear();  // the rendered notes are no longer needed; held with the buses they would add to the peak
-        mixEcho();
-        mixRoom();
+        // The echo and the room hear their sends a piece at a time, each piece gathered from
+        // the notes again: two loop-long buses would add to what a track holds while made.
+        mixEcho(events);
+        mixRoom(events);
+        cache_.clear();
         setLevel();
         Pcm pcm;
         pcm.samples = std::move(mix_);
@@ -1027,6 +1030,32 @@ private:
     void play(const NoteEvent& event) {
         addPlaced(event.startStep * stepSamples_, note(event), placementOf(event),
                   groupGains_[std::size_t(groupOf(event.part))]);
+    }
+
+    // One bus (the echo's or the room's send) over frames [from, to) of the loop, into piece:
+    // every note in order, what of it falls there, ringing past the end wrapped around to the
+    // start, as addPlaced lays the dry voices; so each frame sums its notes in the same order.
+    void gatherSend(const std::vector<NoteEvent>& events, double Placement::*send, long from, long to,
+                    std::vector<float>& piece) {
+        piece.assign(std::size_t(to - from), 0.0f);
+        for (const NoteEvent& event : events) {
+            const Placement place = placementOf(event);
+            if (place.*send <= 0) continue;
+            const double gain = groupGains_[std::size_t(groupOf(event.part))];
+            const long start = (event.startStep * stepSamples_) % length_;
+            const std::vector<float>& samples = note(event);
+            const long size = long(samples.size());
+            // Sample k of the note lands on frame (start + k) mod length_: each lap m of the
+            // loop the note reaches brings the frames [from, to) at k = frame - start + m * length_.
+            for (long lap = 0; from - start + lap * length_ < size; ++lap) {
+                const long first = std::max(0L, from - start + lap * length_);
+                const long end = std::min(size, to - start + lap * length_);
+                for (long k = first; k < end; ++k) {
+                    const float s = samples[std::size_t(k)];
+                    piece[std::size_t(k - (from - start + lap * length_))] += float(s * (place.*send) * gain);
+                }
+            }
+        }
     }
 
     // Measures each group of parts alone (dry, in the centre) and sets its gain by kBalances.
@@ -1071,7 +1100,7 @@ private:
         return {};
     }
 
-    // Adds a note at start to both sides and its sends, wrapping what rings past the end of
+    // Adds a note at start to both sides, wrapping what rings past the end of
     // the loop around to its start.
     void addPlaced(long start, const std::vector<float>& note, const Placement& place, double gain) {
         auto [left, right] = panGains(place.pan);
@@ -1082,8 +1111,6 @@ private:
             const std::size_t i = std::size_t(index);
             mix_[2 * i] += float(s * left);
             mix_[2 * i + 1] += float(s * right);
-            if (place.echo > 0) echoSend_[i] += float(s * place.echo * gain);
-            if (place.room > 0) roomSend_[i] += float(s * place.room * gain);
             if (++index == length_) index = 0;
         }
     }
@@ -1092,7 +1119,7 @@ private:
     // of the last notes sound over the first ones and the loop joins without a seam. Each
     // repeat crosses to the other side, so the echo bounces across the field. The lines hold
     // only the last `delay` samples, not the whole loop.
-    void mixEcho() {
+    void mixEcho(const std::vector<NoteEvent>& events) {
         const Echo& echo = track_.echo;
         const long delay = echo.delaySteps * stepSamples_;
         std::vector<float> lineLeft(std::size_t(delay), 0), lineRight(std::size_t(delay), 0);  // delay > 0, checked with the patterns
@@ -1100,10 +1127,12 @@ private:
         darkenLeft.setCutoff(echo.cutoffHz);
         darkenRight.setCutoff(echo.cutoffHz);
         std::size_t at = 0;  // where the sample `delay` back is read and the new one written
+        std::vector<float> piece;
         for (int lap = 0; lap < 2; ++lap) {
             bool heard = lap == 1;
             for (long n = 0; n < length_; ++n) {
-                double send = echoSend_[std::size_t(n)];
+                if (n % kSendPiece == 0) gatherSend(events, &Placement::echo, n, std::min(length_, n + kSendPiece), piece);
+                double send = piece[std::size_t(n % kSendPiece)];
                 double fromLeft = darkenLeft.process(lineLeft[at]);
                 double fromRight = darkenRight.process(lineRight[at]);
                 lineLeft[at] = float(send + fromRight * echo.feedback);
@@ -1115,25 +1144,26 @@ private:
                 if (++at == lineLeft.size()) at = 0;
             }
         }
-        std::vector<float>().swap(echoSend_);
     }
 
     // The room hears the end of the loop first, so what rings there carries into the start
     // and the loop joins without a seam.
-    void mixRoom() {
+    void mixRoom(const std::vector<NoteEvent>& events) {
         RoomSide left(0), right(kRoomSpread);
         const long settle = std::min(length_, long(kRoomSettleSeconds * kSampleRate));
-        for (long n = length_ - settle; n < length_; ++n) {
-            left.process(roomSend_[std::size_t(n)]);
-            right.process(roomSend_[std::size_t(n)]);
+        std::vector<float> piece;
+        gatherSend(events, &Placement::room, length_ - settle, length_, piece);
+        for (float send : piece) {
+            left.process(send);
+            right.process(send);
         }
         float* out = mix_.data();
         for (long n = 0; n < length_; ++n) {
-            const double send = roomSend_[std::size_t(n)];
+            if (n % kSendPiece == 0) gatherSend(events, &Placement::room, n, std::min(length_, n + kSendPiece), piece);
+            const double send = piece[std::size_t(n % kSendPiece)];
             out[2 * n] += float(left.process(send) * kRoomReturn);
             out[2 * n + 1] += float(right.process(send) * kRoomReturn);
         }
-        std::vector<float>().swap(roomSend_);
     }
 
     // Sets the track to the common loudness, as it sounds looping; the peak stays under
@@ -1150,8 +1180,6 @@ private:
     long stepSamples_;
     long length_;
     std::vector<float> mix_;  // interleaved stereo
-    std::vector<float> echoSend_;
-    std::vector<float> roomSend_;
     std::map<NoteKey, std::vector<float>> cache_;
     std::array<double, kBalances.size()> groupGains_ = {1, 1, 1, 1, 1};
 };

@@ -87,6 +87,13 @@ SoundBank::~SoundBank() {
     worker_.join();
 }
 
+void SoundBank::silenceMusic() {
+    std::lock_guard lock(mutex_);
+    silentMusic_ = true;
+    wanted_.clear();
+    for (auto it = made_.begin(); it != made_.end();) it = isMusicTrack(it->first) ? made_.erase(it) : std::next(it);
+}
+
 void SoundBank::startWorker() {
     if (worker_.joinable()) return;
     {

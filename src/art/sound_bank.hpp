@@ -31,6 +31,9 @@ public:
     // nullptr for a number that names no sound or track. Without a worker a track is made
     // here and now; with one, a track not made yet comes back as silence of its length.
     std::shared_ptr<const Pcm> get(int id);
+    // From now on music tracks are silent loops, as for a bank made with silentMusic; for a
+    // game that found no sound device. Called before the worker starts or any track is asked for.
+    void silenceMusic();
     // Starts the worker: it makes every effect, then the tracks the bank wants as they change.
     void startWorker();
     // Bytes of music samples the bank holds now.
@@ -40,7 +43,7 @@ private:
     void want(int track);  // under the lock
     int nextToMake();      // under the lock; 0 when every wanted track is made
     void work();
-    bool silentMusic_;
+    bool silentMusic_;  // under the lock once the worker runs
     bool working_ = false;
     std::atomic<bool> stop_{false};
     std::thread worker_;

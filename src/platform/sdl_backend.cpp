@@ -11,6 +11,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -483,7 +486,19 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// glibc raises its threshold for giving large blocks their own mapping each time such a block
+// is freed, so after the first music track is made the next tracks' buffers come from the
+// heap, which keeps their pages after they are let go. A fixed threshold gives every block
+// of 256 KiB or more back to the system when it is freed.
+static void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBlockBytes = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+
 bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::string& error) {
+    returnLargeBlocksWhenFreed();
     // The window carries the launcher entry's id (X11 class, Wayland app id) so a desktop
     // shows it under the game's icon; a value the player set in the environment wins.
     setenv("SDL_VIDEO_X11_WMCLASS", ORBIVANE_APP_ID, 0);
@@ -695,6 +710,7 @@ void SdlBackend::pace(double fps) {
 std::uint64_t SdlBackend::clockValue() const { return SDL_GetTicks64(); }
 
 AudioService& SdlBackend::audio() { return *impl_->audio; }
+bool SdlBackend::hasSoundDevice() const { return impl_->audioDev != 0; }
 WindowService& SdlBackend::window() { return *impl_->windowService; }
 
 }  // namespace orb

@@ -32,6 +32,8 @@ public:
     std::uint64_t clockValue() const;
 
     AudioService& audio();
+    // Whether a sound device was opened (without one the game plays silent).
+    bool hasSoundDevice() const;
     WindowService& window();
 
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -46,6 +47,25 @@ TEST(SoundBank, WorkerMakesTracksAheadAndDropsTheOnesLeft) {
     const std::size_t left = bank.musicBytes();
     EXPECT_TRUE(left == 0 || left == menu || left == next || left == menu + next) << left;
     EXPECT_FALSE(made->pending());  // whoever still holds it keeps it whole
+}
+
+// A game without a sound device makes no music: its worker makes the effects, and every
+// track is a short silent loop from the start, never pending.
+TEST(SoundBank, WithoutASoundDeviceTracksAreSilentLoopsAndEffectsAreReal) {
+    SoundBank bank;
+    bank.silenceMusic();
+    bank.startWorker();
+    for (int t : {track::menu, track::level1}) {
+        const auto pcm = bank.get(t);
+        ASSERT_NE(pcm, nullptr);
+        EXPECT_FALSE(pcm->pending());
+        EXPECT_LT(pcm->size(), musicTrackSamples(t));
+        EXPECT_TRUE(std::all_of(pcm->samples.begin(), pcm->samples.end(), [](float v) { return v == 0; }));
+    }
+    EXPECT_LT(bank.musicBytes(), musicTrackSamples(track::menu));  // under a tenth of the menu's real samples
+    const auto crash = bank.get(snd::destroyed);
+    ASSERT_NE(crash, nullptr);
+    EXPECT_TRUE(std::any_of(crash->samples.begin(), crash->samples.end(), [](float v) { return v != 0; }));
 }
 
 }  // namespace
