@@ -25,8 +25,14 @@ public:
         // Nobody hears the music without a sound device: tracks play as silent loops, as
         // headless, instead of being made for nothing.
         if (!sdl.hasSoundDevice()) bank_.silenceMusic();
-        bank_.startWorker();
         return true;
+    }
+    // Once the first frame is on the screen: sounds are made in the background from then on
+    // (start-up does not share the processor with them; a sound asked for before is made
+    // when asked), and the gamepads are looked for.
+    void firstFrameShown() {
+        bank_.startWorker();
+        sdl.openGamepads();
     }
     Machine services() {
         return {&sdl.audio(), &sdl.window(), &store_, &console_, [this] { return sdl.clockValue(); }};
@@ -48,8 +54,10 @@ int runWindowed(const Options& o) {
     if (!session->start(machine.services(), o.seedGiven ? o.seed : machine.sdl.clockValue(), error)) return fail(error);
     SdlBackend& sdl = machine.sdl;
     Game& game = session->game();
+    bool shown = false;
     while (session->frame([&sdl](InputState& input) { return sdl.poll(input); })) {
         sdl.present(game.canvas.pixels());
+        if (!shown) machine.firstFrameShown(), shown = true;
         if (game.window().quitRequested()) break;
         sdl.pace(game.rt.fps());
     }

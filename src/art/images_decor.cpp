@@ -209,27 +209,36 @@ ImageFrame halfCircleDecor() {
 }  // namespace
 
 void addDecorImages(ImageStore& store) {
-    store.add(imageTopLeft("spr_level0_shadowDecor", {level0Shadow()}));
-    store.add(imageTopLeft("spr_lv1_shadow", {lv1Shadow()}));
-    store.add(imageTopLeft("spr_lv3_shadowDecor", {lv3Shadow()}));
-    store.add(imageTopLeft("spr_lv3a_shadowDecor", {lv3aShadow()}));
-    store.add(imageTopLeft("spr_lv3b_shadowDecor", {lv3bShadow()}));
-    store.add(imageTopLeft("spr_lv4_shadowDecor", {lv4Shadow()}));
-    store.add(imageTopLeft("spr_lv5_shadowDecor", {lv5Shadow()}));
-    store.add(imageTopLeft("spr_lv6_shadowDecor", {lv6Shadow()}));
-    store.add(imageTopLeft("spr_lv7_shadowDecor", {lv7Shadow()}));
-    store.add(imageTopLeft("spr_lv8_shadowDecor", {lv8Shadow()}));
-    store.add(imageTopLeft("spr_lv9_shadowDecor", {lv9Shadow()}));
-    store.add(imageTopLeft("spr_lv10_shadowDecor", {lv10Shadow()}));
-    store.add(imageTopLeft("spr_secretLevel1_shadowDecor", {secretLevel1Shadow()}));
-    store.add(imageTopLeft("spr_secretLevel3_shadowDecor", {secretLevel3Shadow()}));
-    store.add(imageTopLeft("spr_secretLevel4_shadowDecor", {secretLevel4Shadow()}));
-    store.add(imageTopLeft("spr_secretLevel4_highlightDecor", {secretLevel4Highlight()}));
-    store.add(imageTopLeft("spr_halfCircle", {halfCircleDecor()}));
-    store.add(imageTopLeft("spr_scenery_hanging", {sceneryHanging()}));
-    store.add(imageCentred("spr_scenery_gear", {sceneryGear()}));
-    store.add(imageTopLeft("spr_scenery_arch", {sceneryArch()}));
-    store.add(imageCentred("spr_scenery_glow", {sceneryGlow()}));
+    // Each painted the first time it is looked up: start-up pays only for the first screen's.
+    store.addLater("spr_level0_shadowDecor", [] { return imageTopLeft("spr_level0_shadowDecor", {level0Shadow()}); });
+    store.addLater("spr_lv1_shadow", [] { return imageTopLeft("spr_lv1_shadow", {lv1Shadow()}); });
+    store.addLater("spr_lv3_shadowDecor", [] { return imageTopLeft("spr_lv3_shadowDecor", {lv3Shadow()}); });
+    store.addLater("spr_lv3a_shadowDecor", [] { return imageTopLeft("spr_lv3a_shadowDecor", {lv3aShadow()}); });
+    store.addLater("spr_lv3b_shadowDecor", [] { return imageTopLeft("spr_lv3b_shadowDecor", {lv3bShadow()}); });
+    store.addLater("spr_lv4_shadowDecor", [] { return imageTopLeft("spr_lv4_shadowDecor", {lv4Shadow()}); });
+    store.addLater("spr_lv5_shadowDecor", [] { return imageTopLeft("spr_lv5_shadowDecor", {lv5Shadow()}); });
+    store.addLater("spr_lv6_shadowDecor", [] { return imageTopLeft("spr_lv6_shadowDecor", {lv6Shadow()}); });
+    store.addLater("spr_lv7_shadowDecor", [] { return imageTopLeft("spr_lv7_shadowDecor", {lv7Shadow()}); });
+    store.addLater("spr_lv8_shadowDecor", [] { return imageTopLeft("spr_lv8_shadowDecor", {lv8Shadow()}); });
+    store.addLater("spr_lv9_shadowDecor", [] { return imageTopLeft("spr_lv9_shadowDecor", {lv9Shadow()}); });
+    store.addLater("spr_lv10_shadowDecor", [] { return imageTopLeft("spr_lv10_shadowDecor", {lv10Shadow()}); });
+    store.addLater("spr_secretLevel1_shadowDecor", [] {
+        return imageTopLeft("spr_secretLevel1_shadowDecor", {secretLevel1Shadow()});
+    });
+    store.addLater("spr_secretLevel3_shadowDecor", [] {
+        return imageTopLeft("spr_secretLevel3_shadowDecor", {secretLevel3Shadow()});
+    });
+    store.addLater("spr_secretLevel4_shadowDecor", [] {
+        return imageTopLeft("spr_secretLevel4_shadowDecor", {secretLevel4Shadow()});
+    });
+    store.addLater("spr_secretLevel4_highlightDecor", [] {
+        return imageTopLeft("spr_secretLevel4_highlightDecor", {secretLevel4Highlight()});
+    });
+    store.addLater("spr_halfCircle", [] { return imageTopLeft("spr_halfCircle", {halfCircleDecor()}); });
+    store.addLater("spr_scenery_hanging", [] { return imageTopLeft("spr_scenery_hanging", {sceneryHanging()}); });
+    store.addLater("spr_scenery_gear", [] { return imageCentred("spr_scenery_gear", {sceneryGear()}); });
+    store.addLater("spr_scenery_arch", [] { return imageTopLeft("spr_scenery_arch", {sceneryArch()}); });
+    store.addLater("spr_scenery_glow", [] { return imageCentred("spr_scenery_glow", {sceneryGlow()}); });
 }
 
 }  // namespace orb::art

@@ -283,30 +283,41 @@ ImageFrame shard(int kind) {
 }  // namespace
 
 void addEffectImages(ImageStore& store) {
-    store.add(imageCentred("spr_blast_hr", {blastHr()}));
-    store.add(imageCentred("spr_blast", {blast()}));
-    store.add(imageCentred("spr_blast_prism", {blastPrism()}));
-    store.add(imageCentred("spr_blast_vesper", {vesperSparkle(0), vesperSparkle(1), vesperSparkle(2)}));
-    store.add(imageCentred("spr_blast_coins", {coinFrame(0), coinFrame(1), coinFrame(2), coinFrame(3)}));
-    store.add(imageCentred("spr_blast_lancer", {blastLancer()}));
-    store.add(imageCentred("spr_blast_kestrel", {blastKestrel()}));
-    store.add(imageCentred("spr_playerGlow", {playerGlow()}));
-    store.add(imageTopLeft("spr_win", {winCover()}));
+    // Each painted the first time it is looked up: start-up pays only for the first screen's.
+    store.addLater("spr_blast_hr", [] { return imageCentred("spr_blast_hr", {blastHr()}); });
+    store.addLater("spr_blast", [] { return imageCentred("spr_blast", {blast()}); });
+    store.addLater("spr_blast_prism", [] { return imageCentred("spr_blast_prism", {blastPrism()}); });
+    store.addLater("spr_blast_vesper", [] {
+        return imageCentred("spr_blast_vesper", {vesperSparkle(0), vesperSparkle(1), vesperSparkle(2)});
+    });
+    store.addLater("spr_blast_coins", [] {
+        return imageCentred("spr_blast_coins", {coinFrame(0), coinFrame(1), coinFrame(2), coinFrame(3)});
+    });
+    store.addLater("spr_blast_lancer", [] { return imageCentred("spr_blast_lancer", {blastLancer()}); });
+    store.addLater("spr_blast_kestrel", [] { return imageCentred("spr_blast_kestrel", {blastKestrel()}); });
+    store.addLater("spr_playerGlow", [] { return imageCentred("spr_playerGlow", {playerGlow()}); });
+    store.addLater("spr_win", [] { return imageTopLeft("spr_win", {winCover()}); });
 
     // The secret pickup is painted in greys: it is drawn tinted by the level's solid colour.
     const Pixel goldHalo = rgb(0xFFF2A0, 46), paleHalo = rgb(0xFFFFFF, 56);
-    store.add(imageCentred("spr_collectible", {pickup(goldHalo, rgb(0xF0C040), rgb(0xFFF8D0), true),
-                                               pickup(goldHalo, rgb(0xFFF07A), rgb(0xFFFFFF), false)}));
-    store.add(imageCentred("spr_secretCollectible", {pickup(paleHalo, rgb(0xC8C8C8), rgb(0xFFFFFF), true),
-                                                     pickup(paleHalo, rgb(0xE0E0E0), rgb(0xFFFFFF), false)}));
-    store.add(imageCentred("spr_secretGate", {secretGate()}));
-    store.add(imageTopLeft("spr_counter", {counterIcon()}));
-    store.add(imageTopLeft("spr_upStart", {upStart()}));
-    store.add(imageCentred("spr_lvfinaleGlow", {finaleGlow()}));
-    store.add(imageCentred("spr_finaleCollectible", {finalePickup(false), finalePickup(true)}));
-    store.add(imageCentred("spr_pickupPulse", {pickupPulse()}));
-    store.add(imageCentred("spr_spark", {spark()}));
-    store.add(imageCentred("spr_shipDebris", {shard(0), shard(1), shard(2)}));
+    store.addLater("spr_collectible", [=] {
+        return imageCentred("spr_collectible", {pickup(goldHalo, rgb(0xF0C040), rgb(0xFFF8D0), true),
+                                               pickup(goldHalo, rgb(0xFFF07A), rgb(0xFFFFFF), false)});
+    });
+    store.addLater("spr_secretCollectible", [=] {
+        return imageCentred("spr_secretCollectible", {pickup(paleHalo, rgb(0xC8C8C8), rgb(0xFFFFFF), true),
+                                                     pickup(paleHalo, rgb(0xE0E0E0), rgb(0xFFFFFF), false)});
+    });
+    store.addLater("spr_secretGate", [] { return imageCentred("spr_secretGate", {secretGate()}); });
+    store.addLater("spr_counter", [] { return imageTopLeft("spr_counter", {counterIcon()}); });
+    store.addLater("spr_upStart", [] { return imageTopLeft("spr_upStart", {upStart()}); });
+    store.addLater("spr_lvfinaleGlow", [] { return imageCentred("spr_lvfinaleGlow", {finaleGlow()}); });
+    store.addLater("spr_finaleCollectible", [] {
+        return imageCentred("spr_finaleCollectible", {finalePickup(false), finalePickup(true)});
+    });
+    store.addLater("spr_pickupPulse", [] { return imageCentred("spr_pickupPulse", {pickupPulse()}); });
+    store.addLater("spr_spark", [] { return imageCentred("spr_spark", {spark()}); });
+    store.addLater("spr_shipDebris", [] { return imageCentred("spr_shipDebris", {shard(0), shard(1), shard(2)}); });
 }
 
 }  // namespace orb::art

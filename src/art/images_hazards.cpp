@@ -253,31 +253,36 @@ ImageFrame muzzleCharge() {
 }  // namespace
 
 void addHazardImages(ImageStore& store) {
-    store.add(imageCentred("spr_barofdeath", {rotorBar(128, kBarHeight, 4)}));
-    store.add(imageCentred("spr_bar_long", {rotorBar(256, kBarHeight, 4)}));
-    store.add(imageCentred("spr_lv3a_rotator", {rotorBar(96, kBarHeight, 4)}));
-    store.add(imageCentred("spr_lv3b_4way", {fourWay()}));
-    store.add(imageCentred("spr_lv3b_rotatorSolo", {rotorBar(64, kBarHeight, 4)}));
-    store.add(imageCentred("spr_lv6_rotator", {rotorBar(160, kBarHeight, 4)}));
-    store.add(imageCentred("spr_lv8_rotator", {rotorBar(128, 10, 5)}));
-    store.add(imageCentred("spr_lv9_rotator", {rotorBar(192, kBarHeight, 4)}));
+    // Each painted the first time it is looked up: start-up pays only for the first screen's.
+    store.addLater("spr_barofdeath", [] { return imageCentred("spr_barofdeath", {rotorBar(128, kBarHeight, 4)}); });
+    store.addLater("spr_bar_long", [] { return imageCentred("spr_bar_long", {rotorBar(256, kBarHeight, 4)}); });
+    store.addLater("spr_lv3a_rotator", [] { return imageCentred("spr_lv3a_rotator", {rotorBar(96, kBarHeight, 4)}); });
+    store.addLater("spr_lv3b_4way", [] { return imageCentred("spr_lv3b_4way", {fourWay()}); });
+    store.addLater("spr_lv3b_rotatorSolo", [] {
+        return imageCentred("spr_lv3b_rotatorSolo", {rotorBar(64, kBarHeight, 4)});
+    });
+    store.addLater("spr_lv6_rotator", [] { return imageCentred("spr_lv6_rotator", {rotorBar(160, kBarHeight, 4)}); });
+    store.addLater("spr_lv8_rotator", [] { return imageCentred("spr_lv8_rotator", {rotorBar(128, 10, 5)}); });
+    store.addLater("spr_lv9_rotator", [] { return imageCentred("spr_lv9_rotator", {rotorBar(192, kBarHeight, 4)}); });
 
-    store.add(imageTopLeft("spr_lv7_crusher", {crusher()}));
-    store.add(imageTopLeft("spr_lv7_crusherGlow", {crusherGlow()}));
-    store.add(imageTopLeft("spr_movingBlock", {movingBlock()}));
-    store.add(imageTopLeft("spr_lv4MovingSolid", {lv4MovingSolid()}));
-    store.add(imageTopLeft("spr_lv10_slidingSolid", {lv10SlidingSolid()}));
-    store.add(imageTopLeft("spr_lv10_sliderShadow", {lv10SliderShadow()}));
-    store.add(imageCentred("spr_ss2_solidBall", {solidBall(0), solidBall(1), solidBall(2), solidBall(3)}));
+    store.addLater("spr_lv7_crusher", [] { return imageTopLeft("spr_lv7_crusher", {crusher()}); });
+    store.addLater("spr_lv7_crusherGlow", [] { return imageTopLeft("spr_lv7_crusherGlow", {crusherGlow()}); });
+    store.addLater("spr_movingBlock", [] { return imageTopLeft("spr_movingBlock", {movingBlock()}); });
+    store.addLater("spr_lv4MovingSolid", [] { return imageTopLeft("spr_lv4MovingSolid", {lv4MovingSolid()}); });
+    store.addLater("spr_lv10_slidingSolid", [] { return imageTopLeft("spr_lv10_slidingSolid", {lv10SlidingSolid()}); });
+    store.addLater("spr_lv10_sliderShadow", [] { return imageTopLeft("spr_lv10_sliderShadow", {lv10SliderShadow()}); });
+    store.addLater("spr_ss2_solidBall", [] {
+        return imageCentred("spr_ss2_solidBall", {solidBall(0), solidBall(1), solidBall(2), solidBall(3)});
+    });
 
-    store.add(imageAt("spr_turretBarrel", {turretBarrel()}, 4, 16));
-    store.add(imageAt("spr_turretDecor", {turretDecor()}, 8, 5));
-    store.add(imageCentred("spr_bullet", {bulletDisc(bulletPlain, 40)}));
-    store.add(imageCentred("spr_bullet1", {bulletDisc(bulletStar)}));
-    store.add(imageCentred("spr_bullet_hr", {bulletDisc(bulletRings)}));
-    store.add(imageCentred("spr_bulletGlow", {bulletGlow()}));
-    store.add(imageCentred("spr_turretAimDot", {aimDot()}));
-    store.add(imageCentred("spr_turretCharge", {muzzleCharge()}));
+    store.addLater("spr_turretBarrel", [] { return imageAt("spr_turretBarrel", {turretBarrel()}, 4, 16); });
+    store.addLater("spr_turretDecor", [] { return imageAt("spr_turretDecor", {turretDecor()}, 8, 5); });
+    store.addLater("spr_bullet", [] { return imageCentred("spr_bullet", {bulletDisc(bulletPlain, 40)}); });
+    store.addLater("spr_bullet1", [] { return imageCentred("spr_bullet1", {bulletDisc(bulletStar)}); });
+    store.addLater("spr_bullet_hr", [] { return imageCentred("spr_bullet_hr", {bulletDisc(bulletRings)}); });
+    store.addLater("spr_bulletGlow", [] { return imageCentred("spr_bulletGlow", {bulletGlow()}); });
+    store.addLater("spr_turretAimDot", [] { return imageCentred("spr_turretAimDot", {aimDot()}); });
+    store.addLater("spr_turretCharge", [] { return imageCentred("spr_turretCharge", {muzzleCharge()}); });
 }
 
 }  // namespace orb::art

@@ -354,7 +354,9 @@ void addShipImages(ImageStore& store) {
     addNumbered(store, kNumPointerRed, "spr_pointer_red", pointerSolid(rgb(0xFF4A40), rgb(0x400808)));
     addNumbered(store, kNumPointerBlue, "spr_pointer_blue", pointerSolid(rgb(0x48A8FF), rgb(0x081840)));
     addNumbered(store, kNumPointerBlank, "spr_pointer_blank", pointerBlank());
-    store.add(imageCentred("spr_pointer_blank_display", {pointerBlankDisplay()}));
+    store.addLater("spr_pointer_blank_display", [] {
+        return imageCentred("spr_pointer_blank_display", {pointerBlankDisplay()});
+    });
 }
 
 }  // namespace orb::art

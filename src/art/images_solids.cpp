@@ -345,15 +345,16 @@ ImageFrame sl5Solid() {
 }  // namespace
 
 void addSolidImages(ImageStore& store) {
-    store.add(imageTopLeft("spr_solid_33", {slope33()}));
-    store.add(imageTopLeft("spr_solid_45", {slope45()}));
-    store.add(imageTopLeft("spr_solid_angularCurve", {angularCurve()}));
-    store.add(imageTopLeft("spr_solid_fullCircle", {fullCircle()}));
-    store.add(imageTopLeft("spr_solid_halfCircle", {halfCircle()}));
-    store.add(imageTopLeft("spr_solid_fullCurve", {fullCurve()}));
-    store.add(imageTopLeft("spr_solid_halfCurve", {halfCurve()}));
-    store.add(imageTopLeft("spr_solid_fullhump", {fullHump()}));
-    store.add(imageTopLeft("spr_solid_halfHump", {halfHump()}));
+    // Each painted the first time it is looked up: start-up pays only for the first screen's.
+    store.addLater("spr_solid_33", [] { return imageTopLeft("spr_solid_33", {slope33()}); });
+    store.addLater("spr_solid_45", [] { return imageTopLeft("spr_solid_45", {slope45()}); });
+    store.addLater("spr_solid_angularCurve", [] { return imageTopLeft("spr_solid_angularCurve", {angularCurve()}); });
+    store.addLater("spr_solid_fullCircle", [] { return imageTopLeft("spr_solid_fullCircle", {fullCircle()}); });
+    store.addLater("spr_solid_halfCircle", [] { return imageTopLeft("spr_solid_halfCircle", {halfCircle()}); });
+    store.addLater("spr_solid_fullCurve", [] { return imageTopLeft("spr_solid_fullCurve", {fullCurve()}); });
+    store.addLater("spr_solid_halfCurve", [] { return imageTopLeft("spr_solid_halfCurve", {halfCurve()}); });
+    store.addLater("spr_solid_fullhump", [] { return imageTopLeft("spr_solid_fullhump", {fullHump()}); });
+    store.addLater("spr_solid_halfHump", [] { return imageTopLeft("spr_solid_halfHump", {halfHump()}); });
 
     // Each material: its flat square, and its grain for the surface.
     const std::pair<const char*, ImageFrame (*)()> materials[] = {
@@ -380,7 +381,9 @@ void addSolidImages(ImageStore& store) {
     };
     for (const auto& [name, grainTile] : materials) {
         store.add(imageTopLeft(name, {flatSquare()}));
-        store.add(imageTopLeft(std::string(name) + "_grain", {grainTile()}));
+        store.addLater(std::string(name) + "_grain", [=] {
+            return imageTopLeft(std::string(name) + "_grain", {grainTile()});
+        });
     }
 }
 

@@ -216,14 +216,27 @@ ImageFrame levelPreview(int index) {
 }  // namespace
 
 void addUiImages(ImageStore& store) {
-    store.add(imageAt("spr_ui_singleLineText", {singleLineText()}, kScreenW / 2.0, kLineBarH / 2.0));
-    store.add(imageCentred("spr_menuArrow", {menuArrow()}));
-    store.add(imageAt("spr_achToastBar", {toastBar()}, kToastBarW / 2.0, kToastTextTop));
-    store.add(imageAt("spr_achToastFlash", {toastFlash()}, 0, kToastTextTop));
-    store.add(imageTopLeft("spr_levelSelectBorder", {frameBox(kPreviewW + 4, kPreviewH + 4, kGold, kWhite, 2)}));
-    store.add(imageTopLeft("spr_levelSelectTextBorder", {frameBox(88, 14, kGold, kWhite, 1)}));
-    store.add(imageTopLeft("spr_levelSelectMenuGuide", {menuGuide(false)}));
-    store.add(imageTopLeft("spr_levelSelectMenuGuideTouch", {menuGuide(true)}));
+    // Each painted the first time it is looked up: start-up pays only for the first screen's.
+    store.addLater("spr_ui_singleLineText", [] {
+        return imageAt("spr_ui_singleLineText", {singleLineText()}, kScreenW / 2.0, kLineBarH / 2.0);
+    });
+    store.addLater("spr_menuArrow", [] { return imageCentred("spr_menuArrow", {menuArrow()}); });
+    store.addLater("spr_achToastBar", [] {
+        return imageAt("spr_achToastBar", {toastBar()}, kToastBarW / 2.0, kToastTextTop);
+    });
+    store.addLater("spr_achToastFlash", [] { return imageAt("spr_achToastFlash", {toastFlash()}, 0, kToastTextTop); });
+    store.addLater("spr_levelSelectBorder", [] {
+        return imageTopLeft("spr_levelSelectBorder", {frameBox(kPreviewW + 4, kPreviewH + 4, kGold, kWhite, 2)});
+    });
+    store.addLater("spr_levelSelectTextBorder", [] {
+        return imageTopLeft("spr_levelSelectTextBorder", {frameBox(88, 14, kGold, kWhite, 1)});
+    });
+    store.addLater("spr_levelSelectMenuGuide", [] {
+        return imageTopLeft("spr_levelSelectMenuGuide", {menuGuide(false)});
+    });
+    store.addLater("spr_levelSelectMenuGuideTouch", [] {
+        return imageTopLeft("spr_levelSelectMenuGuideTouch", {menuGuide(true)});
+    });
     // Sixteen pictures only the level select shows (it redraws most from the rooms' layouts).
     store.addLater("spr_levelSelectPreviews", [] {
         std::vector<ImageFrame> previews;
@@ -232,12 +245,22 @@ void addUiImages(ImageStore& store) {
     });
     // One mark means one thing on every select: the cursor's frame is gold (as the level
     // select's), the current choice's corners green.
-    store.add(imageTopLeft("spr_ui_shipSelector", {frameBox(24, 24, kGold, kWhite, 2)}));
-    store.add(imageTopLeft("spr_ui_pointerSelect", {frameBox(24, 24, kGold, kWhite, 2)}));
-    store.add(imageTopLeft("spr_ui_shipSelectorText", {frameBox(48, 16, kGold, kWhite, 1)}));
-    store.add(imageTopLeft("spr_ui_CurrentShip", {cornerMark(24, 24, kCurrentGreen, 40)}));
-    store.add(imageTopLeft("spr_ui_CurrentPointer", {cornerMark(24, 24, kCurrentGreen, 40)}));
-    store.add(imageTopLeft("spr_ui_YoloMedal", {yoloMedal()}));
+    store.addLater("spr_ui_shipSelector", [] {
+        return imageTopLeft("spr_ui_shipSelector", {frameBox(24, 24, kGold, kWhite, 2)});
+    });
+    store.addLater("spr_ui_pointerSelect", [] {
+        return imageTopLeft("spr_ui_pointerSelect", {frameBox(24, 24, kGold, kWhite, 2)});
+    });
+    store.addLater("spr_ui_shipSelectorText", [] {
+        return imageTopLeft("spr_ui_shipSelectorText", {frameBox(48, 16, kGold, kWhite, 1)});
+    });
+    store.addLater("spr_ui_CurrentShip", [] {
+        return imageTopLeft("spr_ui_CurrentShip", {cornerMark(24, 24, kCurrentGreen, 40)});
+    });
+    store.addLater("spr_ui_CurrentPointer", [] {
+        return imageTopLeft("spr_ui_CurrentPointer", {cornerMark(24, 24, kCurrentGreen, 40)});
+    });
+    store.addLater("spr_ui_YoloMedal", [] { return imageTopLeft("spr_ui_YoloMedal", {yoloMedal()}); });
 }
 
 }  // namespace orb::art

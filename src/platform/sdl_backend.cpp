@@ -312,6 +312,7 @@ struct SdlBackend::Impl {
     Uint64 deadline = 0;
     bool shown = false;
     bool mouseDown = false;
+    std::string padMappings;  // gamecontrollerdb.txt of the saved-data folder, for openGamepads
 
     static void audioCallback(void* user, Uint8* stream, int len) {
         auto* self = static_cast<Impl*>(user);
@@ -425,6 +426,7 @@ struct SdlBackend::Impl {
     }
 
     void useOwnScaling();
+    bool scaleIntoSurface();
 
     // The vertical blank is used where a card draws the window and the display runs at 60 Hz
     // or a whole multiple of it; anywhere else the timer paces the frames.
@@ -510,25 +512,29 @@ bool SdlBackend::open(Mixer::Source source, const std::string& saveDir, std::str
     // With no display SDL falls back to drawing off screen, where the game would run unseen
     // for ever; only a player who asks for such a driver by name gets one.
     const bool driverAsked = std::getenv("SDL_VIDEODRIVER") != nullptr;
-    const bool started = quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0; });
+    const bool started = quietly([] { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; });
     if (!started || SDL_GetNumVideoDisplays() < 1 || (!driverAsked && isHeadlessDriver(SDL_GetCurrentVideoDriver()))) {
         error = "no display found (is DISPLAY or WAYLAND_DISPLAY set?); --headless runs without one";
         return false;
     }
+    Impl& m = *impl_;
     // Read by our own file layer, which never blocks on a pipe in the file's place.
     const std::optional<std::string> mappings = readWholeFile(saveDir + "/gamecontrollerdb.txt");
-    if (mappings && !mappings->empty() && mappings->size() <= kMaxMappingBytes)
-        SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(mappings->data(), int(mappings->size())), 1);
-    Impl& m = *impl_;
+    if (mappings && mappings->size() <= kMaxMappingBytes) m.padMappings = *mappings;
     m.window = SDL_CreateWindow("Orbivane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * 4,
                                 kScreenHeight * 4, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) return error = std::string("cannot open a window: ") + SDL_GetError(), false;
-    m.renderer = createRenderer(m.window);
-    if (!m.renderer) return error = std::string("cannot draw in the window: ") + SDL_GetError(), false;
-    m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                  kScreenHeight);
-    if (!m.texture) return error = std::string("cannot make the canvas texture: ") + SDL_GetError(), false;
-    m.useOwnScaling();
+    // Where no graphics card can draw, the picture goes straight into the window surface
+    // without making SDL's software renderer first (and giving it up at once).
+    const bool processorDraws = !drawingAsked() && xServerOffersNoGpu(m.window);
+    if (!processorDraws || !m.scaleIntoSurface()) {
+        m.renderer = createRenderer(m.window);
+        if (!m.renderer) return error = std::string("cannot draw in the window: ") + SDL_GetError(), false;
+        m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                      kScreenHeight);
+        if (!m.texture) return error = std::string("cannot make the canvas texture: ") + SDL_GetError(), false;
+        m.useOwnScaling();
+    }
     m.windowService = std::make_unique<SdlWindow>(m.window, windowManagerRuns(m.window));
     m.mixer = std::make_unique<Mixer>(source, kAudioRate);
 
@@ -576,16 +582,31 @@ void SdlBackend::Impl::useOwnScaling() {
     SDL_DestroyTexture(m.texture);
     SDL_DestroyRenderer(m.renderer);
     m.texture = nullptr, m.renderer = nullptr;
-    SDL_Surface* surface = SDL_GetWindowSurface(m.window);
-    const Uint32 format = surface ? surface->format->format : 0;
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        m.ownScaling = true;
-        return;
-    }
+    if (m.scaleIntoSurface()) return;
     m.renderer = softwareRenderer(m.window);
     if (m.renderer)
         m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                       kScreenHeight);
+}
+
+// Whether the window surface takes the enlarged picture as it is (32-bit XRGB or ARGB); if
+// so the game scales into it from now on. The surface is SDL's plain one in memory, as for
+// its software renderer (without the hint SDL would open a hidden OpenGL window to decide).
+bool SdlBackend::Impl::scaleIntoSurface() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    const Uint32 format = surface ? surface->format->format : 0;
+    ownScaling = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    return ownScaling;
+}
+
+void SdlBackend::openGamepads() {
+    Impl& m = *impl_;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !quietly([] { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }))
+        return;
+    if (!m.padMappings.empty())
+        SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(m.padMappings.data(), int(m.padMappings.size())), 1);
+    std::string().swap(m.padMappings);
 }
 
 bool SdlBackend::poll(InputState& input) {

@@ -24,6 +24,10 @@ public:
     // Opens the window (hidden until the first frame is shown) and the audio device; extra
     // gamepad mappings come from gamecontrollerdb.txt in the saved-data folder, if present.
     bool open(Mixer::Source source, const std::string& saveDir, std::string& error);
+    // Starts looking for gamepads (those plugged in already arrive as events at the next
+    // poll), with the extra mappings read at open; called once the first frame is shown,
+    // since asking the system for its devices slows the start.
+    void openGamepads();
     // Reads every pending event into the input state; false once the player closed the window.
     bool poll(InputState& input);
     void present(const std::vector<Pixel>& canvas);

@@ -89,8 +89,11 @@ protected:
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         dir = freshDir();
     }
+    // Opens the backend and looks for pads, as the windowed game does once its first frame shows.
     bool open(std::string& error) {
-        return sdl.open([](int) -> std::shared_ptr<const Pcm> { return nullptr; }, dir.string(), error);
+        if (!sdl.open([](int) -> std::shared_ptr<const Pcm> { return nullptr; }, dir.string(), error)) return false;
+        sdl.openGamepads();
+        return true;
     }
     // Polls a few times: SDL delivers device changes on its next event pump.
     void pollFrames(InputState& input, int n = 3) {
@@ -177,6 +180,7 @@ TEST_F(SdlPads, MappingsFromTheEnvironmentAndTheSavedDataFolder) {
         }
         std::string error;
         ASSERT_TRUE(backend.open([](int) -> std::shared_ptr<const Pcm> { return nullptr; }, dir.string(), error)) << error;
+        backend.openGamepads();
         InputState input;
         VirtualPad pad(false);
         ASSERT_TRUE(pad.attached()) << SDL_GetError();
