@@ -25,11 +25,12 @@ public:
         // Nobody hears the music without a sound device: tracks play as silent loops, as
         // headless, instead of being made for nothing.
         if (!sdl.hasSoundDevice()) bank_.silenceMusic();
+        bank_.expectWorker();
         return true;
     }
     // Once the first frame is on the screen: sounds are made in the background from then on
-    // (start-up does not share the processor with them; a sound asked for before is made
-    // when asked), and the gamepads are looked for.
+    // (start-up does not share the processor with them; an effect asked for before is made
+    // when asked, a track is silent until made), and the gamepads are looked for.
     void firstFrameShown() {
         bank_.startWorker();
         sdl.openGamepads();

@@ -94,13 +94,15 @@ void SoundBank::silenceMusic() {
     for (auto it = made_.begin(); it != made_.end();) it = isMusicTrack(it->first) ? made_.erase(it) : std::next(it);
 }
 
+void SoundBank::expectWorker() {
+    std::lock_guard lock(mutex_);
+    working_ = true;
+    if (wanted_.empty() && !silentMusic_) want(track::menu);  // the game opens on the menus
+}
+
 void SoundBank::startWorker() {
     if (worker_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        working_ = true;
-        if (wanted_.empty() && !silentMusic_) want(track::menu);  // the game opens on the menus
-    }
+    expectWorker();
     worker_ = std::thread([this] { work(); });
 }
 

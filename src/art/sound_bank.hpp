@@ -34,6 +34,9 @@ public:
     // From now on music tracks are silent loops, as for a bank made with silentMusic; for a
     // game that found no sound device. Called before the worker starts or any track is asked for.
     void silenceMusic();
+    // From now on a track not made yet comes back as silence of its length, for a worker
+    // started a little later (startWorker) to make: the game never waits for a track.
+    void expectWorker();
     // Starts the worker: it makes every effect, then the tracks the bank wants as they change.
     void startWorker();
     // Bytes of music samples the bank holds now.

@@ -49,6 +49,18 @@ TEST(SoundBank, WorkerMakesTracksAheadAndDropsTheOnesLeft) {
     EXPECT_FALSE(made->pending());  // whoever still holds it keeps it whole
 }
 
+// Between the sound device's opening and the worker's start (the first frame), a track is
+// handed out as silence of its length instead of being made on the spot.
+TEST(SoundBank, ATrackAskedForBeforeTheWorkerStartsIsSilentUntilMade) {
+    SoundBank bank;
+    bank.expectWorker();
+    const auto t = bank.get(track::level1);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->pending());
+    EXPECT_EQ(t->size(), musicTrackSamples(track::level1));
+    EXPECT_EQ(bank.musicBytes(), 0u);
+}
+
 // A game without a sound device makes no music: its worker makes the effects, and every
 // track is a short silent loop from the start, never pending.
 TEST(SoundBank, WithoutASoundDeviceTracksAreSilentLoopsAndEffectsAreReal) {
