@@ -89,8 +89,13 @@ bool SaveFolder::close() {
     if (openName_ && changed_ && memory_) {
         (*memory_)[*openName_] = doc_.serialize();
     } else if (openName_ && changed_) {
-        saved = !unreadable_.contains(*openName_) && (dir_.empty() || makeDirectories(dir_)) && lockedForWriting() &&
-                storeOnDisk(*openName_, doc_.serialize());
+        const std::string text = doc_.serialize();
+        // Written back as it was read, under the lock held since: the file holds it already,
+        // so there is nothing to write or sync (the options are stored so at every start).
+        const bool asRead = lock_.held() && readAtOpen_.status == ReadStatus::Ok && readAtOpen_.content == text;
+        if (!asRead)
+            saved = !unreadable_.contains(*openName_) && (dir_.empty() || makeDirectories(dir_)) &&
+                    lockedForWriting() && storeOnDisk(*openName_, text);
     }
     forgetOpenFile();
     return saved;

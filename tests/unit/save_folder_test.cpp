@@ -86,6 +86,30 @@ TEST_F(SaveFolderTest, RewriteKeepsHandEditedKeys) {
               std::optional<std::string>("[a]\n keep = \"me\" \nn=5\n[b]\nz=2\n"));
 }
 
+// Values written back as they were read leave the file alone (an atomic write would put a
+// new file in its place); a changed value replaces it.
+TEST_F(SaveFolderTest, WritingBackTheSameValuesLeavesTheFileAlone) {
+    SaveFolder folder(saves_.string());
+    folder.open("o.cfg");
+    folder.write("options", "screenSize", 4);
+    ASSERT_TRUE(folder.close());
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat((saves_ / "o.cfg").c_str(), &st) == 0 ? st.st_ino : ::ino_t(0);
+    };
+    const ::ino_t first = inode();
+    ASSERT_NE(first, ::ino_t(0));
+    folder.open("o.cfg");
+    folder.write("options", "screenSize", 4);
+    EXPECT_TRUE(folder.close());
+    EXPECT_EQ(inode(), first);
+    folder.open("o.cfg");
+    folder.write("options", "screenSize", 5);
+    EXPECT_TRUE(folder.close());
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(folder.rawContent("o.cfg"), std::optional<std::string>("[options]\nscreenSize=5\n"));
+}
+
 TEST_F(SaveFolderTest, CloseWithoutWriteCreatesNothing) {
     SaveFolder folder(saves_.string());
     folder.open("never.ini");
