@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 
 #include "base/math.hpp"
 
@@ -119,12 +120,16 @@ struct WindowShape {
 
 // Running sums of the K-weighted power of both channels, kept only at the frames the windows
 // begin and end at (a few per hop instead of one per frame): at(i) is the power of frames
-// [0, i). A looped sound's filters carry its end into its start, as when it plays.
+// [0, i). A looped sound's filters carry its end into its start, as when it plays: its last
+// frames go through settle() before its frames from the first go through add(), in order and
+// in pieces of any length.
 class PowerSums {
 public:
-    PowerSums(const std::vector<float>& samples, int rate, bool looped, std::size_t channels,
-              std::initializer_list<WindowShape> shapes)
-        : frames_(samples.size() / channels) {
+    PowerSums(std::size_t frames, int rate, bool looped, std::size_t channels, std::initializer_list<WindowShape> shapes)
+        : frames_(frames),
+          channels_(channels),
+          first_{shelf(rate), shelf(rate)},
+          second_{highPass(rate), highPass(rate)} {
         for (const WindowShape& shape : shapes)
             forEachWindow(frames_, shape.window, shape.hop, looped, [this](std::size_t from, std::size_t to) {
                 points_.push_back(from);
@@ -134,41 +139,58 @@ public:
         std::sort(points_.begin(), points_.end());
         points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
         sums_.assign(points_.size(), 0.0);
-        std::array<Biquad, 2> first = {shelf(rate), shelf(rate)};
-        std::array<Biquad, 2> second = {highPass(rate), highPass(rate)};
-        auto power = [&](std::size_t n) {
-            double p = 0;
-            for (std::size_t c = 0; c < channels; ++c) {
-                double y = second[c].process(first[c].process(double(samples[channels * n + c])));
-                p += y * y;
-            }
-            return channels == 1 ? 2 * p : p;  // a mono sound plays in both channels
-        };
+    }
+    // The whole of a sound at once.
+    PowerSums(const std::vector<float>& samples, int rate, bool looped, std::size_t channels,
+              std::initializer_list<WindowShape> shapes)
+        : PowerSums(samples.size() / channels, rate, looped, channels, shapes) {
         // A looped sound's end runs through the filters first; they forget within a second.
         if (looped && frames_ > 0) {
-            const std::size_t settle = std::min(frames_, std::size_t(rate) * kSettleSeconds);
-            for (std::size_t n = frames_ - settle; n < frames_; ++n) power(n);
+            const std::size_t tail = settleFrames(frames_, rate);
+            settle(samples.data() + channels * (frames_ - tail), tail);
         }
-        double sum = 0;
-        std::size_t next = 0;  // the next point to note
-        for (std::size_t n = 0;; ++n) {
-            while (next < points_.size() && points_[next] == n) sums_[next++] = sum;
-            if (n == frames_) break;
-            sum = sum + power(n);
+        add(samples.data(), frames_);
+    }
+    static std::size_t settleFrames(std::size_t frames, int rate) { return std::min(frames, std::size_t(rate) * kSettleSeconds); }
+    void settle(const float* samples, std::size_t count) {
+        for (std::size_t n = 0; n < count; ++n) power(samples + channels_ * n);
+    }
+    void add(const float* samples, std::size_t count) {
+        for (std::size_t n = 0; n < count && done_ < frames_; ++n, ++done_) {
+            note();
+            sum_ = sum_ + power(samples + channels_ * n);
         }
+        if (done_ == frames_) note();
     }
     std::size_t frames() const { return frames_; }
     // The power of frames [from, to); both are points the windows asked for.
     double energy(std::size_t from, std::size_t to) const { return at(to) - at(from); }
 
 private:
+    double power(const float* frame) {
+        double p = 0;
+        for (std::size_t c = 0; c < channels_; ++c) {
+            double y = second_[c].process(first_[c].process(double(frame[c])));
+            p += y * y;
+        }
+        return channels_ == 1 ? 2 * p : p;  // a mono sound plays in both channels
+    }
+    void note() {
+        while (next_ < points_.size() && points_[next_] == done_) sums_[next_++] = sum_;
+    }
     double at(std::size_t i) const {
         auto it = std::lower_bound(points_.begin(), points_.end(), i);
         return it != points_.end() && *it == i ? sums_[std::size_t(it - points_.begin())] : 0.0;
     }
     std::size_t frames_;
+    std::size_t channels_;
+    std::array<Biquad, 2> first_;
+    std::array<Biquad, 2> second_;
     std::vector<std::size_t> points_;
     std::vector<double> sums_;
+    double sum_ = 0;
+    std::size_t done_ = 0;  // frames added
+    std::size_t next_ = 0;  // the next point to note
 };
 
 // Mean power of each window of the shape.
@@ -264,13 +286,30 @@ double integratedOf(const std::vector<float>& stereo, int rate, bool looped) {
     return integratedOf(stereo, rate, looped, 2);
 }
 
+namespace {
+WindowShape blocksOf(int rate) { return {framesFor(kBlockSeconds, rate), framesFor(kHopSeconds, rate)}; }
+double integratedOfSums(const PowerSums& sums, int rate, bool looped) {
+    return std::max(kSilence, lufsOf(gatedMean(windowPowers(sums, blocksOf(rate), looped), kRelativeGateLu, nullptr)));
+}
+}  // namespace
+
 double integratedOf(const std::vector<float>& samples, int rate, bool looped, int channels) {
     if (rate <= 0 || (channels != 1 && channels != 2)) return kSilence;
-    const WindowShape blocksShape{framesFor(kBlockSeconds, rate), framesFor(kHopSeconds, rate)};
-    const PowerSums sums(samples, rate, looped, std::size_t(channels), {blocksShape});
-    const auto blocks = windowPowers(sums, blocksShape, looped);
-    return std::max(kSilence, lufsOf(gatedMean(blocks, kRelativeGateLu, nullptr)));
+    const PowerSums sums(samples, rate, looped, std::size_t(channels), {blocksOf(rate)});
+    return integratedOfSums(sums, rate, looped);
 }
+
+struct LoopMeter::Sums : PowerSums {
+    using PowerSums::PowerSums;
+};
+
+LoopMeter::LoopMeter(std::size_t frames, int rate)
+    : rate_(rate > 0 ? rate : 1), sums_(std::make_unique<Sums>(frames, rate_, true, 2, std::initializer_list<WindowShape>{blocksOf(rate_)})) {}
+LoopMeter::~LoopMeter() = default;
+std::size_t LoopMeter::settleFrames() const { return PowerSums::settleFrames(sums_->frames(), rate_); }
+void LoopMeter::settle(const float* stereo, std::size_t frames) { sums_->settle(stereo, frames); }
+void LoopMeter::add(const float* stereo, std::size_t frames) { sums_->add(stereo, frames); }
+double LoopMeter::integrated() const { return sums_->frames() == 0 ? kSilence : integratedOfSums(*sums_, rate_, true); }
 
 Report measure(const std::vector<float>& stereo, int rate, bool looped) {
     Report r;

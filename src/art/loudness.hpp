@@ -5,6 +5,8 @@
 //
 // Input is interleaved stereo float at any rate. A looped sound is measured as it plays
 // round and round: its filters settle over one lap first and windows wrap at the seam.
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace orb::loudness {
@@ -28,6 +30,25 @@ Report measure(const std::vector<float>& stereo, int rate, bool looped);
 double integratedOf(const std::vector<float>& stereo, int rate, bool looped);
 // The same of mono samples (channels 1) played in the centre, or of stereo ones (channels 2).
 double integratedOf(const std::vector<float>& samples, int rate, bool looped, int channels);
+
+// The integrated loudness of a looped stereo sound of `frames` frames, given in pieces: first
+// its last settleFrames() frames (the filters hear the loop's end before its start), then the
+// whole loop from its first frame, in order. integrated() then equals integratedOf(the whole
+// sound, rate, true), without the sound held in memory at once.
+class LoopMeter {
+public:
+    LoopMeter(std::size_t frames, int rate);
+    ~LoopMeter();
+    std::size_t settleFrames() const;
+    void settle(const float* stereo, std::size_t frames);
+    void add(const float* stereo, std::size_t frames);
+    double integrated() const;
+
+private:
+    struct Sums;
+    int rate_;
+    std::unique_ptr<Sums> sums_;
+};
 
 // dBTP of the 4x oversampled signal.
 double truePeakOf(const std::vector<float>& stereo, bool looped);

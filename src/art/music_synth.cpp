@@ -980,6 +980,33 @@ private:
 
 // ---- the whole track -----------------------------------------------------------------------
 
+// The feedback echo as it runs: each repeat crosses to the other side, so the echo bounces
+// across the field. The lines hold only the last `delay` samples, not the whole loop. Run once
+// round the loop before the heard lap, so the repeats of the last notes sound over the first
+// ones and the loop joins without a seam.
+class EchoRun {
+public:
+    EchoRun() = default;
+    EchoRun(const Echo& echo, long delay) : left_(std::size_t(delay), 0), right_(std::size_t(delay), 0) {
+        darkenLeft_.setCutoff(echo.cutoffHz);
+        darkenRight_.setCutoff(echo.cutoffHz);
+    }
+    // Takes one frame's send; gives what comes back on the left and on the right.
+    std::pair<double, double> step(double send, const Echo& echo) {
+        double fromLeft = darkenLeft_.process(left_[at_]);
+        double fromRight = darkenRight_.process(right_[at_]);
+        left_[at_] = float(send + fromRight * echo.feedback);
+        right_[at_] = float(fromLeft * echo.feedback);
+        if (++at_ == left_.size()) at_ = 0;
+        return {fromLeft, fromRight};
+    }
+
+private:
+    std::vector<float> left_, right_;
+    synth::OnePoleLowpass darkenLeft_, darkenRight_;
+    std::size_t at_ = 0;  // where the sample `delay` back is read and the new one written
+};
+
 // Frames of a send bus gathered at a time (about 0.75 s).
 constexpr long kSendPiece = 32768;
 
@@ -993,25 +1020,52 @@ public:
           stepSamples_(stepSamplesOf(track)),
           length_(loopSamplesOf(track)) {}
 
+    // The track as float samples, made whole.
     Pcm render() {
-        std::vector<ChordSpan> chords = parseChords(track_);
-        std::vector<NoteEvent> events;
-        addLead(track_, events);
-        addPad(track_, chords, events);
-        addBass(track_, chords, events);
-        addArp(track_, chords, events);
-        addDrums(track_, events);
-        balance(events);
-        mix_.assign(2 * std::size_t(length_), 0.0f);
-        for (const NoteEvent& event : events) play(event);
-        // The echo and the room hear their sends a piece at a time, each piece gathered from
-        // the notes again: two loop-long buses would add to what a track holds while made.
-        mixEcho(events);
-        mixRoom(events);
+        prepare();
+        std::vector<float> mix(2 * std::size_t(length_));
+        forEachPiece([&](long from, const std::vector<float>& piece) {
+            std::copy(piece.begin(), piece.end(), mix.begin() + 2 * from);
+        });
         cache_.clear();
-        setLevel();
+        double peak = 0;
+        for (float v : mix) peak = std::max(peak, double(std::fabs(v)));
+        const double gain = levelGain(loudness::integratedOf(mix, kSampleRate, true), peak);
+        for (float& v : mix) v = float(v * gain);
         Pcm pcm;
-        pcm.samples = std::move(mix_);
+        pcm.samples = std::move(mix);
+        pcm.rate = kSampleRate;
+        pcm.channels = 2;
+        return pcm;
+    }
+
+    // The same samples as render() gives, in 16-bit form, without the whole track ever held
+    // as floats: the mix is made a piece at a time three times over, first for its peak and
+    // its last seconds, then for its loudness (the loop's end heard first), then to keep.
+    Pcm renderCompact() {
+        prepare();
+        loudness::LoopMeter meter(std::size_t(length_), kSampleRate);
+        const long tailFrom = length_ - long(meter.settleFrames());
+        std::vector<float> tail(2 * std::size_t(length_ - tailFrom));
+        double peak = 0;
+        forEachPiece([&](long from, const std::vector<float>& piece) {
+            for (float v : piece) peak = std::max(peak, double(std::fabs(v)));
+            const long to = from + long(piece.size() / 2);
+            for (long n = std::max(from, tailFrom); n < to; ++n)
+                for (std::size_t c = 0; c < 2; ++c)
+                    tail[2 * std::size_t(n - tailFrom) + c] = piece[2 * std::size_t(n - from) + c];
+        });
+        meter.settle(tail.data(), tail.size() / 2);
+        std::vector<float>().swap(tail);
+        forEachPiece([&](long, const std::vector<float>& piece) { meter.add(piece.data(), piece.size() / 2); });
+        const double gain = levelGain(meter.integrated(), peak);
+        Pcm pcm;
+        pcm.compact.resize(2 * std::size_t(length_));
+        forEachPiece([&](long from, const std::vector<float>& piece) {
+            for (std::size_t i = 0; i < piece.size(); ++i)
+                pcm.compact[2 * std::size_t(from) + i] = Pcm::compactOf(float(piece[i] * gain));
+        });
+        cache_.clear();
         pcm.rate = kSampleRate;
         pcm.channels = 2;
         return pcm;
@@ -1027,14 +1081,93 @@ private:
         return found->second;
     }
 
-    void play(const NoteEvent& event) {
-        addPlaced(event.startStep * stepSamples_, note(event), placementOf(event),
-                  groupGains_[std::size_t(groupOf(event.part))]);
+    // The notes, the parts' balance, and the echo and the room as they stand at the start of
+    // the heard lap: the echo run once round the loop, the room through the loop's last seconds.
+    void prepare() {
+        std::vector<ChordSpan> chords = parseChords(track_);
+        events_.clear();
+        addLead(track_, events_);
+        addPad(track_, chords, events_);
+        addBass(track_, chords, events_);
+        addArp(track_, chords, events_);
+        addDrums(track_, events_);
+        balance(events_);
+        echoStart_ = EchoRun(track_.echo, track_.echo.delaySteps * stepSamples_);  // delay > 0, checked with the patterns
+        std::vector<float> piece;
+        for (long from = 0; from < length_; from += kSendPiece) {
+            gatherSend(events_, &Placement::echo, from, std::min(length_, from + kSendPiece), piece);
+            for (float send : piece) echoStart_.step(send, track_.echo);
+        }
+        roomLeft_ = RoomSide(0);
+        roomRight_ = RoomSide(kRoomSpread);
+        const long settle = std::min(length_, long(kRoomSettleSeconds * kSampleRate));
+        gatherSend(events_, &Placement::room, length_ - settle, length_, piece);
+        for (float send : piece) {
+            roomLeft_.process(send);
+            roomRight_.process(send);
+        }
     }
 
-    // One bus (the echo's or the room's send) over frames [from, to) of the loop, into piece:
+    // The heard lap a piece of kSendPiece frames at a time, in order, before its level is set:
+    // `use(from, piece)` with piece the interleaved stereo of frames from on. Each frame is the
+    // dry voices (every note in order), then the echo's return, then the room's.
+    template <class Use> void forEachPiece(Use use) {
+        EchoRun echo = echoStart_;
+        RoomSide left = roomLeft_, right = roomRight_;
+        std::vector<float> piece, send;
+        for (long from = 0; from < length_; from += kSendPiece) {
+            const long to = std::min(length_, from + kSendPiece);
+            gatherDry(from, to, piece);
+            gatherSend(events_, &Placement::echo, from, to, send);
+            for (long n = from; n < to; ++n) {
+                const auto [fromLeft, fromRight] = echo.step(send[std::size_t(n - from)], track_.echo);
+                const double mix = track_.echo.mix;
+                piece[2 * std::size_t(n - from)] += float(mix * (fromLeft * kEchoOwnSide + fromRight * (1 - kEchoOwnSide)));
+                piece[2 * std::size_t(n - from) + 1] += float(mix * (fromRight * kEchoOwnSide + fromLeft * (1 - kEchoOwnSide)));
+            }
+            gatherSend(events_, &Placement::room, from, to, send);
+            for (long n = from; n < to; ++n) {
+                const double s = send[std::size_t(n - from)];
+                piece[2 * std::size_t(n - from)] += float(left.process(s) * kRoomReturn);
+                piece[2 * std::size_t(n - from) + 1] += float(right.process(s) * kRoomReturn);
+            }
+            use(from, piece);
+        }
+    }
+
+    // The dry voices over frames [from, to) of the loop, both sides interleaved, into piece:
     // every note in order, what of it falls there, ringing past the end wrapped around to the
-    // start, as addPlaced lays the dry voices; so each frame sums its notes in the same order.
+    // start; so each frame sums its notes in the same order whatever the pieces.
+    void gatherDry(long from, long to, std::vector<float>& piece) {
+        piece.assign(2 * std::size_t(to - from), 0.0f);
+        for (const NoteEvent& event : events_) {
+            const double gain = groupGains_[std::size_t(groupOf(event.part))];
+            auto [left, right] = panGains(placementOf(event).pan);
+            left *= gain;
+            right *= gain;
+            forEachLanding(event, from, to, [&](std::size_t i, float s) {
+                piece[2 * i] += float(s * left);
+                piece[2 * i + 1] += float(s * right);
+            });
+        }
+    }
+
+    // Calls land(frame - from, sample) for each sample of the event's note that lands on a
+    // frame of [from, to): sample k lands on (start + k) mod length_, so each lap m of the
+    // loop the note reaches brings the frames [from, to) at k = frame - start + m * length_.
+    template <class Land> void forEachLanding(const NoteEvent& event, long from, long to, Land land) {
+        const long start = (event.startStep * stepSamples_) % length_;
+        const std::vector<float>& samples = note(event);
+        const long size = long(samples.size());
+        for (long lap = 0; from - start + lap * length_ < size; ++lap) {
+            const long offset = from - start + lap * length_;
+            for (long k = std::max(0L, offset); k < std::min(size, to - start + lap * length_); ++k)
+                land(std::size_t(k - offset), samples[std::size_t(k)]);
+        }
+    }
+
+    // One bus (the echo's or the room's send) over frames [from, to) of the loop, into piece,
+    // gathered as gatherDry gathers the dry voices.
     void gatherSend(const std::vector<NoteEvent>& events, double Placement::*send, long from, long to,
                     std::vector<float>& piece) {
         piece.assign(std::size_t(to - from), 0.0f);
@@ -1042,19 +1175,7 @@ private:
             const Placement place = placementOf(event);
             if (place.*send <= 0) continue;
             const double gain = groupGains_[std::size_t(groupOf(event.part))];
-            const long start = (event.startStep * stepSamples_) % length_;
-            const std::vector<float>& samples = note(event);
-            const long size = long(samples.size());
-            // Sample k of the note lands on frame (start + k) mod length_: each lap m of the
-            // loop the note reaches brings the frames [from, to) at k = frame - start + m * length_.
-            for (long lap = 0; from - start + lap * length_ < size; ++lap) {
-                const long first = std::max(0L, from - start + lap * length_);
-                const long end = std::min(size, to - start + lap * length_);
-                for (long k = first; k < end; ++k) {
-                    const float s = samples[std::size_t(k)];
-                    piece[std::size_t(k - (from - start + lap * length_))] += float(s * (place.*send) * gain);
-                }
-            }
+            forEachLanding(event, from, to, [&](std::size_t i, float s) { piece[i] += float(s * (place.*send) * gain); });
         }
     }
 
@@ -1100,86 +1221,20 @@ private:
         return {};
     }
 
-    // Adds a note at start to both sides, wrapping what rings past the end of
-    // the loop around to its start.
-    void addPlaced(long start, const std::vector<float>& note, const Placement& place, double gain) {
-        auto [left, right] = panGains(place.pan);
-        left *= gain;
-        right *= gain;
-        long index = start % length_;
-        for (float s : note) {
-            const std::size_t i = std::size_t(index);
-            mix_[2 * i] += float(s * left);
-            mix_[2 * i + 1] += float(s * right);
-            if (++index == length_) index = 0;
-        }
-    }
-
-    // Feedback echo run around the loop twice; only the second lap is heard, so the repeats
-    // of the last notes sound over the first ones and the loop joins without a seam. Each
-    // repeat crosses to the other side, so the echo bounces across the field. The lines hold
-    // only the last `delay` samples, not the whole loop.
-    void mixEcho(const std::vector<NoteEvent>& events) {
-        const Echo& echo = track_.echo;
-        const long delay = echo.delaySteps * stepSamples_;
-        std::vector<float> lineLeft(std::size_t(delay), 0), lineRight(std::size_t(delay), 0);  // delay > 0, checked with the patterns
-        synth::OnePoleLowpass darkenLeft, darkenRight;
-        darkenLeft.setCutoff(echo.cutoffHz);
-        darkenRight.setCutoff(echo.cutoffHz);
-        std::size_t at = 0;  // where the sample `delay` back is read and the new one written
-        std::vector<float> piece;
-        for (int lap = 0; lap < 2; ++lap) {
-            bool heard = lap == 1;
-            for (long n = 0; n < length_; ++n) {
-                if (n % kSendPiece == 0) gatherSend(events, &Placement::echo, n, std::min(length_, n + kSendPiece), piece);
-                double send = piece[std::size_t(n % kSendPiece)];
-                double fromLeft = darkenLeft.process(lineLeft[at]);
-                double fromRight = darkenRight.process(lineRight[at]);
-                lineLeft[at] = float(send + fromRight * echo.feedback);
-                lineRight[at] = float(fromLeft * echo.feedback);
-                if (heard) {
-                    mix_[2 * std::size_t(n)] += float(echo.mix * (fromLeft * kEchoOwnSide + fromRight * (1 - kEchoOwnSide)));
-                    mix_[2 * std::size_t(n) + 1] += float(echo.mix * (fromRight * kEchoOwnSide + fromLeft * (1 - kEchoOwnSide)));
-                }
-                if (++at == lineLeft.size()) at = 0;
-            }
-        }
-    }
-
-    // The room hears the end of the loop first, so what rings there carries into the start
-    // and the loop joins without a seam.
-    void mixRoom(const std::vector<NoteEvent>& events) {
-        RoomSide left(0), right(kRoomSpread);
-        const long settle = std::min(length_, long(kRoomSettleSeconds * kSampleRate));
-        std::vector<float> piece;
-        gatherSend(events, &Placement::room, length_ - settle, length_, piece);
-        for (float send : piece) {
-            left.process(send);
-            right.process(send);
-        }
-        float* out = mix_.data();
-        for (long n = 0; n < length_; ++n) {
-            if (n % kSendPiece == 0) gatherSend(events, &Placement::room, n, std::min(length_, n + kSendPiece), piece);
-            const double send = piece[std::size_t(n % kSendPiece)];
-            out[2 * n] += float(left.process(send) * kRoomReturn);
-            out[2 * n + 1] += float(right.process(send) * kRoomReturn);
-        }
-    }
-
-    // Sets the track to the common loudness, as it sounds looping; the peak stays under
-    // kMusicPeak even where that leaves the track a little quieter.
-    void setLevel() {
-        double gain = loudness::fromDb(kMusicLufs - loudness::integratedOf(mix_, kSampleRate, true));
-        double peak = 0;
-        for (float v : mix_) peak = std::max(peak, double(std::fabs(v)));
+    // The gain that sets the track to the common loudness, as it sounds looping; the peak
+    // stays under kMusicPeak even where that leaves the track a little quieter.
+    static double levelGain(double lufs, double peak) {
+        double gain = loudness::fromDb(kMusicLufs - lufs);
         if (peak * gain > kMusicPeak) gain = kMusicPeak / peak;
-        for (float& v : mix_) v = float(v * gain);
+        return gain;
     }
 
     const TrackDef& track_;
     long stepSamples_;
     long length_;
-    std::vector<float> mix_;  // interleaved stereo
+    std::vector<NoteEvent> events_;
+    EchoRun echoStart_;
+    RoomSide roomLeft_{0}, roomRight_{kRoomSpread};
     std::map<NoteKey, std::vector<float>> cache_;
     std::array<double, kBalances.size()> groupGains_ = {1, 1, 1, 1, 1};
 };
@@ -1210,6 +1265,12 @@ Pcm synthesizeMusic(int id) {
     const TrackDef* track = findTrack(id);
     if (track == nullptr) return {};
     return TrackRenderer(*track).render();
+}
+
+Pcm synthesizeCompactMusic(int id) {
+    const TrackDef* track = findTrack(id);
+    if (track == nullptr) return {};
+    return TrackRenderer(*track).renderCompact();
 }
 
 }  // namespace orb

@@ -15,6 +15,9 @@ bool isMusicTrack(int id);
 std::vector<int> musicTrackNumbers();
 // The track's samples; an empty Pcm for a number that is not a track.
 Pcm synthesizeMusic(int id);
+// The same samples in 16-bit form (as Pcm::makeCompact would leave them), made without the
+// whole track held as floats; an empty Pcm for a number that is not a track.
+Pcm synthesizeCompactMusic(int id);
 // How many samples synthesizeMusic(id) gives, without making them; 0 for a non-track.
 std::size_t musicTrackSamples(int id);
 

@@ -18,10 +18,9 @@ constexpr int kRunOrder[] = {track::menu, track::level1, track::level3, track::l
                              track::level7, track::level9, track::level11, track::menu};
 
 std::shared_ptr<const Pcm> makeTrack(int id) {
-    // Tracks run to minutes: 16-bit samples halve what each holds.
-    auto pcm = std::make_shared<Pcm>(synthesizeMusic(id));
-    pcm->makeCompact();
-    return pcm;
+    // Tracks run to minutes: 16-bit samples halve what each holds, and they are made so
+    // without the float samples ever held whole.
+    return std::make_shared<Pcm>(synthesizeCompactMusic(id));
 }
 
 }  // namespace

@@ -32,11 +32,12 @@ struct Pcm {
         const std::size_t index = channels == 2 ? 2 * i + (c == 1 ? 1 : 0) : i;
         return samples.empty() ? compact[index] * (1.0 / 32767) : samples[index];
     }
-    // Moves the samples to 16-bit form, clamped to [-1, 1] and rounded to the nearest step.
+    // A sample's 16-bit form: clamped to [-1, 1] and rounded to the nearest step.
+    static std::int16_t compactOf(float v) { return std::int16_t(std::lround(std::clamp(double(v), -1.0, 1.0) * 32767)); }
+    // Moves the samples to 16-bit form.
     void makeCompact() {
         compact.resize(samples.size());
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            compact[i] = std::int16_t(std::lround(std::clamp(double(samples[i]), -1.0, 1.0) * 32767));
+        for (std::size_t i = 0; i < samples.size(); ++i) compact[i] = compactOf(samples[i]);
         std::vector<float>().swap(samples);
     }
 };

@@ -204,6 +204,21 @@ TEST(SynthMusic, SynthesisIsDeterministic) {
     for (int id : {13, 20}) EXPECT_EQ(synthesizeMusic(id).samples, tracks().at(id).samples) << id;
 }
 
+// The bank's tracks are made in 16-bit form piece by piece, never whole as floats: every
+// sample must be what the whole float track gives in 16-bit form (its level, set from the
+// whole loop's loudness and peak, included).
+TEST(SynthMusic, CompactTracksAreTheFloatTracksInSixteenBits) {
+    for (int id : kTracks) {
+        Pcm expected = tracks().at(id);
+        expected.makeCompact();
+        const Pcm compact = synthesizeCompactMusic(id);
+        EXPECT_TRUE(compact.samples.empty()) << id;
+        EXPECT_EQ(compact.channels, 2) << id;
+        EXPECT_TRUE(compact.compact == expected.compact) << id;
+    }
+    EXPECT_TRUE(synthesizeCompactMusic(snd::destroyed).compact.empty());
+}
+
 TEST(SynthTools, EnvelopeRisesHoldsAndReleasesToZero) {
     const synth::Adsr env{0.01, 0.02, 0.5, 0.03};
     const long gate = synth::samplesFor(0.1);
