@@ -76,13 +76,12 @@ void Canvas::drawBackdrop(const std::vector<BackdropLayer>& backToFront) {
                            std::equal(underKey_.begin(), underKey_.end(), backdropKey_.begin());
     if (underSame && underKept_) {
         blend::copyPixels(pixels_.data(), under_.data(), pixels_.size());
-        framesSinceUnderCopy_ = 0;
     } else {
         if (!covered) clear(0x000000);
         for (std::size_t i = first; i < top && i < backToFront.size(); ++i) drawBackdropLayer(backToFront[i]);
-        // As with the whole picture: kept while it serves, or once the layers under have held still.
-        underKept_ = layered && (underSame || framesSinceUnderCopy_ < kKeepWhileCopiedWithin);
-        if (framesSinceUnderCopy_ < kKeepWhileCopiedWithin) ++framesSinceUnderCopy_;
+        // Kept once the layers under have held still for a frame: in flight they move nearly
+        // every frame the front one does, and a copy kept then would not serve.
+        underKept_ = layered && underSame;
         if (layered) underKey_.assign(backdropKey_.begin(), backdropKey_.end() - 1);
         else underKey_.clear();
         if (underKept_) copyPixelsTo(under_);

@@ -160,11 +160,21 @@ inline int blendRun4(Pixel* dst, const Pixel* src, bool sameSource, int n, int a
     return i;
 }
 
+#if defined(ORB_WIDE_BLEND)
+// Sixteen pixels a step with AVX2 moves, as many whole steps as fit; returns how many were copied.
+std::size_t copyPixels16(Pixel* dst, const Pixel* src, std::size_t n);
+#endif
+
 // Copies n pixels with plain vector moves. A screen's worth through memcpy can take ten times
 // as long on some processors (string moves between buffers at unlucky relative addresses,
-// as heap blocks often are); this loop takes the same time wherever the buffers lie.
+// as heap blocks often are); this loop takes the same time wherever the buffers lie. Large
+// blocks (the kept backdrop pictures) move 32 bytes at a time where the processor can.
 inline void copyPixels(Pixel* dst, const Pixel* src, std::size_t n) {
     std::size_t i = 0;
+#if defined(ORB_WIDE_BLEND)
+    constexpr std::size_t kWideCopyFrom = 4096;  // pixels
+    if (n >= kWideCopyFrom && wideBlending()) i = copyPixels16(dst, src, n);
+#endif
 #if defined(__SSE2__)
     for (; i + 8 <= n; i += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));

@@ -72,6 +72,17 @@ bool wideBlending() {
     return has;
 }
 
+__attribute__((target("avx2"))) std::size_t copyPixels16(Pixel* dst, const Pixel* src, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), b);
+    }
+    return i;
+}
+
 }  // namespace orb::blend
 
 #endif

@@ -184,7 +184,6 @@ private:
     std::vector<Pixel> under_;
     std::vector<BackdropPart> underKey_;
     bool underKept_ = false;
-    int framesSinceUnderCopy_ = 0;
     bool rasterize_ = true;
     bool fast_ = true;
     const ImageStore* store_ = nullptr;
