@@ -272,4 +272,41 @@ TEST(GameOnline, ADownloadedRunIsCheckedBeforeItIsRaced) {
     }
 }
 
+// The Online page's entries: typed letters type (even those that confirm or go back in
+// menus), Enter keeps the text, Escape drops it; left and right step the address.
+TEST(GameOnline, TheOnlinePageTypesTheAddressAndTheName) {
+    const std::string dir = freshDir();
+    const std::string save = dir + "/save";
+    fs::create_directories(save);
+    std::ofstream(save + "/config.cfg") << "[options]\nboardsUrl=http://127.0.0.1:8080\n";
+    std::string script;
+    long f = 3;
+    auto tap = [&](const std::string& k) {
+        script += std::to_string(f) + " down " + k + "\n" + std::to_string(f + 1) + " up " + k + "\n";
+        f += 2;
+    };
+    // The address: two characters off its end, then "9/x" and a capital B.
+    tap("Enter");
+    tap("Backspace"), tap("Backspace"), tap("9"), tap("Slash"), tap("X");
+    script += std::to_string(f) + " down Shift\n";
+    tap("B");
+    script += std::to_string(f) + " up Shift\n";
+    tap("Enter");
+    // The name: "ZAS 1" typed, then kept; a second edit is dropped with Escape.
+    tap("Down"), tap("Enter");
+    for (const char* k : {"Z", "A", "S", "Space", "1"}) tap(k);
+    tap("Enter");
+    tap("Enter"), tap("X"), tap("Escape");
+    std::ofstream(dir + "/page.input") << script;
+    play(dir, save, "--room room_online --input " + dir + "/page.input", f + 2);
+    const std::string cfg = slurp(save + "/config.cfg");
+    EXPECT_NE(cfg.find("boardsUrl=\"http://127.0.0.1:809/xB\""), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("boardsName=\"ZAS 1\""), std::string::npos) << cfg;
+
+    // Right steps to the next offer (off after this address), left back to it.
+    std::ofstream(dir + "/step.input") << "3 down Right\n4 up Right\n";
+    play(dir, save, "--room room_online --input " + dir + "/step.input", 6);
+    EXPECT_NE(slurp(save + "/config.cfg").find("boardsUrl=\"\""), std::string::npos) << slurp(save + "/config.cfg");
+}
+
 }  // namespace

@@ -67,6 +67,20 @@ std::vector<std::string> boardFiles(Game& game) {
     return out;
 }
 
+// The best replays waiting in the queue, read in one go.
+std::vector<std::string> queuedFiles(Game& game) {
+    std::vector<std::string> out;
+    SaveFolder& f = game.files();
+    f.open(kBoardsQueueFile);
+    for (const std::string& file : boardFiles(game))
+        if (f.read(kQueueSection, file, 0) == 1) out.push_back(file);
+    static_cast<void>(f.close());
+    return out;
+}
+
+// Every upload still waiting that is not on its way already goes again, quietly.
+void sendQueued(Game& game, const std::string& besides = {});
+
 void markQueued(Game& game, const std::string& file, bool queued) {
     SaveFolder& f = game.files();
     f.open(kBoardsQueueFile);
@@ -142,15 +156,7 @@ void uploadAnswered(Game& game, const BoardAnswer& a, const std::string& file, b
         const std::optional<double> rank = json ? json->numberOf("rank") : std::nullopt;
         line = rank ? "BOARD: UPLOADED, RANK " + std::to_string(clampToInt<long long>(*rank)) : "BOARD: UPLOADED";
         game.online.bestsAsked = false;  // the level select asks the boards again
-        // Something else waiting goes up behind it.
-        for (const std::string& other : boardFiles(game)) {
-            if (other == file) continue;
-            SaveFolder& f = game.files();
-            f.open(kBoardsQueueFile);
-            const bool waiting = f.read(kQueueSection, other, 0) == 1;
-            static_cast<void>(f.close());
-            if (waiting) upload(game, other, false);
-        }
+        sendQueued(game, file);  // something else waiting goes up behind it
     } else if (refused) {
         // The board will not take this run as it is: sending it again changes nothing.
         markQueued(game, file, false);
@@ -201,6 +207,16 @@ void runAnswered(Game& game, const BoardAnswer& a, const std::string& room) {
     o.race = BoardsState::Race{room, a.body};
     o.raceStart = true;
     o.raceLine.clear();
+}
+
+void sendQueued(Game& game, const std::string& besides) {
+    for (const std::string& file : queuedFiles(game)) {
+        if (file == besides) continue;
+        bool onItsWay = false;
+        for (const auto& [tag, purpose] : game.online.calls)
+            onItsWay = onItsWay || purpose == std::string(kUploadShown) + file || purpose == std::string(kUploadQuiet) + file;
+        if (!onItsWay) upload(game, file, false);
+    }
 }
 
 void answered(Game& game, const BoardAnswer& a) {
@@ -265,14 +281,7 @@ bool boardsOn(Game& game) {
 }
 
 void boardsAtStart(Game& game) {
-    if (!boardsOn(game)) return;
-    for (const std::string& file : boardFiles(game)) {
-        SaveFolder& f = game.files();
-        f.open(kBoardsQueueFile);
-        const bool waiting = f.read(kQueueSection, file, 0) == 1;
-        static_cast<void>(f.close());
-        if (waiting) upload(game, file, false);
-    }
+    if (boardsOn(game)) sendQueued(game);
 }
 
 void boardsAfterFrame(Game& game, bool waitForAnswers) {
@@ -295,7 +304,9 @@ void boardsRunEnded(Game& game, bool boardRun) {
 
 void askBoardBests(Game& game) {
     BoardsState& o = game.online;
-    if (o.bestsAsked || !boardsOn(game)) return;
+    if (!boardsOn(game)) return;
+    sendQueued(game);  // what did not get through before tries again at every visit
+    if (o.bestsAsked) return;
     o.bestsAsked = true;
     const BoardAddress to = *boardsSetting(game).address;
     for (int n = 0; n < kRecordLevels; ++n) {

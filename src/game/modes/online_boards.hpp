@@ -38,7 +38,8 @@ std::string boardNameProblem(std::string_view name);
 // True when this run talks to a board: a client, and an address that can be used.
 bool boardsOn(Game& game);
 
-// The start of a run: the uploads left in the queue go again.
+// The start of a run: the uploads left in the queue go again (and again whenever the level
+// select asks the boards).
 void boardsAtStart(Game& game);
 // After every frame: the best replays kept in it go up, and the answers that came in are read.
 // A headless run first waits for the answers of its calls, so it plays the same every time.
@@ -47,7 +48,8 @@ void boardsAfterFrame(Game& game, bool waitForAnswers);
 // The end of a run that a board could list: what its result screen says until an upload says
 // more (a new best is "uploading" from the frame it is kept).
 void boardsRunEnded(Game& game, bool boardRun);
-// The level select's first visit of the run fetches every level's board.
+// The level select's first visit of the run (and the first after an upload) fetches every
+// level's board; every visit sends the queued uploads again.
 void askBoardBests(Game& game);
 // What the level select shows for the board of `room` ("" : nothing known).
 std::string boardBestLine(Game& game, const std::string& room);
