@@ -1,8 +1,9 @@
 // The browser build played in a real browser (headless Chromium through chromedriver): the
 // stored replays typed into the page as keyboard events, paced by the game's own frame
 // counter, give the native game's state hash at every checkpoint and its very pixels at
-// chosen frames; a quicksave made in the page survives a reload. The tests skip, saying what
-// to install or build, where Chromium, chromedriver or the built page is missing.
+// chosen frames; a quicksave made in the page survives a reload, and one that storage refuses
+// is reported failed and kept nowhere. The tests skip, saying what to install or build, where
+// Chromium, chromedriver or the built page is missing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -475,49 +476,88 @@ std::string scriptText(const std::vector<KeyEvent>& events) {
     return out;
 }
 
+// Level 1 played to frame 300 and saved from the pause menu, and the keys that load it
+// back after a reload, with what the native game does with them.
+struct SaveAndLoad {
+    static constexpr long long kSavedAt = 300, kSaveFrames = 330, kLoadFrames = 120;
+    Replay level1 = readReplay(std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input");
+    std::vector<KeyEvent> save, load;
+    NativeRun nativeSave, nativeLoad, nativeLoadWithoutSave;
+    std::string savedIn, loadedIn, withoutSaveIn;  // the native game's room at the end of each
+
+    SaveAndLoad(const std::string& saveDir, const std::string& emptyDir) {
+        for (const KeyEvent& e : level1.events)
+            if (e.frame <= kSavedAt) save.push_back(e);
+        // Pause, down twice to SAVE, choose it: the game saves and goes to the main menu.
+        std::istringstream saveKeys("301 down Escape\n302 up Escape\n306 down Down\n307 up Down\n"
+                                    "310 down Down\n311 up Down\n314 down Enter\n315 up Enter\n");
+        for (const KeyEvent& e : keyEvents(saveKeys)) save.push_back(e);
+        // After the reload: leave the controls screen with thrust, LOAD GAME, LOAD.
+        std::istringstream loadKeys("20 down Space\n21 up Space\n40 down Down\n41 up Down\n"
+                                    "50 down Enter\n51 up Enter\n70 down Enter\n71 up Enter\n");
+        load = keyEvents(loadKeys);
+        nativeSave = playScriptNatively(commandLine(level1.room, level1.sets), scriptText(save), kSaveFrames,
+                                        saveDir, &savedIn);
+        nativeLoad = playScriptNatively({}, scriptText(load), kLoadFrames, saveDir, &loadedIn);
+        nativeLoadWithoutSave = playScriptNatively({}, scriptText(load), kLoadFrames, emptyDir, &withoutSaveIn);
+    }
+};
+
+std::string emptyFolder(const fs::path& path) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path.string();
+}
+
 // A run of level 1 saved from the pause menu, then the page reloaded: the quicksave kept in
 // IndexedDB loads the run back, and from then on the page plays as the native game does with
 // the same save on disk.
 TEST_F(BrowserPlay, AQuicksaveSurvivesAReloadAndLoadsTheRunBack) {
-    constexpr long long kSavedAt = 300, kSaveFrames = 330, kLoadFrames = 120;
-    const Replay level1 = readReplay(std::string(ORBIVANE_DATA_DIR) + "/replays/level1.input");
-    std::vector<KeyEvent> save;
-    for (const KeyEvent& e : level1.events)
-        if (e.frame <= kSavedAt) save.push_back(e);
-    // Pause, down twice to SAVE, choose it: the game saves and goes to the main menu.
-    std::istringstream saveKeys("301 down Escape\n302 up Escape\n306 down Down\n307 up Down\n"
-                                "310 down Down\n311 up Down\n314 down Enter\n315 up Enter\n");
-    for (const KeyEvent& e : keyEvents(saveKeys)) save.push_back(e);
-    // After the reload: leave the controls screen with thrust, LOAD GAME, LOAD.
-    std::istringstream loadKeys("20 down Space\n21 up Space\n40 down Down\n41 up Down\n"
-                                "50 down Enter\n51 up Enter\n70 down Enter\n71 up Enter\n");
-    const std::vector<KeyEvent> load = keyEvents(loadKeys);
-
-    const std::string saveDir = freshSaveDir();
-    std::string savedIn, loadedIn, withoutSaveIn;
-    const NativeRun nativeSave = playScriptNatively(commandLine(level1.room, level1.sets), scriptText(save),
-                                                    kSaveFrames, saveDir, &savedIn);
-    const NativeRun nativeLoad = playScriptNatively({}, scriptText(load), kLoadFrames, saveDir, &loadedIn);
-    const std::string emptyDir = (*scratch_ / "no-save").string();
-    fs::create_directories(emptyDir);
-    playScriptNatively({}, scriptText(load), kLoadFrames, emptyDir, &withoutSaveIn);
-    // What the script does natively: save to the main menu, load back into level 1, and
-    // without a save stay in the menus.
-    ASSERT_EQ(savedIn, "room_mainMenu");
-    ASSERT_EQ(loadedIn, "level1");
-    ASSERT_NE(withoutSaveIn, "level1");
+    const SaveAndLoad run(freshSaveDir(), emptyFolder(*scratch_ / "no-save"));
+    // What the keys do natively: save to the main menu, load back into level 1, and without a
+    // save stay in the menus.
+    ASSERT_EQ(run.savedIn, "room_mainMenu");
+    ASSERT_EQ(run.loadedIn, "level1");
+    ASSERT_NE(run.withoutSaveIn, "level1");
 
     ASSERT_TRUE(clearSavedData());
-    ASSERT_TRUE(open(level1.room, level1.sets));
-    const auto saveStops = stopsFor(save, kSaveFrames, {});
-    EXPECT_EQ(hashDifference(nativeSave, playInPage(saveStops), saveStops), "") << "saving";
+    ASSERT_TRUE(open(run.level1.room, run.level1.sets));
+    const auto saveStops = stopsFor(run.save, SaveAndLoad::kSaveFrames, {});
+    EXPECT_EQ(hashDifference(run.nativeSave, playInPage(saveStops), saveStops), "") << "saving";
     const auto lastSave = driver_->run("return window.orbivaneTest.lastSave();");
     ASSERT_TRUE(lastSave) << driver_->error();
     EXPECT_EQ(lastSave->text, "ok") << "the page's last save";
 
     ASSERT_TRUE(open("", {}));
-    const auto loadStops = stopsFor(load, kLoadFrames, {});
-    EXPECT_EQ(hashDifference(nativeLoad, playInPage(loadStops), loadStops), "") << "after the reload";
+    const auto loadStops = stopsFor(run.load, SaveAndLoad::kLoadFrames, {});
+    EXPECT_EQ(hashDifference(run.nativeLoad, playInPage(loadStops), loadStops), "") << "after the reload";
+}
+
+// Storage that refuses the write (a full or forbidden IndexedDB, made here by failing
+// emscripten's IndexedDB sync): the save is reported failed, and after a reload there is
+// nothing to load, exactly as for a player who never saved.
+TEST_F(BrowserPlay, AStorageThatRefusesTheSaveShowsItFailedAndKeepsNothing) {
+    const SaveAndLoad run(freshSaveDir(), emptyFolder(*scratch_ / "no-save"));
+    ASSERT_NE(run.withoutSaveIn, "level1");
+
+    ASSERT_TRUE(clearSavedData());
+    ASSERT_TRUE(open(run.level1.room, run.level1.sets));
+    const auto refused = driver_->run(
+        "if (typeof IDBFS === 'undefined' || !IDBFS.reconcile) return false;"
+        "IDBFS.reconcile = function (src, dst, callback) {"
+        "  setTimeout(function () { callback(new Error('QuotaExceededError')); }, 5); };"
+        "return true;");
+    ASSERT_TRUE(refused) << driver_->error();
+    ASSERT_TRUE(refused->boolean) << "the page has no IDBFS.reconcile to make fail";
+    const PageRun saving = playInPage(stopsFor(run.save, SaveAndLoad::kSaveFrames, {}));
+    EXPECT_EQ(saving.error, "");
+    const auto lastSave = driver_->run("return window.orbivaneTest.lastSave();");
+    ASSERT_TRUE(lastSave) << driver_->error();
+    EXPECT_EQ(lastSave->text, "failed") << "the page's last save";
+
+    ASSERT_TRUE(open("", {}));
+    const auto loadStops = stopsFor(run.load, SaveAndLoad::kLoadFrames, {});
+    EXPECT_EQ(hashDifference(run.nativeLoadWithoutSave, playInPage(loadStops), loadStops), "") << "after the reload";
 }
 
 }  // namespace
