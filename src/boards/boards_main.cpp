@@ -43,6 +43,7 @@ struct Settings {
     double readsPerSecond = 50;
     CheckLimits check;
     int checksAtOnce = 0;  // 0: one a core
+    int threads = 0;       // requests served at once; 0: the HTTP library's own choice
     bool checkRun = false;
 };
 
@@ -51,7 +52,7 @@ void usage() {
                  "usage: orbivane-boards [--db FILE|postgresql://...] [--host ADDRESS] [--port N] [--port-file FILE]\n"
                  "                       [--max-upload-bytes N] [--max-frames N] [--uploads-per-minute N]\n"
                  "                       [--reads-per-second N] [--check-cpu-seconds N] [--check-wall-seconds N]\n"
-                 "                       [--check-memory-mb N] [--checks-at-once N]\n");
+                 "                       [--check-memory-mb N] [--checks-at-once N] [--threads N]\n");
 }
 
 bool number(const char* text, long long lo, long long hi, long long& out) {
@@ -83,6 +84,7 @@ bool parseSettings(int argc, char** argv, Settings& s) {
         else if (a == "--check-wall-seconds" && number(v, 1, 86400, n)) s.check.wallMilliseconds = n * 1000;
         else if (a == "--check-memory-mb" && number(v, 64, 1 << 20, n)) s.check.memoryBytes = n << 20;
         else if (a == "--checks-at-once" && number(v, 1, 1024, n)) s.checksAtOnce = static_cast<int>(n);
+        else if (a == "--threads" && number(v, 1, 1024, n)) s.threads = static_cast<int>(n);
         else return false;
     }
     return true;
@@ -123,6 +125,9 @@ public:
 
     void route(httplib::Server& http) {
         http.set_payload_max_length(s_.maxUploadBytes);
+        // Answers go out at once: on a kept-alive connection, waiting to fill a packet would
+        // hold each small answer back until the client's delayed acknowledgement.
+        http.set_tcp_nodelay(true);
         http.Post("/runs", [this](const httplib::Request& q, httplib::Response& r) { postRun(q, r); });
         http.Get(R"(/boards/([A-Za-z0-9_]{1,64}))", [this](const httplib::Request& q, httplib::Response& r) {
             if (!read(q, r)) return;
@@ -260,6 +265,11 @@ int serve(const Settings& s) {
     signal(SIGPIPE, SIG_IGN);
 
     httplib::Server http;
+    if (s.threads > 0) {
+        const auto n = static_cast<std::size_t>(s.threads);
+        // The library takes the pool it is handed and deletes it when it stops.
+        http.new_task_queue = [n] { return new httplib::ThreadPool(n); };
+    }
     Server server(s, *store, self);
     server.route(http);
     const int port = s.port == 0 ? http.bind_to_any_port(s.host) : (http.bind_to_port(s.host, s.port) ? s.port : -1);

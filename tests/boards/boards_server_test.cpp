@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/board_page.hpp"
+#include "boards/board_store.hpp"
 #include "board_database.hpp"
 
 namespace {
@@ -340,6 +341,33 @@ TEST_P(Boards, AKillMidUploadStoresNothing) {
     EXPECT_EQ(r->status, 201) << r->body;
 }
 
+// Uploads from several clients at once, with reads going on beside them: every accepted run
+// is listed once under its own name and id and its replay comes back whole (the load tool's
+// --check), and nothing failed on the way.
+TEST_P(Boards, AShortLoadListsEveryAcceptedRunOnceAndWhole) {
+    const std::string dir = this->dir();
+    {
+        std::ofstream(dir + "/level1.replay", std::ios::binary) << recordedReplay(dir, "level1");
+    }
+    BoardServer server(dir, {"--uploads-per-minute", "100000", "--reads-per-second", "100000"}, db().target());
+    ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
+    const std::string load = std::string(ORBIVANE_BOARDS_LOAD) + " --port " + std::to_string(server.port());
+    int readStatus = -1;
+    std::thread reads([&] {
+        readStatus = std::system((load + " --seconds 2 --clients 2 reads >'" + dir + "/reads.txt' 2>&1").c_str());
+    });
+    const int uploadStatus = std::system((load + " --seconds 60 --clients 4 --uploads 12 --replay '" + dir +
+                                          "/level1.replay' uploads --check >'" + dir + "/uploads.txt' 2>&1")
+                                             .c_str());
+    reads.join();
+    const std::string uploads = slurp(dir + "/uploads.txt"), readsText = slurp(dir + "/reads.txt");
+    EXPECT_EQ(uploadStatus, 0) << uploads;
+    EXPECT_NE(uploads.find("uploads: 12 answered"), std::string::npos) << uploads;
+    EXPECT_NE(uploads.find("0 refused, 0 failed"), std::string::npos) << uploads;
+    EXPECT_EQ(readStatus, 0) << readsText;
+    EXPECT_NE(readsText.find("0 refused, 0 failed"), std::string::npos) << readsText;
+}
+
 // A client sending uploads too fast is turned away before any re-play.
 TEST(BoardServer, TooManyUploadsFromOneAddressAreRefused) {
     const std::string dir = freshDir();
@@ -363,6 +391,73 @@ TEST(BoardPage, EveryTextIsEscaped) {
     EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;&quot;"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"/runs/7\">"), std::string::npos);
     EXPECT_EQ(htmlEscaped("a<b>&'\"c"), "a&lt;b&gt;&amp;&#39;&quot;c");
+}
+
+// Chromium (or chromium-browser) on PATH, or the ORBIVANE_CHROMIUM setting; "" when neither.
+std::string chromiumPath() {
+    if (const char* set = std::getenv("ORBIVANE_CHROMIUM"); set && *set) return set;
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        for (const char* name : {"chromium", "chromium-browser"})
+            if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    return "";
+}
+
+// Names no upload could carry (the server refuses markup in names) but a database taken
+// over from elsewhere might: the page shows them as text and runs nothing they hold.
+TEST(BoardPageInBrowser, HostileNamesShowAsTextAndRunNoScript) {
+    const std::string chromium = chromiumPath();
+    if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+    const std::string dir = freshDir();
+    const std::string hostile[] = {
+        "<script>document.title='pwned'</script>",
+        "\"><img src=x onerror=\"document.body.setAttribute('data-pwned','1')\">",
+        "</td></tr></table><h1 id=injected>Top</h1>",
+        "O'Brien & \"Ada\"",
+    };
+    {
+        std::string error;
+        auto store = orb::boards::BoardStore::open(dir + "/boards.sqlite", error);
+        ASSERT_TRUE(store) << error;
+        double time = 600;
+        for (const std::string& name : hostile) {
+            const orb::boards::NewRun run{"level1", name, "a-secret-0123456789", time++, 0, 600, ORBIVANE_VERSION,
+                                          "replay"};
+            ASSERT_EQ(store->store(run, {true, "", false}).outcome, orb::boards::StoreOutcome::stored) << name;
+        }
+    }
+    BoardServer server(dir);
+    ASSERT_NE(server.port(), 0) << slurp(dir + "/server.log");
+
+    // A fresh profile, and HOME and the XDG folders inside the scratch folder: the browser
+    // keeps nothing anywhere else.
+    fs::create_directories(dir + "/home");
+    const std::string sandbox = ::geteuid() == 0 ? " --no-sandbox" : "";
+    const std::string cmd = "cd '" + dir + "' && HOME='" + dir + "/home' XDG_CONFIG_HOME='" + dir +
+                            "/home' XDG_CACHE_HOME='" + dir + "/home' timeout 60 '" + chromium +
+                            "' --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking"
+                            " --disable-component-update --disable-sync" + sandbox + " --user-data-dir='" + dir +
+                            "/profile' --dump-dom http://127.0.0.1:" + std::to_string(server.port()) +
+                            "/ >dom.html 2>chromium.log";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << slurp(dir + "/chromium.log");
+    const std::string dom = slurp(dir + "/dom.html");
+    ASSERT_NE(dom.find("<h1>Orbivane boards</h1>"), std::string::npos) << dom;
+    // The DOM as the browser built it: each name one text cell, nothing it holds an element.
+    EXPECT_NE(dom.find("<td>&lt;script&gt;document.title='pwned'&lt;/script&gt;</td>"), std::string::npos) << dom;
+    EXPECT_NE(dom.find("<td>\"&gt;&lt;img src=x onerror=\"document.body.setAttribute('data-pwned','1')\"&gt;</td>"),
+              std::string::npos)
+        << dom;
+    EXPECT_NE(dom.find("<td>&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;h1 id=injected&gt;Top&lt;/h1&gt;</td>"),
+              std::string::npos)
+        << dom;
+    EXPECT_NE(dom.find("<td>O'Brien &amp; \"Ada\"</td>"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("<script"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("<img"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("id=\"injected\""), std::string::npos) << dom;
+    // Nothing ran: the title and the body are as the server wrote them.
+    EXPECT_NE(dom.find("<title>Orbivane boards</title>"), std::string::npos) << dom;
+    EXPECT_NE(dom.find("<body>"), std::string::npos) << dom;
 }
 
 }  // namespace
