@@ -87,7 +87,7 @@ public:
     // The replay text of run `id`.
     virtual std::optional<std::string> replay(long long id) = 0;
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
 protected:
     BoardStore() = default;

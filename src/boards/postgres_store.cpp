@@ -33,6 +33,15 @@ constexpr const char* kMigrations[] = {
     " player BIGINT NOT NULL REFERENCES players(id), time DOUBLE PRECISION NOT NULL, deaths BIGINT NOT NULL,"
     " frames BIGINT NOT NULL, build TEXT NOT NULL, created BIGINT NOT NULL, replay BYTEA NOT NULL);"
     "CREATE INDEX runs_by_board ON runs (board, time, deaths, id);",
+    // 1 -> 2: each player's best run on each board, kept as runs come in, so that reading a
+    // board walks its first entries instead of every run it ever took.
+    "CREATE TABLE bests (board TEXT NOT NULL, player BIGINT NOT NULL REFERENCES players(id),"
+    " run BIGINT NOT NULL REFERENCES runs(id), time DOUBLE PRECISION NOT NULL, deaths BIGINT NOT NULL,"
+    " PRIMARY KEY (board, player));"
+    "CREATE INDEX bests_by_rank ON bests (board, time, deaths, run);"
+    "INSERT INTO bests (board, player, run, time, deaths) SELECT board, player, id, time, deaths FROM"
+    " (SELECT board, player, id, time, deaths,"
+    "  ROW_NUMBER() OVER (PARTITION BY board, player ORDER BY time, deaths, id) AS n FROM runs) AS r WHERE n = 1;",
 };
 static_assert(std::size(kMigrations) == BoardStore::kSchemaVersion);
 
@@ -45,15 +54,20 @@ constexpr const char* kStatements[][2] = {
     {"addRun",
      "INSERT INTO runs (board, player, time, deaths, frames, build, created, replay)"
      " VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id"},
+    // A later run takes the player's place only when it is better: on a tie the earlier stays.
+    {"best",
+     "INSERT INTO bests (board, player, run, time, deaths) VALUES ($1, $2, $5, $3, $4)"
+     " ON CONFLICT (board, player) DO UPDATE SET run = excluded.run, time = excluded.time,"
+     " deaths = excluded.deaths WHERE excluded.time < bests.time OR"
+     " (excluded.time = bests.time AND excluded.deaths < bests.deaths)"},
     // The players with a better best than this run, the earlier run first on a tie.
     {"rank",
-     "SELECT COUNT(DISTINCT player) FROM runs WHERE board = $1 AND player <> $2 AND"
-     " (time < $3 OR (time = $3 AND (deaths < $4 OR (deaths = $4 AND id < $5))))"},
+     "SELECT COUNT(*) FROM bests WHERE board = $1 AND player <> $2 AND"
+     " (time < $3 OR (time = $3 AND (deaths < $4 OR (deaths = $4 AND run < $5))))"},
     {"board",
-     "SELECT r.id, p.name, r.time, r.deaths, r.created FROM"
-     " (SELECT *, ROW_NUMBER() OVER (PARTITION BY player ORDER BY time, deaths, id) AS n"
-     "  FROM runs WHERE board = $1) AS r JOIN players AS p ON p.id = r.player"
-     " WHERE r.n = 1 ORDER BY r.time, r.deaths, r.id LIMIT $2"},
+     "SELECT r.id, p.name, r.time, r.deaths, r.created FROM bests AS b"
+     " JOIN runs AS r ON r.id = b.run JOIN players AS p ON p.id = b.player"
+     " WHERE b.board = $1 ORDER BY b.time, b.deaths, b.run LIMIT $2"},
     {"replay", "SELECT replay FROM runs WHERE id = $1"},
 };
 
@@ -317,9 +331,10 @@ InsertResult PostgresStore::insertRun(const NewRun& run, const std::string& expe
         if (!add.ok() || add.rows() != 1) return fail();
         result.id = parsed<long long>(add.raw(0, 0));
     }
+    Params p;
+    p.add(run.board).add(player).add(numberText(run.time)).add(numberText(run.deaths)).add(numberText(result.id));
+    if (!p.run(c, "best").ok()) return fail();
     {
-        Params p;
-        p.add(run.board).add(player).add(numberText(run.time)).add(numberText(run.deaths)).add(numberText(result.id));
         const Result q = p.run(c, "rank");
         if (!q.ok() || q.rows() != 1) return fail();
         result.rank = parsed<long long>(q.raw(0, 0)) + 1;

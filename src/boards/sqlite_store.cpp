@@ -61,6 +61,15 @@ constexpr const char* kMigrations[] = {
     " player INTEGER NOT NULL REFERENCES players(id), time REAL NOT NULL, deaths INTEGER NOT NULL,"
     " frames INTEGER NOT NULL, build TEXT NOT NULL, created INTEGER NOT NULL, replay BLOB NOT NULL);"
     "CREATE INDEX runs_by_board ON runs (board, time, deaths, id);",
+    // 1 -> 2: each player's best run on each board, kept as runs come in, so that reading a
+    // board walks its first entries instead of every run it ever took.
+    "CREATE TABLE bests (board TEXT NOT NULL, player INTEGER NOT NULL REFERENCES players(id),"
+    " run INTEGER NOT NULL REFERENCES runs(id), time REAL NOT NULL, deaths INTEGER NOT NULL,"
+    " PRIMARY KEY (board, player));"
+    "CREATE INDEX bests_by_rank ON bests (board, time, deaths, run);"
+    "INSERT INTO bests (board, player, run, time, deaths) SELECT board, player, id, time, deaths FROM"
+    " (SELECT board, player, id, time, deaths,"
+    "  ROW_NUMBER() OVER (PARTITION BY board, player ORDER BY time, deaths, id) AS n FROM runs) WHERE n = 1;",
 };
 static_assert(std::size(kMigrations) == BoardStore::kSchemaVersion);
 
@@ -161,10 +170,20 @@ InsertResult SqliteStore::insertRun(const NewRun& run, const std::string& expect
         result.id = sqlite3_last_insert_rowid(db_);
     }
     {
+        // A later run takes the player's place only when it is better: on a tie the earlier stays.
+        Statement best(db_,
+                       "INSERT INTO bests (board, player, run, time, deaths) VALUES (?1, ?2, ?5, ?3, ?4)"
+                       " ON CONFLICT (board, player) DO UPDATE SET run = excluded.run, time = excluded.time,"
+                       " deaths = excluded.deaths WHERE excluded.time < bests.time OR"
+                       " (excluded.time = bests.time AND excluded.deaths < bests.deaths)");
+        best.bind(1, run.board).bind(2, player).bind(3, run.time).bind(4, run.deaths).bind(5, result.id).step();
+        if (!best.ok()) return fail();
+    }
+    {
         // The players with a better best than this run, the earlier run first on a tie.
         Statement q(db_,
-                    "SELECT COUNT(DISTINCT player) FROM runs WHERE board = ?1 AND player <> ?2 AND"
-                    " (time < ?3 OR (time = ?3 AND (deaths < ?4 OR (deaths = ?4 AND id < ?5))))");
+                    "SELECT COUNT(*) FROM bests WHERE board = ?1 AND player <> ?2 AND"
+                    " (time < ?3 OR (time = ?3 AND (deaths < ?4 OR (deaths = ?4 AND run < ?5))))");
         q.bind(1, run.board).bind(2, player).bind(3, run.time).bind(4, run.deaths).bind(5, result.id);
         if (!q.step()) return fail();
         result.rank = q.integer(0) + 1;
@@ -177,10 +196,9 @@ InsertResult SqliteStore::insertRun(const NewRun& run, const std::string& expect
 std::vector<BoardEntry> SqliteStore::board(const std::string& board, int limit) {
     std::lock_guard lock(mutex_);
     Statement q(db_,
-                "SELECT r.id, p.name, r.time, r.deaths, r.created FROM"
-                " (SELECT *, ROW_NUMBER() OVER (PARTITION BY player ORDER BY time, deaths, id) AS n"
-                "  FROM runs WHERE board = ?) AS r JOIN players AS p ON p.id = r.player"
-                " WHERE r.n = 1 ORDER BY r.time, r.deaths, r.id LIMIT ?");
+                "SELECT r.id, p.name, r.time, r.deaths, r.created FROM bests AS b"
+                " JOIN runs AS r ON r.id = b.run JOIN players AS p ON p.id = b.player"
+                " WHERE b.board = ? ORDER BY b.time, b.deaths, b.run LIMIT ?");
     q.bind(1, board).bind(2, static_cast<long long>(limit));
     std::vector<BoardEntry> out;
     while (q.step()) out.push_back({q.integer(0), q.text(1), q.real(2), q.integer(3), q.integer(4)});

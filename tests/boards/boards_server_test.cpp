@@ -3,6 +3,7 @@
 // other builds and other players' names are refused and leave the boards as they were.
 #include <httplib.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -391,6 +392,51 @@ TEST(BoardPage, EveryTextIsEscaped) {
     EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;&quot;"), std::string::npos);
     EXPECT_NE(page.find("<a href=\"/runs/7\">"), std::string::npos);
     EXPECT_EQ(htmlEscaped("a<b>&'\"c"), "a&lt;b&gt;&amp;&#39;&quot;c");
+}
+
+// A database written by the first schema (players and runs only) opens at the newest: each
+// player's best is found among the runs it already holds, and new runs rank against them.
+TEST(BoardStore, AFirstSchemaFileIsMigratedWithItsBoards) {
+    const std::string dir = freshDir();
+    const std::string path = dir + "/old.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const char* v1 =
+            "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1);"
+            "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+            " secret_hash TEXT NOT NULL, created INTEGER NOT NULL);"
+            "CREATE TABLE runs (id INTEGER PRIMARY KEY, board TEXT NOT NULL,"
+            " player INTEGER NOT NULL REFERENCES players(id), time REAL NOT NULL, deaths INTEGER NOT NULL,"
+            " frames INTEGER NOT NULL, build TEXT NOT NULL, created INTEGER NOT NULL, replay BLOB NOT NULL);"
+            "CREATE INDEX runs_by_board ON runs (board, time, deaths, id);"
+            "INSERT INTO players VALUES (1, 'Ada', 'h1', 0), (2, 'Bob', 'h2', 0);"
+            "INSERT INTO runs VALUES (1, 'level1', 1, 700, 0, 700, 'b', 0, 'r1'), (2, 'level1', 2, 650, 1, 650, 'b', 0, 'r2'),"
+            " (3, 'level1', 1, 650, 1, 650, 'b', 0, 'r3'), (4, 'level2', 2, 900, 0, 900, 'b', 0, 'r4'),"
+            " (5, 'level1', 1, 650, 1, 650, 'b', 0, 'r5');";
+        EXPECT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    std::string error;
+    auto store = orb::boards::BoardStore::open(path, error);
+    ASSERT_TRUE(store) << error;
+    auto ids = [&](const std::string& board) {
+        std::vector<long long> out;
+        for (const auto& e : store->board(board, 100)) out.push_back(e.id);
+        return out;
+    };
+    // Bob's 650 came before Ada's equal 650s: he leads, and Ada's best is her earlier one.
+    EXPECT_EQ(ids("level1"), (std::vector<long long>{2, 3}));
+    EXPECT_EQ(ids("level2"), (std::vector<long long>{4}));
+    const orb::boards::SecretCheck ada{true, "h1", false};
+    const orb::boards::NewRun faster{"level1", "Ada", "s", 640, 3, 640, "b", "r6"};
+    const auto stored = store->store(faster, ada);
+    ASSERT_EQ(stored.outcome, orb::boards::StoreOutcome::stored) << stored.error;
+    EXPECT_EQ(stored.rank, 1);
+    EXPECT_EQ(ids("level1"), (std::vector<long long>{stored.id, 2}));
+    const orb::boards::NewRun slower{"level1", "Ada", "s", 660, 0, 660, "b", "r7"};
+    EXPECT_EQ(store->store(slower, ada).rank, 2);
+    EXPECT_EQ(ids("level1"), (std::vector<long long>{stored.id, 2}));
 }
 
 // Chromium (or chromium-browser) on PATH, or the ORBIVANE_CHROMIUM setting; "" when neither.
