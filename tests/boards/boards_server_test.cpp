@@ -292,6 +292,38 @@ TEST(BoardServer, ThePostgresPasswordIsNeverLogged) {
     }
 }
 
+// Two server processes on one PostgreSQL database, as behind a proxy: a run taken by one is
+// listed and given back by the other, and a name claimed through one is refused to another
+// secret through the other.
+TEST(BoardServer, TwoProcessesOnOnePostgresDatabaseServeOneBoard) {
+    const std::string dir = freshDir();
+    BoardDatabase db(Backend::postgresql, dir);
+    if (!db.skipReason().empty()) GTEST_SKIP() << db.skipReason();
+    ASSERT_TRUE(db.failure().empty()) << db.failure();
+    const std::string good = recordedReplay(dir, "level1");
+    for (const char* side : {"/a", "/b"}) fs::create_directories(dir + side + "/tmp");
+    BoardServer a(dir + "/a", {}, db.target()), b(dir + "/b", {}, db.target());
+    ASSERT_NE(a.port(), 0) << slurp(dir + "/a/server.log");
+    ASSERT_NE(b.port(), 0) << slurp(dir + "/b/server.log");
+    auto ca = a.client(), cb = b.client();
+    auto up = upload(*ca, good, "Ada", kAdaSecret);
+    ASSERT_TRUE(up);
+    ASSERT_EQ(up->status, 201) << up->body;
+    auto board = cb->Get("/boards/level1");
+    ASSERT_TRUE(board);
+    EXPECT_NE(board->body.find("\"name\":\"Ada\""), std::string::npos) << board->body;
+    auto back = cb->Get("/runs/" + field(up->body, "id"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->body, good);
+    auto other = upload(*cb, good, "ada", kBobSecret);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 403) << other->body;
+    auto again = upload(*cb, good, "Ada", kAdaSecret);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 201) << again->body;
+    EXPECT_EQ(field(again->body, "rank"), "1") << again->body;
+}
+
 // A run that claims to last far longer than it takes to fly is stopped at the re-play's
 // wall-clock limit, refused, and its scratch files go with the killed re-play.
 TEST(BoardServer, ARunawayReplayIsStoppedAtItsLimitAndLeavesNothingBehind) {
