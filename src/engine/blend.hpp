@@ -2,6 +2,7 @@
 // Blending a run of already tinted pixels onto the screen, exactly as one pixel at a time
 // would: the routines the canvas and the backdrop share. Colours are pixels (base/image.hpp).
 #include <algorithm>
+#include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -130,6 +131,12 @@ inline __m128i blend4Solid(const SolidAlpha& c, __m128i d) {
 // eight as fit. Only where wideBlending() says the processor has it.
 int blendRun8(Pixel* dst, const Pixel* src, bool sameSource, int n, int alpha256);
 bool wideBlending();
+// A turned sprite's row with AVX2: destination pixel k takes the image pixel at
+// (u + k*uStep, v + k*vStep) in fixed point with 32 fractional bits (every one inside the
+// image), gathered eight at a time and blended as blendRun8 does; as many whole groups of
+// eight as fit.
+int gatherBlend8(Pixel* dst, const Pixel* image, int width, std::int64_t u, std::int64_t v, std::int64_t uStep,
+                 std::int64_t vStep, int n, int alpha256);
 #endif
 
 // As many whole groups of four as fit; returns how many pixels were done.

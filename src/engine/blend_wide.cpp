@@ -67,6 +67,36 @@ __attribute__((target("avx2"))) int blendRun8(Pixel* dst, const Pixel* src, bool
     return i;
 }
 
+__attribute__((target("avx2"))) int gatherBlend8(Pixel* dst, const Pixel* image, int width, std::int64_t u,
+                                                 std::int64_t v, std::int64_t uStep, std::int64_t vStep, int n,
+                                                 int alpha256) {
+    constexpr int kFraction = 32;
+    const __m256i alpha16 = _mm256_set1_epi16(short(alpha256));
+    const std::size_t w = std::size_t(width);
+    auto at = [image, w](std::int64_t uu, std::int64_t vv) {
+        return image[std::size_t(vv >> kFraction) * w + std::size_t(uu >> kFraction)];
+    };
+    alignas(32) Pixel row[8];
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        // The coordinates move in a straight line, so a group whose first and last pixels lie in
+        // one source pixel lies in it throughout (the usual case for a sprite scaled up).
+        const std::int64_t uLast = u + 7 * uStep, vLast = v + 7 * vStep;
+        __m256i s;
+        if ((u >> kFraction) == (uLast >> kFraction) && (v >> kFraction) == (vLast >> kFraction)) {
+            s = _mm256_set1_epi32(int(at(u, v)));
+        } else {
+            for (int k = 0; k < 8; ++k) row[k] = at(u + k * uStep, v + k * vStep);
+            s = _mm256_load_si256(reinterpret_cast<const __m256i*>(row));
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            alpha256 >= 256 ? blend8Full(s, d) : blend8Alpha(s, d, alpha16));
+        u += 8 * uStep, v += 8 * vStep;
+    }
+    return i;
+}
+
 bool wideBlending() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;

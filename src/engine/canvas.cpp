@@ -123,6 +123,11 @@ constexpr double kGatherBelowScale = 2;
 // Runs of one source pixel at least this long on average are filled run by run; shorter
 // ones are gathered into a row and blended together (turned and scaled sprites alike).
 constexpr int kLongRun = 32;
+#if defined(ORB_WIDE_BLEND)
+// Rows of a turned sprite at least this long are gathered and blended eight pixels at a time
+// where the processor has AVX2.
+constexpr int kWideGatherFrom = 16;
+#endif
 
 // Tinted copies kept for drawing, in pixels (4 bytes each).
 constexpr std::size_t kPreparedPixelBudget = std::size_t(1) << 21;
@@ -378,6 +383,8 @@ void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed&
     const bool byRuns = std::max(std::abs(p.uPerX), std::abs(p.vPerX)) <= kLongStep;
     rowBuffer_.resize(std::size_t(kScreenWidth));
     const std::size_t w = std::size_t(f.width);
+    // Kept in locals: the row buffer's stores could otherwise alias them and force reloads.
+    const std::int64_t uPerX = p.uPerX, vPerX = p.vPerX;
     for (int y = p.y0; y < p.y1; ++y) {
         const std::int64_t u0 = p.u + (y - p.y0) * p.uPerY, v0 = p.v + (y - p.y0) * p.vPerY;
         int lo = 0, hi = n;
@@ -394,8 +401,14 @@ void Canvas::drawTurned(const ImageFrame& f, const Prepared& prep, const Placed&
             }
             continue;
         }
+#if defined(ORB_WIDE_BLEND)
+        if (hi - lo >= kWideGatherFrom && wideBlending()) {
+            const int done = gatherBlend8(dst + lo, prep.pixels, f.width, u, v, uPerX, vPerX, hi - lo, alpha256);
+            lo += done, u += done * uPerX, v += done * vPerX;
+        }
+#endif
         Pixel* row = rowBuffer_.data();
-        for (int k = lo; k < hi; ++k, u += p.uPerX, v += p.vPerX)
+        for (int k = lo; k < hi; ++k, u += uPerX, v += vPerX)
             row[k - lo] = prep.pixels[std::size_t(v >> kFraction) * w + std::size_t(u >> kFraction)];
         blendRun(dst + lo, row, hi - lo, false, alpha256);
     }
