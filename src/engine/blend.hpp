@@ -11,7 +11,7 @@
 
 namespace orb::blend {
 
-// n / 255 rounded down, for 0 <= n < 65536.
+// n / 255 rounded down, for 0 <= n < 65535 (a blend's sums stay at or under 65152).
 constexpr unsigned div255(unsigned n) { return (n + 1 + (n >> 8)) >> 8; }
 
 // Blends an already tinted source pixel onto d with opacity alpha256 (0 .. 256).
@@ -38,21 +38,22 @@ inline void blendOnto(Pixel& d, Pixel src, int alpha256) {
 }
 
 #if defined(__SSE2__)
+// n / 255 rounded down in each unsigned 16-bit lane: n * 0x8081 / 2^23 is n/255 plus less than
+// 1/255 for any 16-bit n, so it rounds down to the same whole number (as div255 does).
+inline __m128i div255x8(__m128i n) { return _mm_srli_epi16(_mm_mulhi_epu16(n, _mm_set1_epi16(short(0x8081))), 7); }
+
 // Four pixels at once, in 16-bit lanes; the sums are those of blendOnto, exact.
 // Full opacity: (s*sa + d*(255-sa) + 127) / 255 per channel, which also gives s for sa = 255
 // and d for sa = 0.
 inline __m128i blend4Full(__m128i s, __m128i d) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(127);
-    const __m128i one = _mm_set1_epi16(1);
     __m128i out[2];
     for (int half = 0; half < 2; ++half) {
         const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
         const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
         __m128i m = _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
-        m = _mm_add_epi16(m, round);
-        m = _mm_add_epi16(_mm_add_epi16(m, one), _mm_srli_epi16(m, 8));
-        out[half] = _mm_srli_epi16(m, 8);
+        out[half] = div255x8(_mm_add_epi16(m, round));
     }
     return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
 }
@@ -63,7 +64,6 @@ inline __m128i blend4Full(__m128i s, __m128i d) {
 inline __m128i blend4Alpha(__m128i s, __m128i d, __m128i alpha16) {
     const __m128i zero = _mm_setzero_si128(), coverageFull = _mm_set1_epi16(short(65280u - 65536u));
     const __m128i half32 = _mm_set1_epi32(32640), bias32 = _mm_set1_epi32(32768), bias16 = _mm_set1_epi16(short(-32768));
-    const __m128i one = _mm_set1_epi16(1);
     __m128i out[2];
     for (int half = 0; half < 2; ++half) {
         const __m128i s16 = half ? _mm_unpackhi_epi8(s, zero) : _mm_unpacklo_epi8(s, zero);
@@ -81,7 +81,7 @@ inline __m128i blend4Alpha(__m128i s, __m128i d, __m128i alpha16) {
             n32[q] = _mm_sub_epi32(x, bias32);
         }
         const __m128i n = _mm_add_epi16(_mm_packs_epi32(n32[0], n32[1]), bias16);
-        out[half] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
+        out[half] = div255x8(n);
     }
     return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
 }
@@ -111,7 +111,6 @@ inline SolidAlpha solidAlpha(__m128i s, __m128i alpha16) {
 
 inline __m128i blend4Solid(const SolidAlpha& c, __m128i d) {
     const __m128i zero = _mm_setzero_si128(), bias32 = _mm_set1_epi32(32768), bias16 = _mm_set1_epi16(short(-32768));
-    const __m128i one = _mm_set1_epi16(1);
     __m128i out[2];
     for (int half = 0; half < 2; ++half) {
         const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
@@ -119,7 +118,7 @@ inline __m128i blend4Solid(const SolidAlpha& c, __m128i d) {
         const __m128i x0 = _mm_srli_epi32(_mm_add_epi32(c.share[half][0], _mm_unpacklo_epi16(lo, hi)), 8);
         const __m128i x1 = _mm_srli_epi32(_mm_add_epi32(c.share[half][1], _mm_unpackhi_epi16(lo, hi)), 8);
         const __m128i n = _mm_add_epi16(_mm_packs_epi32(_mm_sub_epi32(x0, bias32), _mm_sub_epi32(x1, bias32)), bias16);
-        out[half] = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(n, one), _mm_srli_epi16(n, 8)), 8);
+        out[half] = div255x8(n);
     }
     return _mm_or_si128(_mm_packus_epi16(out[0], out[1]), _mm_set1_epi32(int(0xFF000000u)));
 }

@@ -10,18 +10,20 @@ namespace orb::blend {
 
 namespace {
 
+// n / 255 rounded down in each unsigned 16-bit lane, as div255x8.
+__attribute__((target("avx2"))) inline __m256i div255x16(__m256i n) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(n, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
 __attribute__((target("avx2"))) inline __m256i blend8Full(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255), round = _mm256_set1_epi16(127);
-    const __m256i one = _mm256_set1_epi16(1);
     __m256i out[2];
     for (int half = 0; half < 2; ++half) {
         const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
         const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
         const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
         __m256i m = _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a)));
-        m = _mm256_add_epi16(m, round);
-        m = _mm256_add_epi16(_mm256_add_epi16(m, one), _mm256_srli_epi16(m, 8));
-        out[half] = _mm256_srli_epi16(m, 8);
+        out[half] = div255x16(_mm256_add_epi16(m, round));
     }
     return _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), _mm256_set1_epi32(int(0xFF000000u)));
 }
@@ -29,7 +31,7 @@ __attribute__((target("avx2"))) inline __m256i blend8Full(__m256i s, __m256i d) 
 __attribute__((target("avx2"))) inline __m256i blend8Alpha(__m256i s, __m256i d, __m256i alpha16) {
     const __m256i zero = _mm256_setzero_si256(), coverageFull = _mm256_set1_epi16(short(65280u - 65536u));
     const __m256i half32 = _mm256_set1_epi32(32640), bias32 = _mm256_set1_epi32(32768);
-    const __m256i bias16 = _mm256_set1_epi16(short(-32768)), one = _mm256_set1_epi16(1);
+    const __m256i bias16 = _mm256_set1_epi16(short(-32768));
     __m256i out[2];
     for (int half = 0; half < 2; ++half) {
         const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
@@ -47,7 +49,7 @@ __attribute__((target("avx2"))) inline __m256i blend8Alpha(__m256i s, __m256i d,
             n32[q] = _mm256_sub_epi32(x, bias32);
         }
         const __m256i n = _mm256_add_epi16(_mm256_packs_epi32(n32[0], n32[1]), bias16);
-        out[half] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(n, one), _mm256_srli_epi16(n, 8)), 8);
+        out[half] = div255x16(n);
     }
     return _mm256_or_si256(_mm256_packus_epi16(out[0], out[1]), _mm256_set1_epi32(int(0xFF000000u)));
 }

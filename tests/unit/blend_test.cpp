@@ -65,5 +65,24 @@ TEST(VectorBlends, MatchOnePixelAtATime) {
     }
 }
 
+#if defined(__SSE2__)
+// The vector routines divide by 255 with a multiply; it must round down exactly as a plain
+// division does for every 16-bit sum (the largest a blend makes is 65152; the scalar shortcut
+// div255 holds up to 65534).
+TEST(VectorBlends, DivisionBy255RoundsDownForEverySum) {
+    for (unsigned n = 0; n < 65536; n += 8) {
+        alignas(16) std::uint16_t in[8], out[8];
+        for (unsigned k = 0; k < 8; ++k) in[k] = std::uint16_t(n + k);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), div255x8(_mm_load_si128(reinterpret_cast<const __m128i*>(in))));
+        for (unsigned k = 0; k < 8; ++k) {
+            if (n + k < 65535) {
+                ASSERT_EQ(div255(n + k), (n + k) / 255) << "sum " << n + k;
+            }
+            ASSERT_EQ(out[k], (n + k) / 255) << "sum " << n + k;
+        }
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace orb::blend
