@@ -1,6 +1,7 @@
 #include "platform/board_client.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 
@@ -145,9 +146,13 @@ BoardAnswer callBoard(const BoardCall& call, const std::function<void(std::funct
     };
     httplib::Response res;
     httplib::Error err = httplib::Error::Success;
-    if (onStart) onStart([&client] { client.stop(); });
-    const bool ok = client.send(req, res, err);
+    // The library's stop only breaks off a call it has begun; one broken off before it begins
+    // must not begin at all.
+    std::atomic<bool> cancelled{false};
+    if (onStart) onStart([&client, &cancelled] { cancelled = true, client.stop(); });
+    const bool ok = !cancelled && client.send(req, res, err);
     if (onStart) onStart({});
+    if (cancelled && !ok) return answer.error = "the call was broken off", answer;
     if (tooLong) return answer.error = "the board's answer was too long", answer;
     if (!ok) {
         answer.error = err == httplib::Error::Connection ? "the board was not reached"
@@ -175,13 +180,17 @@ BoardAnswer callBoard(const BoardCall& call, const std::function<void(std::funct
 #endif
 
 BoardClient::~BoardClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        waiting_.clear();
-        if (cancel_) cancel_();
-    }
+    std::unique_lock lock(mutex_);
+    stop_ = true;
+    waiting_.clear();
     wake_.notify_all();
+    // A call between being taken up and being under way cannot be broken off yet: keep
+    // breaking off until the worker has gone, so closing the game never waits for an answer.
+    while (worker_.joinable() && !workerGone_) {
+        if (cancel_) cancel_();
+        idle_.wait_for(lock, kCancelRetry);
+    }
+    lock.unlock();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -218,7 +227,11 @@ void BoardClient::work() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
-            if (stop_) return;
+            if (stop_) {
+                workerGone_ = true;
+                idle_.notify_all();
+                return;
+            }
             call = std::move(waiting_.front());
             waiting_.pop_front();
         }

@@ -60,6 +60,8 @@ public:
     static constexpr std::chrono::seconds kConnectTimeout{5};
     // An upload is answered after the server has re-played the run.
     static constexpr std::chrono::seconds kAnswerTimeout{120};
+    // How often closing breaks off a call that was not yet under way.
+    static constexpr std::chrono::milliseconds kCancelRetry{10};
 
     BoardClient() = default;
     ~BoardClient();
@@ -86,6 +88,7 @@ private:
     std::vector<BoardAnswer> answers_;
     std::size_t busy_ = 0;  // calls handed over, not yet answered
     bool stop_ = false;
+    bool workerGone_ = false;  // the worker has seen stop_ and returned
     std::function<void()> cancel_;  // breaks off the call in flight, so the game never waits at exit
     std::thread worker_;
 };
