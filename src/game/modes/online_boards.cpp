@@ -147,19 +147,28 @@ std::string shownText(const std::string& s, std::size_t most = 48) {
     return out;
 }
 
+// Whether an upload of `file` is still waiting for its answer.
+bool uploadOnItsWay(const Game& game, const std::string& file) {
+    for (const auto& [tag, purpose] : game.online.calls)
+        if (purpose == std::string(kUploadShown) + file || purpose == std::string(kUploadQuiet) + file) return true;
+    return false;
+}
+
 void uploadAnswered(Game& game, const BoardAnswer& a, const std::string& file, bool shown) {
     std::string line;
     const std::optional<JsonValue> json = parseJson(a.body);
     const bool refused = a.status >= 400 && a.status < 500 && a.status != 408 && a.status != 429;
+    // A newer best of the same file sent meanwhile keeps it queued until its own answer.
+    const bool newerOnItsWay = uploadOnItsWay(game, file);
     if (a.status == 201) {
-        markQueued(game, file, false);
+        if (!newerOnItsWay) markQueued(game, file, false);
         const std::optional<double> rank = json ? json->numberOf("rank") : std::nullopt;
         line = rank ? "BOARD: UPLOADED, RANK " + std::to_string(clampToInt<long long>(*rank)) : "BOARD: UPLOADED";
         game.online.bestsAsked = false;  // the level select asks the boards again
         sendQueued(game, file);  // something else waiting goes up behind it
     } else if (refused) {
         // The board will not take this run as it is: sending it again changes nothing.
-        markQueued(game, file, false);
+        if (!newerOnItsWay) markQueued(game, file, false);
         const std::optional<std::string> why = json ? json->textOf("error") : std::nullopt;
         line = "BOARD: NOT UPLOADED: " + upper(shownText(why.value_or("refused (" + std::to_string(a.status) + ")")));
     } else if (a.status == 0) {
@@ -211,11 +220,7 @@ void runAnswered(Game& game, const BoardAnswer& a, const std::string& room) {
 
 void sendQueued(Game& game, const std::string& besides) {
     for (const std::string& file : queuedFiles(game)) {
-        if (file == besides) continue;
-        bool onItsWay = false;
-        for (const auto& [tag, purpose] : game.online.calls)
-            onItsWay = onItsWay || purpose == std::string(kUploadShown) + file || purpose == std::string(kUploadQuiet) + file;
-        if (!onItsWay) upload(game, file, false);
+        if (file != besides && !uploadOnItsWay(game, file)) upload(game, file, false);
     }
 }
 
