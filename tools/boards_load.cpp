@@ -126,6 +126,7 @@ void uploadLoop(const Options& o, int who, const std::string& replay, std::chron
         const auto r = c->Post("/runs", h, replay, "text/plain");
         if (!r) {
             ++t.failed;
+            std::fprintf(stderr, "boards_load: %s got no answer: %s\n", name.c_str(), httplib::to_string(r.error()).c_str());
         } else if (r->status == 201) {
             ++t.ok;
             std::lock_guard lock(t.mutex);

@@ -4,6 +4,9 @@
 #include <httplib.h>
 #include <signal.h>
 #include <sqlite3.h>
+#ifdef ORBIVANE_WITH_LIBPQ
+#include <libpq-fe.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -428,26 +431,58 @@ TEST(BoardPage, EveryTextIsEscaped) {
 
 // A database written by the first schema (players and runs only) opens at the newest: each
 // player's best is found among the runs it already holds, and new runs rank against them.
-TEST(BoardStore, AFirstSchemaFileIsMigratedWithItsBoards) {
-    const std::string dir = freshDir();
-    const std::string path = dir + "/old.sqlite";
-    {
+TEST_P(Boards, AFirstSchemaDatabaseIsMigratedWithItsBoards) {
+    const std::string path = db().target();
+    const std::string rows =
+        "INSERT INTO schema_version VALUES (1);"
+        "INSERT INTO players (id, name, secret_hash, created) %s VALUES (1, 'Ada', 'h1', 0), (2, 'Bob', 'h2', 0);"
+        "INSERT INTO runs (id, board, player, time, deaths, frames, build, created, replay) %s VALUES"
+        " (1, 'level1', 1, 700, 0, 700, 'b', 0, %s), (2, 'level1', 2, 650, 1, 650, 'b', 0, %s),"
+        " (3, 'level1', 1, 650, 1, 650, 'b', 0, %s), (4, 'level2', 2, 900, 0, 900, 'b', 0, %s),"
+        " (5, 'level1', 1, 650, 1, 650, 'b', 0, %s);";
+    auto filled = [&](const char* overriding, const char* replay) {
+        std::string out = rows;
+        for (const char* with : {overriding, overriding, replay, replay, replay, replay, replay})
+            out.replace(out.find("%s"), 2, with);
+        return out;
+    };
+    if (GetParam() == Backend::sqlite) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        const char* v1 =
-            "CREATE TABLE schema_version (version INTEGER NOT NULL); INSERT INTO schema_version VALUES (1);"
+        const std::string v1 =
+            "CREATE TABLE schema_version (version INTEGER NOT NULL);"
             "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
             " secret_hash TEXT NOT NULL, created INTEGER NOT NULL);"
             "CREATE TABLE runs (id INTEGER PRIMARY KEY, board TEXT NOT NULL,"
             " player INTEGER NOT NULL REFERENCES players(id), time REAL NOT NULL, deaths INTEGER NOT NULL,"
             " frames INTEGER NOT NULL, build TEXT NOT NULL, created INTEGER NOT NULL, replay BLOB NOT NULL);"
-            "CREATE INDEX runs_by_board ON runs (board, time, deaths, id);"
-            "INSERT INTO players VALUES (1, 'Ada', 'h1', 0), (2, 'Bob', 'h2', 0);"
-            "INSERT INTO runs VALUES (1, 'level1', 1, 700, 0, 700, 'b', 0, 'r1'), (2, 'level1', 2, 650, 1, 650, 'b', 0, 'r2'),"
-            " (3, 'level1', 1, 650, 1, 650, 'b', 0, 'r3'), (4, 'level2', 2, 900, 0, 900, 'b', 0, 'r4'),"
-            " (5, 'level1', 1, 650, 1, 650, 'b', 0, 'r5');";
-        EXPECT_EQ(sqlite3_exec(db, v1, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            "CREATE INDEX runs_by_board ON runs (board, time, deaths, id);" +
+            filled("", "'r'");
+        EXPECT_EQ(sqlite3_exec(db, v1.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
+    } else {
+#ifdef ORBIVANE_WITH_LIBPQ
+        PGconn* db = PQconnectdb(path.c_str());
+        ASSERT_EQ(PQstatus(db), CONNECTION_OK) << PQerrorMessage(db);
+        const std::string v1 =
+            "CREATE TABLE schema_version (version INTEGER NOT NULL);"
+            "CREATE TABLE players (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name TEXT NOT NULL,"
+            " secret_hash TEXT NOT NULL, created BIGINT NOT NULL);"
+            "CREATE UNIQUE INDEX players_by_name ON players (lower(name));"
+            "CREATE TABLE runs (id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, board TEXT NOT NULL,"
+            " player BIGINT NOT NULL REFERENCES players(id), time DOUBLE PRECISION NOT NULL, deaths BIGINT NOT NULL,"
+            " frames BIGINT NOT NULL, build TEXT NOT NULL, created BIGINT NOT NULL, replay BYTEA NOT NULL);"
+            "CREATE INDEX runs_by_board ON runs (board, time, deaths, id);" +
+            filled("OVERRIDING SYSTEM VALUE", "'r'::bytea") +
+            "SELECT setval(pg_get_serial_sequence('players', 'id'), 2);"
+            "SELECT setval(pg_get_serial_sequence('runs', 'id'), 5);";
+        PGresult* r = PQexec(db, v1.c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQerrorMessage(db);
+        PQclear(r);
+        PQfinish(db);
+#else
+        GTEST_SKIP() << "the tests were built without libpq (apt-get install libpq-dev)";
+#endif
     }
     std::string error;
     auto store = orb::boards::BoardStore::open(path, error);
