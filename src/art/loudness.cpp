@@ -303,12 +303,14 @@ struct LoopMeter::Sums : PowerSums {
     using PowerSums::PowerSums;
 };
 
-LoopMeter::LoopMeter(std::size_t frames, int rate)
-    : rate_(rate > 0 ? rate : 1), sums_(std::make_unique<Sums>(frames, rate_, true, 2, std::initializer_list<WindowShape>{blocksOf(rate_)})) {}
+LoopMeter::LoopMeter(std::size_t frames, int rate, int channels)
+    : rate_(rate > 0 ? rate : 1),
+      sums_(std::make_unique<Sums>(frames, rate_, true, channels == 1 ? 1 : 2,
+                                   std::initializer_list<WindowShape>{blocksOf(rate_)})) {}
 LoopMeter::~LoopMeter() = default;
 std::size_t LoopMeter::settleFrames() const { return PowerSums::settleFrames(sums_->frames(), rate_); }
-void LoopMeter::settle(const float* stereo, std::size_t frames) { sums_->settle(stereo, frames); }
-void LoopMeter::add(const float* stereo, std::size_t frames) { sums_->add(stereo, frames); }
+void LoopMeter::settle(const float* samples, std::size_t frames) { sums_->settle(samples, frames); }
+void LoopMeter::add(const float* samples, std::size_t frames) { sums_->add(samples, frames); }
 double LoopMeter::integrated() const { return sums_->frames() == 0 ? kSilence : integratedOfSums(*sums_, rate_, true); }
 
 Report measure(const std::vector<float>& stereo, int rate, bool looped) {

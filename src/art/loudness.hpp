@@ -31,17 +31,18 @@ double integratedOf(const std::vector<float>& stereo, int rate, bool looped);
 // The same of mono samples (channels 1) played in the centre, or of stereo ones (channels 2).
 double integratedOf(const std::vector<float>& samples, int rate, bool looped, int channels);
 
-// The integrated loudness of a looped stereo sound of `frames` frames, given in pieces: first
-// its last settleFrames() frames (the filters hear the loop's end before its start), then the
-// whole loop from its first frame, in order. integrated() then equals integratedOf(the whole
-// sound, rate, true), without the sound held in memory at once.
+// The integrated loudness of a looped sound of `frames` frames (interleaved stereo, or mono
+// with channels 1), given in pieces: first its last settleFrames() frames (the filters hear
+// the loop's end before its start), then the whole loop from its first frame, in order.
+// integrated() then equals integratedOf(the whole sound, rate, true, channels), without the
+// sound held in memory at once.
 class LoopMeter {
 public:
-    LoopMeter(std::size_t frames, int rate);
+    LoopMeter(std::size_t frames, int rate, int channels = 2);
     ~LoopMeter();
     std::size_t settleFrames() const;
-    void settle(const float* stereo, std::size_t frames);
-    void add(const float* stereo, std::size_t frames);
+    void settle(const float* samples, std::size_t frames);
+    void add(const float* samples, std::size_t frames);
     double integrated() const;
 
 private:

@@ -1009,6 +1009,9 @@ private:
 
 // Frames of a send bus gathered at a time (about 0.75 s).
 constexpr long kSendPiece = 32768;
+// A rendered note is kept while it sounds again within this many pieces, else let go and
+// rendered again when next needed: memory against the work of rendering it twice.
+constexpr long kNotesKeptAhead = 8;  // about 6 s
 
 long stepSamplesOf(const TrackDef& track) { return long(kSampleRate) * 60 / (long(track.bpm) * kStepsPerBeat); }
 long loopSamplesOf(const TrackDef& track) { return long(track.bars) * kStepsPerBar * stepSamplesOf(track); }
@@ -1059,11 +1062,11 @@ public:
         std::vector<float>().swap(tail);
         forEachPiece([&](long, const std::vector<float>& piece) { meter.add(piece.data(), piece.size() / 2); });
         const double gain = levelGain(meter.integrated(), peak);
+        // Kept samples are written as the pieces come: the track's memory grows as it is made.
         Pcm pcm;
-        pcm.compact.resize(2 * std::size_t(length_));
-        forEachPiece([&](long from, const std::vector<float>& piece) {
-            for (std::size_t i = 0; i < piece.size(); ++i)
-                pcm.compact[2 * std::size_t(from) + i] = Pcm::compactOf(float(piece[i] * gain));
+        pcm.compact.reserve(2 * std::size_t(length_));
+        forEachPiece([&](long, const std::vector<float>& piece) {
+            for (float v : piece) pcm.compact.push_back(Pcm::compactOf(float(v * gain)));
         });
         cache_.clear();
         pcm.rate = kSampleRate;
@@ -1074,11 +1077,53 @@ public:
 private:
     using NoteKey = std::tuple<int, int, long, int>;  // part, MIDI note, steps, velocity per mille
 
+    static NoteKey keyOf(const NoteEvent& event) {
+        return {int(event.part), event.midi, event.steps, int(std::lround(event.velocity * 1000))};
+    }
+
+    // A note's samples, rendered when first needed and kept while they sound again soon
+    // (letGoAfter): a track's notes are never all held at once.
     const std::vector<float>& note(const NoteEvent& event) {
-        NoteKey key{int(event.part), event.midi, event.steps, int(std::lround(event.velocity * 1000))};
+        const NoteKey key = keyOf(event);
         auto found = cache_.find(key);
         if (found == cache_.end()) found = cache_.emplace(key, renderNote(event)).first;
         return found->second;
+    }
+
+    // The length of every note and the pieces of the loop each sounds in (a note ringing past
+    // the loop's end sounds on from its start), each note rendered once and let go again.
+    void survey() {
+        sizes_.clear();
+        soundsIn_.clear();
+        pieces_ = (length_ + kSendPiece - 1) / kSendPiece;
+        for (const NoteEvent& event : events_) {
+            const NoteKey key = keyOf(event);
+            if (!sizes_.count(key)) sizes_[key] = long(renderNote(event).size());
+            std::vector<bool>& in = soundsIn_[key];
+            in.resize(std::size_t(pieces_), false);
+            const long start = (event.startStep * stepSamples_) % length_;
+            const long end = start + std::min(sizes_[key], pieces_ * kSendPiece + length_);
+            for (long f = start; f < end;) {
+                const long at = f % length_;
+                const long piece = at / kSendPiece;
+                in[std::size_t(piece)] = true;
+                f += std::min(length_, (piece + 1) * kSendPiece) - at;
+            }
+        }
+    }
+
+    // After piece `piece` of a sweep over the loop: lets go of the notes that do not sound in
+    // the next kNotesKeptAhead pieces; a note needed again later is rendered again, the same.
+    void letGoAfter(long piece) {
+        const auto soonAgain = [&](const std::vector<bool>& in) {
+            for (long ahead = 1; ahead <= kNotesKeptAhead; ++ahead)
+                if (in[std::size_t((piece + ahead) % std::max(pieces_, 1L))]) return true;
+            return false;
+        };
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            auto in = soundsIn_.find(it->first);
+            it = in == soundsIn_.end() || !soonAgain(in->second) ? cache_.erase(it) : std::next(it);
+        }
     }
 
     // The notes, the parts' balance, and the echo and the room as they stand at the start of
@@ -1091,21 +1136,24 @@ private:
         addBass(track_, chords, events_);
         addArp(track_, chords, events_);
         addDrums(track_, events_);
-        balance(events_);
+        survey();
+        balance();
         echoStart_ = EchoRun(track_.echo, track_.echo.delaySteps * stepSamples_);  // delay > 0, checked with the patterns
         std::vector<float> piece;
         for (long from = 0; from < length_; from += kSendPiece) {
-            gatherSend(events_, &Placement::echo, from, std::min(length_, from + kSendPiece), piece);
+            gatherSend(&Placement::echo, from, std::min(length_, from + kSendPiece), piece);
             for (float send : piece) echoStart_.step(send, track_.echo);
+            letGoAfter(from / kSendPiece);
         }
         roomLeft_ = RoomSide(0);
         roomRight_ = RoomSide(kRoomSpread);
         const long settle = std::min(length_, long(kRoomSettleSeconds * kSampleRate));
-        gatherSend(events_, &Placement::room, length_ - settle, length_, piece);
+        gatherSend(&Placement::room, length_ - settle, length_, piece);
         for (float send : piece) {
             roomLeft_.process(send);
             roomRight_.process(send);
         }
+        letGoAfter(pieces_ - 1);
     }
 
     // The heard lap a piece of kSendPiece frames at a time, in order, before its level is set:
@@ -1118,20 +1166,21 @@ private:
         for (long from = 0; from < length_; from += kSendPiece) {
             const long to = std::min(length_, from + kSendPiece);
             gatherDry(from, to, piece);
-            gatherSend(events_, &Placement::echo, from, to, send);
+            gatherSend(&Placement::echo, from, to, send);
             for (long n = from; n < to; ++n) {
                 const auto [fromLeft, fromRight] = echo.step(send[std::size_t(n - from)], track_.echo);
                 const double mix = track_.echo.mix;
                 piece[2 * std::size_t(n - from)] += float(mix * (fromLeft * kEchoOwnSide + fromRight * (1 - kEchoOwnSide)));
                 piece[2 * std::size_t(n - from) + 1] += float(mix * (fromRight * kEchoOwnSide + fromLeft * (1 - kEchoOwnSide)));
             }
-            gatherSend(events_, &Placement::room, from, to, send);
+            gatherSend(&Placement::room, from, to, send);
             for (long n = from; n < to; ++n) {
                 const double s = send[std::size_t(n - from)];
                 piece[2 * std::size_t(n - from)] += float(left.process(s) * kRoomReturn);
                 piece[2 * std::size_t(n - from) + 1] += float(right.process(s) * kRoomReturn);
             }
             use(from, piece);
+            letGoAfter(from / kSendPiece);
         }
     }
 
@@ -1157,21 +1206,21 @@ private:
     // loop the note reaches brings the frames [from, to) at k = frame - start + m * length_.
     template <class Land> void forEachLanding(const NoteEvent& event, long from, long to, Land land) {
         const long start = (event.startStep * stepSamples_) % length_;
-        const std::vector<float>& samples = note(event);
-        const long size = long(samples.size());
+        const long size = sizes_.at(keyOf(event));
+        const std::vector<float>* samples = nullptr;  // rendered only where the note lands
         for (long lap = 0; from - start + lap * length_ < size; ++lap) {
             const long offset = from - start + lap * length_;
-            for (long k = std::max(0L, offset); k < std::min(size, to - start + lap * length_); ++k)
-                land(std::size_t(k - offset), samples[std::size_t(k)]);
+            const long first = std::max(0L, offset), last = std::min(size, to - start + lap * length_);
+            if (first < last && samples == nullptr) samples = &note(event);
+            for (long k = first; k < last; ++k) land(std::size_t(k - offset), (*samples)[std::size_t(k)]);
         }
     }
 
     // One bus (the echo's or the room's send) over frames [from, to) of the loop, into piece,
     // gathered as gatherDry gathers the dry voices.
-    void gatherSend(const std::vector<NoteEvent>& events, double Placement::*send, long from, long to,
-                    std::vector<float>& piece) {
+    void gatherSend(double Placement::*send, long from, long to, std::vector<float>& piece) {
         piece.assign(std::size_t(to - from), 0.0f);
-        for (const NoteEvent& event : events) {
+        for (const NoteEvent& event : events_) {
             const Placement place = placementOf(event);
             if (place.*send <= 0) continue;
             const double gain = groupGains_[std::size_t(groupOf(event.part))];
@@ -1179,23 +1228,27 @@ private:
         }
     }
 
-    // Measures each group of parts alone (dry, in the centre) and sets its gain by kBalances.
-    void balance(const std::vector<NoteEvent>& events) {
+    // Measures each group of parts alone (dry, in the centre) and sets its gain by kBalances:
+    // the group's loop is gathered and measured a piece at a time, never held whole.
+    void balance() {
         std::array<double, kBalances.size()> lufs{};
-        std::vector<float> alone(static_cast<std::size_t>(length_));
+        std::vector<float> piece;
         for (std::size_t g = 0; g < kBalances.size(); ++g) {
-            std::fill(alone.begin(), alone.end(), 0.0f);
-            bool any = false;
-            for (const NoteEvent& event : events) {
-                if (std::size_t(groupOf(event.part)) != g) continue;
-                long index = (event.startStep * stepSamples_) % length_;
-                for (float s : note(event)) {
-                    alone[std::size_t(index)] += s;
-                    if (++index == length_) index = 0;
-                }
-                any = true;
+            const bool any = std::any_of(events_.begin(), events_.end(),
+                                         [g](const NoteEvent& e) { return std::size_t(groupOf(e.part)) == g; });
+            if (!any) {
+                lufs[g] = loudness::kSilence;
+                continue;
             }
-            lufs[g] = any ? loudness::integratedOf(alone, kSampleRate, true, 1) : loudness::kSilence;
+            loudness::LoopMeter meter(std::size_t(length_), kSampleRate, 1);
+            gatherGroup(Group(g), length_ - long(meter.settleFrames()), length_, piece);
+            meter.settle(piece.data(), piece.size());
+            for (long from = 0; from < length_; from += kSendPiece) {
+                gatherGroup(Group(g), from, std::min(length_, from + kSendPiece), piece);
+                meter.add(piece.data(), piece.size());
+                letGoAfter(from / kSendPiece);
+            }
+            lufs[g] = meter.integrated();
         }
         const double lead = lufs[std::size_t(Group::Lead)];
         for (std::size_t g = 0; g < kBalances.size(); ++g) {
@@ -1204,6 +1257,13 @@ private:
             const double wanted = std::clamp(offset, kBalances[g].low, kBalances[g].high);
             groupGains_[g] = loudness::fromDb(std::clamp(wanted - offset, -kMostBalanceDb, kMostBalanceDb));
         }
+    }
+
+    // One group of parts alone, dry and mono, over frames [from, to) of the loop, into piece.
+    void gatherGroup(Group group, long from, long to, std::vector<float>& piece) {
+        piece.assign(std::size_t(to - from), 0.0f);
+        for (const NoteEvent& event : events_)
+            if (groupOf(event.part) == group) forEachLanding(event, from, to, [&](std::size_t i, float s) { piece[i] += s; });
     }
 
     std::vector<float> renderNote(const NoteEvent& event) const {
@@ -1236,6 +1296,9 @@ private:
     EchoRun echoStart_;
     RoomSide roomLeft_{0}, roomRight_{kRoomSpread};
     std::map<NoteKey, std::vector<float>> cache_;
+    std::map<NoteKey, long> sizes_;                  // samples of each note
+    std::map<NoteKey, std::vector<bool>> soundsIn_;  // the pieces of the loop each note sounds in
+    long pieces_ = 0;
     std::array<double, kBalances.size()> groupGains_ = {1, 1, 1, 1, 1};
 };
 

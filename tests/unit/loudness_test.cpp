@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -98,6 +99,28 @@ TEST(Loudness, LongestDipCountsWindowsUnderTheLevelAcrossTheSeam) {
     EXPECT_NEAR(loudness::longestDip(m, -20, 15, false), 0.2, 1e-9);
     EXPECT_NEAR(loudness::longestDip(m, -20, 15, true), 0.3, 1e-9);  // the two at the end and the first
     EXPECT_NEAR(loudness::longestDip(m, -20, 25, true), 0.0, 1e-9);
+}
+
+// The meter fed a loop in pieces of any size reads exactly what the whole loop reads, in
+// stereo and in mono, and for a loop shorter than the filters' settling stretch.
+TEST(Loudness, LoopMeterInPiecesReadsTheWholeLoop) {
+    for (const double seconds : {0.7, 6.3}) {
+        std::vector<float> stereo;
+        addTone(stereo, 440, 0.3, seconds / 2);
+        addTone(stereo, 3000, 0.05, seconds / 2, true);
+        std::vector<float> mono;
+        for (std::size_t i = 0; i < stereo.size(); i += 2) mono.push_back(stereo[i] - 0.5f * stereo[i + 1]);
+        for (const int channels : {1, 2}) {
+            const std::vector<float>& s = channels == 1 ? mono : stereo;
+            const std::size_t frames = s.size() / std::size_t(channels);
+            loudness::LoopMeter meter(frames, kRate, channels);
+            const std::size_t tail = meter.settleFrames();
+            meter.settle(s.data() + std::size_t(channels) * (frames - tail), tail);
+            for (std::size_t from = 0, piece = 1; from < frames; from += piece, piece = piece * 3 + 7)
+                meter.add(s.data() + std::size_t(channels) * from, std::min(piece, frames - from));
+            EXPECT_EQ(meter.integrated(), loudness::integratedOf(s, kRate, true, channels)) << seconds << " s, " << channels;
+        }
+    }
 }
 
 }  // namespace
