@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t kSilentLoopSamples = kSampleRate;  // one second
 constexpr auto kWorkerNap = std::chrono::milliseconds(50);  // how often an idle worker looks at `stop`
+// Longest the next track waits for the tracks left behind to be let go (a music fade is 0.5 s).
+constexpr auto kMostWaitForLetGo = std::chrono::seconds(3);
 
 // The main levels' tracks in the order a run hears them, then back to the menu.
 constexpr int kRunOrder[] = {track::menu, track::level1, track::level3, track::level5,
@@ -32,21 +34,38 @@ int followingTrack(int t) {
 }
 
 void SoundBank::want(int t) {
-    std::vector<int> w = {t, track::menu, followingTrack(t)};
+    // The track heard and the one the player most likely hears next; the menu's is not kept
+    // through a level (7 MB): back on the menus it is made again and joins where it has got to.
+    std::vector<int> w = {t, followingTrack(t)};
     w.erase(std::unique(w.begin(), w.end()), w.end());
     if (w == wanted_) return;
     wanted_ = std::move(w);
     // Tracks no longer wanted leave the bank; a mixer that still plays one keeps it until then.
-    for (auto it = made_.begin(); it != made_.end();)
-        it = isMusicTrack(it->first) && std::find(wanted_.begin(), wanted_.end(), it->first) == wanted_.end()
-                 ? made_.erase(it)
-                 : std::next(it);
+    std::erase_if(leftBehind_, [](const std::weak_ptr<const Pcm>& pcm) { return pcm.expired(); });
+    for (auto it = made_.begin(); it != made_.end();) {
+        if (!isMusicTrack(it->first) || std::find(wanted_.begin(), wanted_.end(), it->first) != wanted_.end()) {
+            ++it;
+            continue;
+        }
+        leftBehind_.push_back(it->second);
+        it = made_.erase(it);
+    }
+    leftSince_ = std::chrono::steady_clock::now();
     wake_.notify_all();
 }
 
 int SoundBank::nextToMake() {
-    for (int t : wanted_)
-        if (!made_.count(t)) return t;
+    for (int t : wanted_) {
+        if (made_.count(t)) continue;
+        // The track heard is made at once. The one after it waits until the tracks left behind
+        // are let go (the old one fades out first), so that their samples and the new ones
+        // are not all held at once; a track someone keeps for long is waited for only so long.
+        const bool heard = t == wanted_.front();
+        const bool stillHeld = std::any_of(leftBehind_.begin(), leftBehind_.end(),
+                                           [](const std::weak_ptr<const Pcm>& pcm) { return !pcm.expired(); });
+        if (!heard && stillHeld && std::chrono::steady_clock::now() - leftSince_ < kMostWaitForLetGo) return 0;
+        return t;
+    }
     return 0;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Synthesized sounds and tracks by number, made on first use. Effects are kept once made.
 // Music tracks take megabytes each, so a bank that plays them for real keeps only the ones
-// the player hears or is about to: the track asked for last, the one that usually follows
-// it (the next level's) and the menu's. A worker thread makes them ahead (startWorker()), so
+// the player hears or is about to: the track asked for last and the one that usually follows
+// it (the next level's, or the menu's after the last level, a special one or the menus'
+// first level). A worker thread makes them ahead (startWorker()), so
 // a track switch never waits for synthesis: a track that is not ready yet is given as
 // silence of its full length, and the mixer takes its samples once they are made.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -54,6 +56,8 @@ private:
     std::condition_variable wake_;
     std::map<int, std::shared_ptr<const Pcm>> made_;
     std::vector<int> wanted_;  // tracks to keep, the most urgent first
+    std::vector<std::weak_ptr<const Pcm>> leftBehind_;  // tracks no longer wanted, maybe still played
+    std::chrono::steady_clock::time_point leftSince_;   // when the wanted tracks last changed
 };
 
 // The track a player usually hears after `track`: the next level's, or the menu's.

@@ -40,13 +40,29 @@ TEST(SoundBank, WorkerMakesTracksAheadAndDropsTheOnesLeft) {
     EXPECT_EQ(made->size(), first->size());
     EXPECT_EQ(made->compact.size(), 2 * made->size());  // kept as 16-bit stereo samples
 
-    bank.get(track::secretLevel5);  // snailLevel is neither this, its follower nor the menu
+    bank.get(track::secretLevel5);  // snailLevel is neither this nor its follower (the menu's)
     // What the bank may hold now: the menu's and the new track, once made, but not snailLevel's.
     const std::size_t menu = 2 * musicTrackSamples(track::menu) * sizeof(std::int16_t);
     const std::size_t next = 2 * musicTrackSamples(track::secretLevel5) * sizeof(std::int16_t);
     const std::size_t left = bank.musicBytes();
     EXPECT_TRUE(left == 0 || left == menu || left == next || left == menu + next) << left;
     EXPECT_FALSE(made->pending());  // whoever still holds it keeps it whole
+}
+
+// In a level the bank holds that level's track and the next level's, not the menu's, which
+// the player heard last: one track less held through the level.
+TEST(SoundBank, ALevelKeepsItsTrackAndTheNextOnly) {
+    SoundBank bank;
+    bank.startWorker();
+    bank.get(track::menu);
+    bank.get(track::level3);
+    const auto bytes = [](int t) { return 2 * musicTrackSamples(t) * sizeof(std::int16_t); };
+    const std::size_t wanted = bytes(track::level3) + bytes(track::level5);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (bank.musicBytes() < wanted && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(bank.musicBytes(), wanted);
+    EXPECT_FALSE(bank.get(track::level3)->pending());
 }
 
 // Between the sound device's opening and the worker's start (the first frame), a track is
