@@ -51,8 +51,8 @@ void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Music a sound bank without its worker holds at most while a run goes through the main
-// levels' tracks in order: the playing track and the menu's (music_held_MB; the windowed
-// game's worker also makes the following track), against all ten tracks (music_all_MB).
+// levels' tracks in order: the playing track alone (music_held_MB; the windowed game's
+// worker also makes the one that follows it), against all ten tracks (music_all_MB).
 void BM_MusicTracksMemory(benchmark::State& state) {
     for (auto _ : state) {
         orb::SoundBank bank;  // no worker: each track is made when asked for
