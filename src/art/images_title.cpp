@@ -93,10 +93,7 @@ void orbitRing(ImageFrame& f, double cx, double cy, double rx, double ry, Pixel 
 void spaceBackdrop(ImageFrame& f, std::uint32_t seed) {
     paint::verticalGradient(f, rgb(0x070614), rgb(0x1D1238));
     const paint::NoiseField noise(f.width, f.height, 48, 0, 4, seed);
-    paint::shade(f, [&](int x, int y, Pixel p) {
-        double haze = noise.at(x, y);
-        return paint::over(p, rgb(0x5A2E8A, unsigned(110 * paint::smooth(0.5, 0.85, haze))));
-    });
+    paint::overEach(f, rgb(0x5A2E8A), [&](int x, int y) { return unsigned(110 * paint::smooth(0.5, 0.85, noise.at(x, y))); });
     for (int i = 0; i < 140; ++i) {
         int x = int(paint::hashUnit(i, 0, seed + 1) * f.width), y = int(paint::hashUnit(i, 1, seed + 1) * f.height);
         double b = paint::hashUnit(i, 2, seed + 1);

@@ -216,18 +216,28 @@ NoiseField::NoiseField(int width, int height, double cellPx, int period, int oct
             for (int i = 0; i < xs.cells; ++i)
                 lattice[std::size_t(j) * std::size_t(xs.cells) + std::size_t(i)] =
                     hashUnit(wrapIndex(i, p), wrapIndex(j, p), octaveSeed);
+        // Rows between the same two lattice rows share their blends along x: each is worked
+        // out once per lattice row, and a pixel only blends between them along y.
+        const std::size_t rowLength = std::size_t(width);
+        std::vector<double> tops(rowLength), rises(rowLength);
+        int rowCell = -1;
         for (int y = 0; y < height; ++y) {
-            const double* row0 = &lattice[std::size_t(ys.cell[std::size_t(y)]) * std::size_t(xs.cells)];
-            const double* row1 = row0 + xs.cells;
+            if (ys.cell[std::size_t(y)] != rowCell) {
+                rowCell = ys.cell[std::size_t(y)];
+                const double* row0 = &lattice[std::size_t(rowCell) * std::size_t(xs.cells)];
+                const double* row1 = row0 + xs.cells;
+                for (int x = 0; x < width; ++x) {
+                    const int cx = xs.cell[std::size_t(x)];
+                    const double tx = xs.blend[std::size_t(x)];
+                    double top = row0[cx] + (row0[cx + 1] - row0[cx]) * tx;
+                    double bottom = row1[cx] + (row1[cx + 1] - row1[cx]) * tx;
+                    tops[std::size_t(x)] = top;
+                    rises[std::size_t(x)] = bottom - top;
+                }
+            }
             const double ty = ys.blend[std::size_t(y)];
             double* out = &values_[std::size_t(y) * std::size_t(width)];
-            for (int x = 0; x < width; ++x) {
-                const int cx = xs.cell[std::size_t(x)];
-                const double tx = xs.blend[std::size_t(x)];
-                double top = row0[cx] + (row0[cx + 1] - row0[cx]) * tx;
-                double bottom = row1[cx] + (row1[cx + 1] - row1[cx]) * tx;
-                out[x] += weight * (top + (bottom - top) * ty);
-            }
+            for (int x = 0; x < width; ++x) out[x] += weight * (tops[std::size_t(x)] + rises[std::size_t(x)] * ty);
         }
         total += weight;
         weight *= 0.5;
@@ -435,8 +445,16 @@ void bevel(ImageFrame& f, int depth, double lightK, double darkK, bool bordersAr
 }
 
 void blit(ImageFrame& dst, const ImageFrame& src, int x, int y) {
-    for (int sy = 0; sy < src.height; ++sy)
-        for (int sx = 0; sx < src.width; ++sx) blend(dst, x + sx, y + sy, src.at(sx, sy));
+    // Only the part inside dst; clear source pixels leave dst as it is.
+    const int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    const int sx1 = std::min(src.width, dst.width - x), sy1 = std::min(src.height, dst.height - y);
+    for (int sy = sy0; sy < sy1; ++sy)
+        for (int sx = sx0; sx < sx1; ++sx) {
+            const Pixel s = src.at(sx, sy);
+            if (pixelA(s) == 0) continue;
+            Pixel& d = dst.at(x + sx, y + sy);
+            d = over(d, s);
+        }
 }
 
 // ---- Tiny font -----------------------------------------------------------------------

@@ -97,6 +97,27 @@ void fillWhere(ImageFrame& f, Inside inside, Pixel c) {
             if (inside(x + 0.5, y + 0.5)) blend(f, x, y, c);
 }
 
+// Lays `colour` at alpha alphaAt(x, y) (0..255) over every pixel: the same pixels as
+// blending pixel by pixel, with each result worked out once per run of one old pixel and
+// alpha, so a haze over a gradient costs a look-up a pixel.
+template <class AlphaAt>
+void overEach(ImageFrame& f, Pixel colour, AlphaAt alphaAt) {
+    struct Known {
+        bool valid = false;
+        Pixel under = 0, result = 0;
+    };
+    Known known[256];  // by alpha: the last old pixel and what laying the colour over it gave
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            Pixel& p = f.at(x, y);
+            const unsigned a = unsigned(alphaAt(x, y)) & 0xFFu;
+            if (a == 0) continue;  // nothing laid over
+            Known& k = known[a];
+            if (!k.valid || k.under != p) k = {true, p, over(p, withAlpha(colour, a))};
+            p = k.result;
+        }
+}
+
 // Replaces every pixel by fn(x, y, old).
 template <class Fn>
 void shade(ImageFrame& f, Fn fn) {

@@ -1,9 +1,10 @@
 #include "engine/room_file.hpp"
 #include "base/real_chars.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 namespace orb {
 
@@ -17,11 +18,18 @@ constexpr double kMaxScale = 1000;     // either way
 constexpr double kMaxAngle = 1e6;      // degrees either way
 constexpr double kMaxFrame = 1e6;      // image frames, from 0
 
-std::vector<std::string> words(const std::string& line) {
+// White space as the C locale has it.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) out.push_back(w);
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        if (i > start) out.emplace_back(line.substr(start, i - start));
+    }
     return out;
 }
 
@@ -133,13 +141,14 @@ std::optional<RoomLayout> parseRoomFile(const std::string& text, const std::stri
     room.file = file;
     Parser p{file, checks, error};
     bool sawRoom = false;
-    std::istringstream in(text);
-    std::string raw;
-    while (std::getline(in, raw)) {
+    const std::string_view all(text);
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        std::string_view raw = all.substr(start, end - start);
+        start = end + 1;
         ++p.line;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        auto hash = raw.find('#');
-        if (hash != std::string::npos) raw.erase(hash);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        raw = raw.substr(0, raw.find('#'));
         auto w = words(raw);
         if (w.empty()) continue;
         if (!p.statement(room, w, sawRoom)) return std::nullopt;

@@ -441,6 +441,37 @@ TEST(ImagesPaint, CompositingKeepsStraightAlpha) {
     EXPECT_NEAR(int(pixelB(mixed)), 128, 1);
 }
 
+// The painting shortcuts against blending one pixel at a time, over pictures with runs of
+// one colour, varied alpha and clear pixels.
+TEST(ImagesPaint, OverEachAndBlitGiveThePixelByPixelBlend) {
+    auto picture = [](int w, int h, std::uint32_t seed) {
+        ImageFrame f(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = paint::hash(x / 3, y, seed);  // runs of three
+                const unsigned a = (v >> 24) % 5 == 0 ? 0u : (v >> 24);
+                f.at(x, y) = makePixel(v, v >> 8, v >> 16, a);
+            }
+        return f;
+    };
+    const ImageFrame under = picture(23, 17, 5);
+    auto alphaAt = [](int x, int y) { return (x * 37 + y * 11) % 7 == 0 ? 0u : paint::hash(x, y / 2, 9) % 256; };
+    const Pixel haze = paint::rgb(0x5A2E8A);
+    ImageFrame fast = under, plain = under;
+    paint::overEach(fast, haze, alphaAt);
+    paint::shade(plain, [&](int x, int y, Pixel p) { return paint::over(p, paint::withAlpha(haze, alphaAt(x, y))); });
+    EXPECT_EQ(fast.pixels, plain.pixels);
+
+    const ImageFrame top = picture(9, 6, 8);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{-4, -3}, std::pair{18, 13}, std::pair{-20, 2}, std::pair{5, 40}}) {
+        ImageFrame blitted = under, blended = under;
+        paint::blit(blitted, top, x, y);
+        for (int sy = 0; sy < top.height; ++sy)
+            for (int sx = 0; sx < top.width; ++sx) paint::blend(blended, x + sx, y + sy, top.at(sx, sy));
+        EXPECT_EQ(blitted.pixels, blended.pixels) << x << "," << y;
+    }
+}
+
 TEST(ImagesPaint, OutlineAndBevelFollowTheMask) {
     ImageFrame f(5, 5);
     paint::fillRect(f, 1, 1, 3, 3, paint::grey(200));

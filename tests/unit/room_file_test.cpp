@@ -24,7 +24,7 @@ TEST(RoomFile, ReadsEverything) {
     std::string error;
     auto r = parseRoomFile("# a room\r\nroom level1\nsize 1152 648\nlayer highlight bg_stars1\nmusic keep\n"
                            "wall 10.5 -20 sprite=spr_solid xscale=2 yscale=0.5 angle=45 frame=1 depth=7 # tail\n"
-                           "player 1 2\n",
+                           "player\t1 \t 2\r\n\n",
                            "r.room", checks(), error);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(r->room, "level1");
@@ -72,6 +72,8 @@ TEST(RoomFile, ErrorsNameTheFileAndLine) {
         {"room level1\nwall 1 2 xscale=1e300\n", "out of range"},
         {"room level1\nwall 1 2 yscale=-5000\n", "out of range"},
         {"room level1\nwall 1 2 angle=1e300\n", "out of range"},
+        // Blank lines, comments, tabs and the other C white space count as lines and gaps.
+        {"\n\t # note\nroom level1\r\n \f\v\r\nwall\t1\v# 2\n", "needs x and y"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -81,6 +83,8 @@ TEST(RoomFile, ErrorsNameTheFileAndLine) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.body << " -> " << error;
     }
     std::string error;
+    EXPECT_FALSE(parseRoomFile("room level1\n\nwall 1", "f.room", checks(), error));  // no newline at the end
+    EXPECT_EQ(error.rfind("f.room:3:", 0), 0u) << error;
     EXPECT_FALSE(parseRoomFile("size 10 10\n", "f.room", checks(), error));
     EXPECT_NE(error.find("missing 'room NAME'"), std::string::npos);
 }
