@@ -3,8 +3,10 @@
 // PostgreSQL cluster made with initdb in the test's scratch folder (reached only through a
 // unix socket there, so it takes no TCP port and no other test can meet it). Where initdb
 // refuses to run (as root) the cluster is made and run as an unprivileged user.
+#include <fcntl.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -96,10 +98,19 @@ public:
             return;
         }
         running_ = true;
+        watch();
         target_ = "postgresql:///postgres?host=" + cluster_ + "&port=5432&user=boards";
     }
     ~BoardDatabase() {
         stop();
+        if (watchdog_ > 0) {
+            // Stopped here: the watchdog has nothing to do.
+            const char done = 1;
+            if (::write(watchPipe_, &done, 1) != 1) {}
+            ::close(watchPipe_);
+            int status = 0;
+            ::waitpid(watchdog_, &status, 0);
+        }
         std::error_code ec;
         if (!cluster_.empty() && !running_) fs::remove_all(cluster_, ec);
     }
@@ -112,6 +123,30 @@ public:
         const std::string cmd = asUser_ + shellQuoted(bin_ + "/pg_ctl") + " -D " + shellQuoted(cluster_ + "/data") +
                                 " -m fast -w stop >/dev/null 2>&1";
         running_ = std::system(cmd.c_str()) != 0;
+    }
+
+    // A test process that dies (a crash, a timeout's kill) takes its cluster with it: a
+    // watchdog process waits on a pipe whose other end only the test holds; when the pipe
+    // closes with no word from the test, it stops the cluster.
+    void watch() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        const std::string stopNow = asUser_ + shellQuoted(bin_ + "/pg_ctl") + " -D " +
+                                    shellQuoted(cluster_ + "/data") + " -m immediate -w stop >/dev/null 2>&1";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[1]);
+            // Holds none of the test's output open, so nothing waits on the watchdog.
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
+            char word = 0;
+            if (::read(fds[0], &word, 1) == 1) ::_exit(0);
+            ::execl("/bin/sh", "sh", "-c", stopNow.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[0]);
+        if (pid > 0) watchdog_ = pid, watchPipe_ = fds[1];
+        else ::close(fds[1]);
     }
 
     // A fresh folder under `root` for the cluster, owned by the user that runs it (who must
@@ -147,6 +182,8 @@ private:
     std::string target_, skip_, failure_, bin_, asUser_, cluster_;
     uid_t uid_ = 0;
     bool running_ = false;
+    pid_t watchdog_ = -1;
+    int watchPipe_ = -1;
 };
 
 }  // namespace boards_test

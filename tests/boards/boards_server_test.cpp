@@ -3,6 +3,7 @@
 // other builds and other players' names are refused and leave the boards as they were.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sqlite3.h>
 #ifdef ORBIVANE_WITH_LIBPQ
 #include <libpq-fe.h>
@@ -79,6 +80,8 @@ public:
         fs::remove(dir + "/port");
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test process that dies (a crash, a timeout's kill) takes its server with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
             const std::string log = dir + "/server.log";
             if (!std::freopen(log.c_str(), "a", stderr)) ::_exit(126);
