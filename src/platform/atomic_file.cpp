@@ -1,4 +1,5 @@
 #include "platform/atomic_file.hpp"
+#include "platform/storage_commit.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -61,6 +62,12 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 bool syncRetrying(int fd) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's files live in memory until commitSavedFiles carries them to IndexedDB;
+    // emscripten's fsync would start a write of its own to it, one the page cannot wait for.
+    (void)fd;
+    return true;
+#endif
     int result;
     do {
         result = ::fsync(fd);
@@ -197,7 +204,7 @@ bool writeFileAtomically(const std::string& linkOrPath, std::string_view content
         return false;
     }
     syncFolder(folderOf(path));
-    return true;
+    return commitSavedFiles();
 }
 
 void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names) {
@@ -232,7 +239,8 @@ bool canWriteFileAt(const std::string& linkOrPath) {
 }
 
 bool removeFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (::unlink(path.c_str()) == 0) return commitSavedFiles();
+    return errno == ENOENT;
 }
 
 bool fileExists(const std::string& path) {

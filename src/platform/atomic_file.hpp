@@ -35,7 +35,8 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // result is false. On failure the temporary is removed, the old file is left untouched and
 // the result is false. Once the rename has
 // happened the result is true even if the folder sync afterwards fails (some file systems
-// cannot sync folders).
+// cannot sync folders); where saved files are kept in a store of their own (the browser's),
+// it is true only once the store has them (commitSavedFiles).
 // `ownerOnly` makes the new file readable and writable by its owner alone (a secret).
 enum class FileAccess { usual, ownerOnly };
 [[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view content,
