@@ -4,7 +4,7 @@
 # clang's warnings beyond GCC's that the shared code trips without fault: typeid of the
 # entity's fields (evaluated on purpose) and named constants kept beside their rule though no
 # line reads them.
-target_compile_options(orbivane_core PUBLIC -Wno-potentially-evaluated-expression -Wno-unused-const-variable)
+target_compile_options(orbivane_core PUBLIC -Wno-potentially-evaluated-expression -Wno-unused-const-variable -flto)
 
 # The headless game under node, reading and writing the host's files: the same flags and
 # outputs as the native `orbivane --headless`, so a replay's hashes can be compared between
@@ -23,6 +23,7 @@ target_link_libraries(orbivane PRIVATE orbivane_core)
 set_target_properties(orbivane PROPERTIES SUFFIX ".html" LINK_DEPENDS "${WEB_PAGE_FILES};${SHIPPED_ROOMS}")
 target_link_options(orbivane PRIVATE
   -O3
+  -flto
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1

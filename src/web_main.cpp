@@ -151,6 +151,10 @@ EMSCRIPTEN_KEEPALIVE void orbivane_viewport(int width, int height) {
     if (page) page->machine->web.setViewport(width, height);
 }
 
+EMSCRIPTEN_KEEPALIVE void orbivane_sound_heard(int heard) {
+    if (page) page->machine->web.setSoundHeard(heard != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE const float* orbivane_mix(int frames) { return page ? page->machine->web.mix(frames) : nullptr; }
 
 EMSCRIPTEN_KEEPALIVE double orbivane_frame() { return page ? double(page->session->framesRun()) : 0; }

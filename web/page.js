@@ -68,8 +68,13 @@ var orbivanePage = (function () {
       }
     };
     node.connect(audio.destination);
+    audio.onstatechange = tellSoundState;
     return audio.sampleRate;
   };
+
+  function tellSoundState() {
+    if (page.running) _orbivane_sound_heard(audio && audio.state === 'running' ? 1 : 0);
+  }
 
   // Browsers start sound only after the player has pressed or touched something.
   function wakeSound() {
@@ -283,6 +288,7 @@ var orbivanePage = (function () {
       _orbivane_touch_screen();
     layout();
     page.running = true;
+    tellSoundState();
     if (page.test) exposeTestSurface();
     window.requestAnimationFrame(frameLoop);
     canvas.focus();

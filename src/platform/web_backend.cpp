@@ -32,12 +32,24 @@ public:
     int shownScale() const { return std::max(kMinWindowScale, fullscreen() ? largestScale() : std::min(scale(), largestScale())); }
 };
 
+// Our mixer, rendered by the page's audio. Sound time follows what the page plays; while the
+// page plays nothing (no key or touch yet, or the browser holds its sound back) it follows the
+// frames as in a run without a device, so no sound piles up to start at once later.
+class WebAudio : public MixerAudio {
+public:
+    using MixerAudio::MixerAudio;
+    void advanceFrame(double fps) override {
+        if (!heard) MixerAudio::advanceFrame(fps);
+    }
+    bool heard = false;
+};
+
 }  // namespace
 
 struct WebBackend::Impl {
     Impl(Mixer::Source source, int rate) : mixer(std::move(source), rate), audio(mixer) {}
     Mixer mixer;
-    MixerAudio audio;  // sound time follows the page's audio, not the frames (advanceFrame is never called)
+    WebAudio audio;
     WebWindow window;
 };
 
@@ -91,6 +103,8 @@ void WebBackend::present(const std::vector<Pixel>& canvas) {
 }
 
 void WebBackend::setViewport(int width, int height) { impl_->window.setUsableArea(std::max(1, width), std::max(1, height)); }
+
+void WebBackend::setSoundHeard(bool heard) { impl_->audio.heard = heard; }
 
 const float* WebBackend::mix(int frames) {
     mixed_.resize(std::size_t(std::max(0, frames)) * 2);

@@ -42,6 +42,8 @@ public:
     const std::vector<std::uint8_t>& picture() const { return rgba_; }
     // The page's size in CSS pixels: the largest whole scale that fits follows it.
     void setViewport(int width, int height);
+    // Whether the page's audio is running (sound time then follows it, not the frames).
+    void setSoundHeard(bool heard);
     // Mixes `frames` stereo frames for the page's audio; the buffer lives until the next call.
     const float* mix(int frames);
     // Milliseconds since the page opened, for "reseed from the clock".
