@@ -5,6 +5,10 @@
 # entity's fields (evaluated on purpose) and named constants kept beside their rule though no
 # line reads them.
 target_compile_options(orbivane_core PUBLIC -Wno-potentially-evaluated-expression -Wno-unused-const-variable -flto)
+# The four-pixel blending and the walls' shading are written with SSE2 intrinsics, which emscripten
+# carries onto WebAssembly SIMD lane for lane (the same sums, so the same pixels). The compiler's own
+# vectorizing stays off: its vector code changed pixels against the native picture.
+target_compile_options(orbivane_core PUBLIC -msimd128 -msse2 -fno-vectorize -fno-slp-vectorize)
 
 # The headless game under node, reading and writing the host's files: the same flags and
 # outputs as the native `orbivane --headless`, so a replay's hashes can be compared between
