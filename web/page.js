@@ -188,6 +188,17 @@ var orbivanePage = (function () {
     }
   }
 
+  // The game's rumble, on every pad whose browser can shake it.
+  page.rumble = function (strength, milliseconds) {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; ++i) {
+      var actuator = pads[i] && pads[i].connected && pads[i].vibrationActuator;
+      if (actuator && actuator.playEffect)
+        actuator.playEffect('dual-rumble', { duration: milliseconds, strongMagnitude: strength, weakMagnitude: strength })
+          .catch(function () {});
+    }
+  };
+
   function finishTurn() {
     if (page.flushing) return;
     page.frames = _orbivane_frame();

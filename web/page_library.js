@@ -3,6 +3,7 @@
 mergeInto(LibraryManager.library, {
   orbivane_present: function (rgba, scale) { orbivanePage.present(rgba, scale); },
   orbivane_set_fullscreen: function (on) { orbivanePage.setFullscreen(on !== 0); },
+  orbivane_rumble: function (strength, milliseconds) { orbivanePage.rumble(strength, milliseconds); },
   orbivane_audio_rate: function () { return orbivanePage.audioRate(); },
   orbivane_test_mode: function () { return orbivanePage.test ? (orbivanePage.fast ? 2 : 1) : 0; },
   orbivane_test_arguments: function () {

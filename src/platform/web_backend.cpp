@@ -12,6 +12,7 @@
 extern "C" {
 void orbivane_present(const std::uint8_t* rgba, int scale);
 void orbivane_set_fullscreen(int on);
+void orbivane_rumble(double strength, int milliseconds);
 }
 
 namespace orb {
@@ -65,6 +66,7 @@ AudioService& WebBackend::audio() { return impl_->audio; }
 WindowService& WebBackend::window() { return impl_->window; }
 
 void WebBackend::poll(InputState& input) {
+    if (const auto r = input.takeRumble()) orbivane_rumble(r->strength, r->milliseconds);
     for (const PageEvent& e : events_) {
         switch (e.kind) {
         case PageEvent::Kind::key: input.setKey(e.code, e.down); break;
