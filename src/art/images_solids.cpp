@@ -381,8 +381,9 @@ void addSolidImages(ImageStore& store) {
     };
     for (const auto& [name, grainTile] : materials) {
         store.add(imageTopLeft(name, {flatSquare()}));
-        store.addLater(std::string(name) + "_grain", [=] {
-            return imageTopLeft(std::string(name) + "_grain", {grainTile()});
+        // Copies of the bindings: clang before 16 cannot capture a structured binding.
+        store.addLater(std::string(name) + "_grain", [n = std::string(name), tile = grainTile] {
+            return imageTopLeft(n + "_grain", {tile()});
         });
     }
 }

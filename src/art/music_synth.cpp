@@ -1194,9 +1194,10 @@ private:
             auto [left, right] = panGains(placementOf(event).pan);
             left *= gain;
             right *= gain;
-            forEachLanding(event, from, to, [&](std::size_t i, float s) {
-                piece[2 * i] += float(s * left);
-                piece[2 * i + 1] += float(s * right);
+            // Copies of the bindings: clang before 16 cannot capture a structured binding.
+            forEachLanding(event, from, to, [&piece, l = left, r = right](std::size_t i, float s) {
+                piece[2 * i] += float(s * l);
+                piece[2 * i + 1] += float(s * r);
             });
         }
     }
