@@ -29,6 +29,15 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// Blanks and byte-order marks around a line's text, in any order: a mark after the indent
+// is no more text than one at the start, and once the indent is gone on a rewrite it would
+// stand at the start and vanish on the next read, changing the key.
+std::string_view trimBlanksAndMarks(std::string_view text) {
+    text = trim(text);
+    while (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text = trim(text.substr(kByteOrderMark.size()));
+    return text;
+}
+
 bool isComment(std::string_view line) {
     return !line.empty() && kCommentStarts.find(line.front()) != std::string_view::npos;
 }
@@ -123,7 +132,7 @@ IniDocument IniDocument::parse(std::string_view text) {
         text.remove_prefix(std::min(lineEnd + 1, text.size()));
         if (crlfTail) continue;
 
-        const std::string_view line = trim(raw);
+        const std::string_view line = trimBlanksAndMarks(raw);
         if (line.empty() || isComment(line)) {
             doc.keepLine(current, raw);
             continue;

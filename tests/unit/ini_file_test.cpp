@@ -120,6 +120,8 @@ TEST(IniFile, SerializeThenParseIsStable) {
         "\xEF\xBB\xBF top = 1 \r\n[ a ]\r\n x = \" q \" \r\n;c\r\n[b\r\n y=\"\"z\"\"\r\n"
         "==\r\n[c] #c\r\nw=\"\r\n[]\r\nu=5",
         "[a]\nk=1\n[]\n\xEF\xBB\xBFjunk\n\xEF\xBB\xBF\xEF\xBB\xBFlives=2\n[b]\n\xEF\xBB\xBF; note\n",
+        // A mark after a line's indent, on a key given twice (the rewrite drops the indent).
+        "[g]\nt\n c]\n \xEF\xBB\xBF  left=v\n c]\n \xEF\xBB\xBF  left=37\n",
     };
     for (const std::string& text : messy)
         for (std::size_t length = 0; length <= text.size(); ++length) {
@@ -129,6 +131,7 @@ TEST(IniFile, SerializeThenParseIsStable) {
     const IniDocument joined = IniDocument::parse(messy[1]);
     EXPECT_EQ(joined.readReal("", "lives", 0), 2.0);
     EXPECT_EQ(joined.readReal("a", "k", 0), 1.0);
+    EXPECT_EQ(IniDocument::parse(messy[2]).readReal("g", "left", 0), 37.0) << "the mark is not part of the key";
 }
 
 TEST(IniFile, EmptyDocumentAndClear) {
