@@ -24,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include "board_scratch.hpp"
+
 #include "boards/board_page.hpp"
 #include "boards/board_store.hpp"
 #include "board_database.hpp"
+
+using boards_test::slurp;
 
 namespace {
 
@@ -34,22 +38,7 @@ namespace fs = std::filesystem;
 using boards_test::Backend;
 using boards_test::BoardDatabase;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string freshDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("Boards_") + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir / "tmp");
-    return dir.string();
-}
+std::string freshDir() { return boards_test::freshScratchDir("Boards_"); }
 
 // A timed attempt at `room` flown by its stored route, as the game keeps it: the text of
 // the personal-best replay a headless run leaves in its saved-data folder.

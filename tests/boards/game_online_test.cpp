@@ -20,27 +20,18 @@
 
 #include <gtest/gtest.h>
 
+#include "board_scratch.hpp"
+
 #include "engine/json_reader.hpp"
+
+using boards_test::slurp;
 
 namespace {
 
 namespace fs = std::filesystem;
 using orb::JsonValue;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string freshDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(ORBIVANE_TEST_SCRATCH) / (std::string("GameOnline_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "tmp");
-    return dir.string();
-}
+std::string freshDir() { return boards_test::freshScratchDir("GameOnline_"); }
 
 // The server as a child process, stopped by SIGTERM (then SIGKILL) when it goes.
 class Server {
